@@ -1,0 +1,46 @@
+#pragma once
+// Decodes each receive event and hands the reading to its consumers, in the
+// order the program relies on. Owns the decoder state and the six alarm flags.
+
+#include "meter/frame_decoder.h"
+#include "meter/reading_sinks.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace quelm {
+
+struct ReadingSinks {
+    LinkSink* link = nullptr;
+    RecordingSink* recording = nullptr;
+    MeterDisplaySink* display = nullptr;
+    AlarmPanelSink* alarms = nullptr;
+    BatterySink* battery = nullptr;
+};
+
+class ReadingApplier {
+public:
+    explicit ReadingApplier(ReadingSinks sinks = {}) : sinks_(sinks) {}
+
+    void setSinks(ReadingSinks sinks) { sinks_ = sinks; }
+
+    // One receive event: decode, distribute a frame, then the capacity check.
+    // Returns the reading when the bytes were a frame.
+    std::optional<MeterReading> apply(std::span<const std::uint8_t> bytes, CalendarTime eventTime);
+
+    // The watchdog clears the alarms when the link is lost.
+    void clearAlarms();
+
+    const DecoderState& state() const { return state_; }
+    const AlarmFlags& alarmFlags() const { return alarmFlags_; }
+    const ExtremeTexts& extremeTexts() const { return extremeTexts_; }
+
+private:
+    ReadingSinks sinks_;
+    DecoderState state_;
+    AlarmFlags alarmFlags_;
+    ExtremeTexts extremeTexts_;
+};
+
+} // namespace quelm

@@ -1,0 +1,56 @@
+#pragma once
+// The narrow interfaces through which a decoded reading reaches its consumers.
+// The windows and the recording control implement them; tests use doubles.
+
+#include "meter/meter_reading.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quelm {
+
+// Calendar time in whole seconds since the epoch.
+using CalendarTime = std::int64_t;
+
+// The live sample store with its recording control.
+class RecordingSink {
+public:
+    virtual ~RecordingSink() = default;
+    // A valid frame arrived: run the fresh-store handshake, enable Run when idle,
+    // then write the values into the staging slot and mark a new reading.
+    virtual void acceptReading(const ChannelValues& values, CalendarTime eventTime) = 0;
+    // End of every receive event, frame or not: stop at full capacity.
+    virtual void endReceiveEvent() = 0;
+};
+
+// The link state: a frame proves the meter is talking.
+class LinkSink {
+public:
+    virtual ~LinkSink() = default;
+    virtual void frameArrived() = 0;
+};
+
+// The meter panel's replica of the display.
+class MeterDisplaySink {
+public:
+    virtual ~MeterDisplaySink() = default;
+    virtual void showReading(const MeterReading& reading) = 0;
+};
+
+// The alarm and extremes panel.
+class AlarmPanelSink {
+public:
+    virtual ~AlarmPanelSink() = default;
+    virtual AlarmLimits alarmLimits() const = 0;
+    virtual void showExtremes(const ExtremeTexts& texts) = 0;
+    virtual void alarmFlagsChanged(const AlarmFlags& flags) = 0;
+};
+
+// The graph bar's battery read-out.
+class BatterySink {
+public:
+    virtual ~BatterySink() = default;
+    virtual void showBattery(const std::string& text) = 0;
+};
+
+} // namespace quelm
