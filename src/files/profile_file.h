@@ -17,7 +17,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // The default when the key is absent; otherwise the value's leading decimal integer (0 if none).
+    // The default when the key is absent; otherwise the value's leading decimal integer (0 if
+    // none).
     int readInt(std::string_view section, std::string_view key, int fallback) const;
 
     // The default when the key is absent; a present empty value reads as "".

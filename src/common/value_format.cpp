@@ -1,0 +1,124 @@
+#include "common/value_format.h"
+
+#include "common/channels.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace quelm::fmt {
+
+namespace {
+constexpr float kFahrenheitScale = 1.8f;
+constexpr float kFahrenheitOffset = 32.0f;
+constexpr double kHalfTenth = 0.05;
+constexpr float kFlowTwoDecimals = 10.0f;
+constexpr float kFlowOneDecimal = 100.0f;
+constexpr float kFlowNoDecimals = 1000.0f;
+} // namespace
+
+std::string printfValue(const char* format, double value) {
+    char buffer[512];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    if (n < 0) {
+        return {};
+    }
+    if (static_cast<std::size_t>(n) < sizeof buffer) {
+        return std::string(buffer, static_cast<std::size_t>(n));
+    }
+    // Huge values with "%f" print hundreds of digits.
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), format, value);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
+}
+
+std::string printfInt(const char* format, int value) {
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    return n < 0 ? std::string{} : std::string(buffer);
+}
+
+float toFahrenheit(float celsius) {
+    return celsius * kFahrenheitScale + kFahrenheitOffset;
+}
+
+float shownTemperature(float celsius, bool inFahrenheit) {
+    return inFahrenheit ? toFahrenheit(celsius) : celsius;
+}
+
+double cutTowardZero(double value, double halfUnit) {
+    if (value > halfUnit) {
+        return value - halfUnit;
+    }
+    if (value < -halfUnit) {
+        return value + halfUnit;
+    }
+    return value;
+}
+
+double cutPositive(double value, double halfUnit) {
+    return value > halfUnit ? value - halfUnit : value;
+}
+
+int truncToInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double lo = static_cast<double>(std::numeric_limits<int>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<int>::max());
+    if (value <= lo) {
+        return std::numeric_limits<int>::min();
+    }
+    if (value >= hi) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
+
+std::string airTemperatureText(float celsius, bool inFahrenheit) {
+    if (celsius < kLowestTemperature) {
+        return kMissing;
+    }
+    return printfValue("%.1f", shownTemperature(celsius, inFahrenheit));
+}
+
+std::string irTemperatureText(float celsius, bool inFahrenheit) {
+    if (celsius < kLowestTemperature) {
+        return kMissing;
+    }
+    return printfValue("%.1f", cutTowardZero(shownTemperature(celsius, inFahrenheit), kHalfTenth));
+}
+
+std::string airVelocityText(float metresPerSecond, float velocityFactor) {
+    if (metresPerSecond < 0.0f) {
+        return kMissing;
+    }
+    const float shown = metresPerSecond * velocityFactor;
+    if (velocityFactor == 1.0f) {
+        return printfValue("%.2f", shown);
+    }
+    return printfValue("%.1f", cutPositive(shown, kHalfTenth));
+}
+
+const char* flowFormat(float value) {
+    if (value >= kFlowNoDecimals) {
+        return "%.0f";
+    }
+    if (value >= kFlowOneDecimal) {
+        return "%.1f";
+    }
+    if (value >= kFlowTwoDecimals) {
+        return "%.2f";
+    }
+    return "%.3f";
+}
+
+std::string flowText(float value) {
+    if (value < 0.0f) {
+        return kMissing;
+    }
+    return printfValue(flowFormat(value), value);
+}
+
+} // namespace quelm::fmt

@@ -1,0 +1,41 @@
+#pragma once
+// The one home of the rules that turn channel values into shown text.
+// One- and two-decimal read-outs are cut, not rounded: half a unit of the last
+// shown digit is taken off before printf-style formatting.
+
+#include <string>
+
+namespace quelm::fmt {
+
+// Shown instead of a value that holds no reading.
+inline constexpr const char* kMissing = "----";
+
+// printf-style formatting of one value (a float is widened to double first).
+std::string printfValue(const char* format, double value);
+std::string printfInt(const char* format, int value);
+
+// Celsius to Fahrenheit with single-precision constants, as the meter computes it.
+float toFahrenheit(float celsius);
+// A stored Celsius value in the shown temperature unit.
+float shownTemperature(float celsius, bool inFahrenheit);
+
+// Moves a value half a unit toward zero when it is beyond that half unit.
+double cutTowardZero(double value, double halfUnit);
+// Takes half a unit off a value above that half unit; others stay.
+double cutPositive(double value, double halfUnit);
+
+// Saturating truncation toward zero to a 32-bit integer: NaN gives 0, values
+// beyond the range give its ends.
+int truncToInt(double value);
+
+// Read-out numbers without units; kMissing when the stored value is no reading.
+std::string airTemperatureText(float celsius, bool inFahrenheit); // "%.1f"
+std::string irTemperatureText(float celsius, bool inFahrenheit);  // "%.1f", cut toward zero
+std::string airVelocityText(float metresPerSecond,
+                            float velocityFactor); // "%.2f" m/s, else cut "%.1f"
+std::string flowText(float value); // "%.3f" < 10, "%.2f" < 100, "%.1f" < 1000, else "%.0f"
+
+// Printf format of the flow ladder for a value of 0 or more.
+const char* flowFormat(float value);
+
+} // namespace quelm::fmt
