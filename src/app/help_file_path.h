@@ -14,7 +14,6 @@ inline constexpr std::string_view kHelpFileName = "Quelm.html";
 // itself a separator, else after that separator. "C:\app\prog.exe" gives
 // "C:\app\Quelm.html". A path without a separator gives fileName alone (the
 // current folder).
-std::string helpFilePath(std::string_view programPath,
-                         std::string_view fileName = kHelpFileName);
+std::string helpFilePath(std::string_view programPath, std::string_view fileName = kHelpFileName);
 
 } // namespace quelm

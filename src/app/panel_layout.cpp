@@ -15,16 +15,16 @@ PanelPlacement placePanels(int clientWidth, int clientHeight, const PanelHeights
     PanelPlacement p;
     p.graphBar = {kRightPanelsLeft, kGraphBarTop, rightWidth, heights.graphBar};
     if (clientHeight > kAlarmPanelMinClientHeight) {
-        p.alarmPanel = PanelRect{kRightPanelsLeft,
-                                 clientHeight - heights.alarmPanel - kAlarmPanelBottomGap,
-                                 rightWidth, heights.alarmPanel};
+        p.alarmPanel =
+            PanelRect{kRightPanelsLeft, clientHeight - heights.alarmPanel - kAlarmPanelBottomGap,
+                      rightWidth, heights.alarmPanel};
     }
     p.meterPanel = {0, kMeterPanelTop, kMeterPanelWidth,
                     std::max(0, clientHeight - kMeterPanelHeightLoss)};
     if (clientHeight > kScrollStripMinClientHeight) {
-        p.scrollStrip = PanelRect{kRightPanelsLeft,
-                                  clientHeight - heights.alarmPanel - kScrollStripBottomGap,
-                                  rightWidth, kScrollStripHeight};
+        p.scrollStrip =
+            PanelRect{kRightPanelsLeft, clientHeight - heights.alarmPanel - kScrollStripBottomGap,
+                      rightWidth, kScrollStripHeight};
     }
     return p;
 }

@@ -29,7 +29,7 @@ struct PanelHeights {
 
 struct PanelPlacement {
     PanelRect graphBar;
-    std::optional<PanelRect> alarmPanel;  // empty: too low, keep the last place
+    std::optional<PanelRect> alarmPanel; // empty: too low, keep the last place
     PanelRect meterPanel;
     std::optional<PanelRect> scrollStrip; // empty: too low, keep the last place
 };

@@ -22,8 +22,8 @@ DisplayCell areaDigitCell(std::string_view mainValueText, int areaDigit) {
         return {kIntegerDigitPitch * areaDigit + kIntegerDigitLeft, kCellTop, kIntegerDigitWidth,
                 kCellHeight};
     }
-    return {kFractionDigitPitch * (areaDigit + kFractionDigitOffset), kCellTop,
-            kFractionDigitWidth, kCellHeight};
+    return {kFractionDigitPitch * (areaDigit + kFractionDigitOffset), kCellTop, kFractionDigitWidth,
+            kCellHeight};
 }
 
 bool areaBlinkRuns(bool meterOffline, std::string_view modeText) {

@@ -33,9 +33,13 @@ constexpr int kOverRangeLeft = 52;
 const QString kDegreeMark = QStringLiteral("O");
 const QString kSquareMark = QStringLiteral("2");
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-bool isTemperatureUnit(const std::string& unit) { return unit == "C" || unit == "F"; }
+bool isTemperatureUnit(const std::string& unit) {
+    return unit == "C" || unit == "F";
+}
 
 void drawUpperLine(QPainter& p, const DisplayFonts& f, const DisplayTexts& t) {
     drawTextAtCellTop(p, f.upper, 55, 137, text(t.upperValue));

@@ -97,7 +97,9 @@ void CMeterPanel::send(const CommandPacket& packet) {
     }
 }
 
-void CMeterPanel::keyDown(MeterKey key) { send(pressPacket(key)); }
+void CMeterPanel::keyDown(MeterKey key) {
+    send(pressPacket(key));
+}
 
 void CMeterPanel::keyDoubleClicked(MeterKey key) {
     if (const auto packet = doubleClickPacket(key)) {

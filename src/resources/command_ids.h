@@ -42,7 +42,9 @@ inline constexpr CommandId kNextPane = 57680;
 inline constexpr CommandId kPreviousPane = 57681;
 
 // The fixed port command of port n (1 to 4).
-constexpr CommandId fixedPortCommand(int port) { return kCom1 + port - 1; }
+constexpr CommandId fixedPortCommand(int port) {
+    return kCom1 + port - 1;
+}
 
 } // namespace cmd
 } // namespace quelm

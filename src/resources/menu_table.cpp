@@ -21,8 +21,8 @@ constexpr std::array kRealTimeItems{
 };
 
 constexpr std::array kComPortItems{
-    MenuItemDef{kCom1, "&COM1", false},      MenuItemDef{kCom2, "&COM2", true},
-    MenuItemDef{kCom3, "&COM3", true},       MenuItemDef{kCom4, "&COM4", true},
+    MenuItemDef{kCom1, "&COM1", false},         MenuItemDef{kCom2, "&COM2", true},
+    MenuItemDef{kCom3, "&COM3", true},          MenuItemDef{kCom4, "&COM4", true},
     MenuItemDef{kOtherCom, "&Other COM", true},
 };
 
@@ -39,9 +39,9 @@ const std::array kMenus{
 };
 
 constexpr std::array kToolBar{
-    ToolBarButtonDef{kSave, "Save"},   ToolBarButtonDef{kOpen, "Open"},
-    ToolBarButtonDef{kRun, "Start"},   ToolBarButtonDef{kStop, "Stop"},
-    ToolBarButtonDef{kPrint, "Print"}, ToolBarButtonDef{kUndoZoom, "UndoZoom"},
+    ToolBarButtonDef{kSave, "Save"},         ToolBarButtonDef{kOpen, "Open"},
+    ToolBarButtonDef{kRun, "Start"},         ToolBarButtonDef{kStop, "Stop"},
+    ToolBarButtonDef{kPrint, "Print"},       ToolBarButtonDef{kUndoZoom, "UndoZoom"},
     ToolBarButtonDef{kHelpContents, "Help"},
 };
 
@@ -75,11 +75,30 @@ constexpr std::array kPrompts{
 
 } // namespace
 
-std::span<const MenuDef> mainMenu() { return kMenus; }
+using namespace cmd;
 
-std::span<const ToolBarButtonDef> toolBarButtons() { return kToolBar; }
+std::span<const MenuDef> mainMenu() {
+    return kMenus;
+}
 
-std::span<const AcceleratorDef> accelerators() { return kAccelerators; }
+std::span<const ToolBarButtonDef> toolBarButtons() {
+    return kToolBar;
+}
+
+std::span<const AcceleratorDef> accelerators() {
+    return kAccelerators;
+}
+
+CommandId acceleratorTarget(CommandId id) {
+    switch (id) {
+    case kFrameworkOpen:
+        return kOpen;
+    case kFrameworkSave:
+        return kSave;
+    default:
+        return id;
+    }
+}
 
 const char* commandPrompt(CommandId id) {
     for (const auto& p : kPrompts) {

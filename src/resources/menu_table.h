@@ -37,6 +37,10 @@ struct AcceleratorDef {
 
 std::span<const AcceleratorDef> accelerators();
 
+// The command a key runs: the framework's open and save keys run the program's
+// own Open and Save, every other key runs its own command.
+CommandId acceleratorTarget(CommandId id);
+
 // The status-bar prompt of a command, empty when it has none.
 const char* commandPrompt(CommandId id);
 

@@ -1,0 +1,76 @@
+#include "app/app_command_line.h"
+
+namespace quelm {
+
+AppCommandLine::AppCommandLine()
+    : deviceOption_(QStringLiteral("device"),
+                    QStringLiteral("Talk to the meter on serial device PATH instead of the "
+                                   "port chosen in the COM Port menu."),
+                    QStringLiteral("PATH")),
+      simulateOption_(QStringLiteral("simulate"),
+                      QStringLiteral("Start the built-in virtual meter and connect to it.")),
+      screenshotOption_(QStringLiteral("screenshot"),
+                        QStringLiteral("Save a picture of the main window to FILE and quit."),
+                        QStringLiteral("FILE")),
+      screenshotDelayOption_(QStringLiteral("screenshot-delay"),
+                             QStringLiteral("Milliseconds to wait before the screenshot."),
+                             QStringLiteral("MS")),
+      helpOption_(parser_.addHelpOption()), versionOption_(parser_.addVersionOption()) {
+    parser_.setApplicationDescription(
+        QStringLiteral("Desktop companion of the Quelm thermo-anemometer."));
+    screenshotOption_.setFlags(QCommandLineOption::HiddenFromHelp);
+    screenshotDelayOption_.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser_.addOption(deviceOption_);
+    parser_.addOption(simulateOption_);
+    parser_.addOption(screenshotOption_);
+    parser_.addOption(screenshotDelayOption_);
+    parser_.addPositionalArgument(QStringLiteral("FILE.RavDat"),
+                                  QStringLiteral("A saved recording to show at start."),
+                                  QStringLiteral("[FILE.RavDat]"));
+}
+
+bool AppCommandLine::parse(const QStringList& arguments) {
+    options_ = {};
+    if (!parser_.parse(arguments)) {
+        error_ = parser_.errorText();
+        return false;
+    }
+    options_.device = parser_.value(deviceOption_);
+    options_.simulate = parser_.isSet(simulateOption_);
+    if (options_.simulate && parser_.isSet(deviceOption_)) {
+        error_ = QStringLiteral("--device and --simulate cannot be used together.");
+        return false;
+    }
+    if (parser_.isSet(deviceOption_) && options_.device.isEmpty()) {
+        error_ = QStringLiteral("--device needs the path of a serial device.");
+        return false;
+    }
+    const QStringList files = parser_.positionalArguments();
+    if (files.size() > 1) {
+        error_ = QStringLiteral("Give at most one data file.");
+        return false;
+    }
+    options_.dataFile = files.value(0);
+    options_.screenshotFile = parser_.value(screenshotOption_);
+    options_.screenshotDelayMs = kDefaultScreenshotDelayMs;
+    if (parser_.isSet(screenshotDelayOption_)) {
+        bool ok = false;
+        options_.screenshotDelayMs = parser_.value(screenshotDelayOption_).toInt(&ok);
+        if (!ok || options_.screenshotDelayMs < 0) {
+            error_ = QStringLiteral("--screenshot-delay needs a number of milliseconds.");
+            return false;
+        }
+    }
+    error_.clear();
+    return true;
+}
+
+bool AppCommandLine::helpRequested() const {
+    return parser_.isSet(helpOption_);
+}
+
+bool AppCommandLine::versionRequested() const {
+    return parser_.isSet(versionOption_);
+}
+
+} // namespace quelm

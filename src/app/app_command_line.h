@@ -1,0 +1,46 @@
+#pragma once
+// The program's command line: quelm [--device PATH] [--simulate] [FILE.RavDat]
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+namespace quelm {
+
+struct StartOptions {
+    QString device; // a serial device to use instead of the port number
+    bool simulate = false;
+    QString dataFile; // a data file to show at start
+    // Developer aid: save a picture of the main window to this file, then quit.
+    QString screenshotFile;
+    int screenshotDelayMs = 0;
+};
+
+class AppCommandLine {
+public:
+    static constexpr int kDefaultScreenshotDelayMs = 3000;
+
+    AppCommandLine();
+
+    // arguments[0] is the program. False for options that make no sense; see errorText().
+    bool parse(const QStringList& arguments);
+
+    bool helpRequested() const;
+    bool versionRequested() const;
+    QString helpText() const { return parser_.helpText(); }
+    QString errorText() const { return error_; }
+    const StartOptions& options() const { return options_; }
+
+private:
+    QCommandLineParser parser_;
+    QCommandLineOption deviceOption_;
+    QCommandLineOption simulateOption_;
+    QCommandLineOption screenshotOption_;
+    QCommandLineOption screenshotDelayOption_;
+    QCommandLineOption helpOption_;
+    QCommandLineOption versionOption_;
+    StartOptions options_;
+    QString error_;
+};
+
+} // namespace quelm

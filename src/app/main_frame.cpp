@@ -1,0 +1,272 @@
+#include "app/main_frame.h"
+
+#include "app/about_box_dialog.h"
+#include "app/help_window.h"
+#include "app/panel_layout.h"
+#include "app/port_menu_source.h"
+#include "app/tav_view.h"
+#include "meter/port_setup_dialog.h"
+#include "resources/menu_table.h"
+#include "resources/program_icon_draw.h"
+#include "resources/tool_bar_icons_draw.h"
+
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace quelm {
+namespace {
+
+const QString kCaption = QStringLiteral("Quelm");
+const QString kScrollLockIndicator = QStringLiteral("SCRL");
+const QColor kStripColor(0xD9, 0xDA, 0xD4);
+const QSize kToolButtonSize(27, 20);
+constexpr int kFixedPortCount = 4;
+
+// The two strips behind the live graph's label bands.
+QRect rightStrip(QSize client) {
+    return {client.width() - 52, 125, 63, client.height() - 290};
+}
+QRect topStrip(QSize client) {
+    return {290, 125, client.width() - 300, 25};
+}
+
+QLabel* makePane(int width, const QString& name) {
+    auto* pane = new QLabel;
+    pane->setObjectName(name);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setFixedWidth(width);
+    pane->setTextFormat(Qt::PlainText);
+    return pane;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CTavDoc& doc) : doc_(doc) {
+    setWindowTitle(kCaption);
+    setWindowIcon(programIcon());
+    setObjectName(QStringLiteral("mainFrame"));
+
+    createMenus();
+    createToolBar();
+    createAccelerators();
+    createStatusBar();
+    registerOwnCommands();
+
+    view_ = new CTavView(*this);
+    setCentralWidget(view_);
+    updateCommandUi();
+}
+
+void CMainFrame::createMenus() {
+    for (const MenuDef& menuDef : mainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuDef.title));
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandUi);
+        for (const MenuItemDef& item : menuDef.items) {
+            if (item.separatorBefore) {
+                menu->addSeparator();
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setStatusTip(QString::fromUtf8(commandPrompt(item.id)));
+            action->setData(item.id);
+            connect(action, &QAction::triggered, this, [this, id = item.id] { runCommand(id); });
+            actions_[item.id] = action;
+        }
+    }
+    // The fixed ports show radio marks; none is marked while another port is in use.
+    auto* ports = new QActionGroup(this);
+    ports->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (int n = 1; n <= kFixedPortCount; ++n) {
+        QAction* action = actions_.at(cmd::fixedPortCommand(n));
+        action->setCheckable(true);
+        ports->addAction(action);
+    }
+}
+
+void CMainFrame::createToolBar() {
+    toolBar_ = new QToolBar(QStringLiteral("Standard"), this);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(true);
+    toolBar_->setIconSize(kToolBarIconSize);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bool first = true;
+    for (const ToolBarButtonDef& button : toolBarButtons()) {
+        if (!first) {
+            toolBar_->addSeparator();
+        }
+        first = false;
+        QAction* action = actions_.at(button.id);
+        action->setIcon(toolBarIcon(button.id));
+        action->setToolTip(QString::fromUtf8(button.toolTip));
+        toolBar_->addAction(action);
+        toolBar_->widgetForAction(action)->setFixedSize(kToolButtonSize);
+    }
+    // Docked across the top it is exactly as high as the layout expects.
+    auto keepHeight = [this](Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal) {
+            toolBar_->setFixedHeight(layout::kToolBarHeight);
+        } else {
+            toolBar_->setMinimumHeight(0);
+            toolBar_->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    };
+    connect(toolBar_, &QToolBar::orientationChanged, this, keepHeight);
+    keepHeight(Qt::Horizontal);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::createAccelerators() {
+    for (const AcceleratorDef& key : accelerators()) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, id = acceleratorTarget(key.id)] { runCommand(id); });
+        addAction(action);
+    }
+}
+
+void CMainFrame::createStatusBar() {
+    messagePane_ = makePane(kMessagePaneWidth, QStringLiteral("messagePane"));
+    readoutPane1_ = makePane(kReadoutPane1Width, QStringLiteral("readoutPane1"));
+    readoutPane2_ = makePane(kReadoutPane2Width, QStringLiteral("readoutPane2"));
+    scrollLockPane_ = makePane(fontMetrics().horizontalAdvance(kScrollLockIndicator) + 8,
+                               QStringLiteral("scrollLockPane"));
+    QStatusBar* bar = statusBar();
+    bar->setFixedHeight(layout::kStatusBarHeight);
+    for (QLabel* pane : {messagePane_, readoutPane1_, readoutPane2_, scrollLockPane_}) {
+        bar->addWidget(pane);
+    }
+}
+
+void CMainFrame::registerOwnCommands() {
+    router_.setHandler(cmd::kExit, {[this] { close(); }, {}, {}});
+    router_.setHandler(cmd::kAbout, {[this] { showAbout(); }, {}, {}});
+    router_.setHandler(cmd::kHelpContents, {[this] { showHelpContents(); }, {}, {}});
+}
+
+void CMainFrame::setPortMenuSource(PortMenuSource* source) {
+    portSource_ = source;
+    registerPortCommands();
+    updateCommandUi();
+}
+
+void CMainFrame::registerPortCommands() {
+    if (!portSource_) {
+        for (int n = 1; n <= kFixedPortCount; ++n) {
+            router_.setHandler(cmd::fixedPortCommand(n), {});
+        }
+        router_.setHandler(cmd::kOtherCom, {});
+        return;
+    }
+    for (int n = 1; n <= kFixedPortCount; ++n) {
+        router_.setHandler(cmd::fixedPortCommand(n),
+                           {[this, n] { portSource_->selectFixedPort(n); },
+                            [this, n] { return portSource_->portCommandEnabled(n); },
+                            [this, n] { return portSource_->portMarked(n); }});
+    }
+    router_.setHandler(cmd::kOtherCom, {[this] { showOtherPortDialog(); },
+                                        [this] { return portSource_->otherPortEnabled(); },
+                                        {}});
+}
+
+void CMainFrame::showOtherPortDialog() {
+    PortSetupDialog dialog(static_cast<unsigned>(portSource_->otherPortDialogValue()), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        portSource_->selectOtherPort(dialog.value());
+    }
+}
+
+void CMainFrame::showAbout() {
+    CAboutBox about(this);
+    about.exec();
+}
+
+void CMainFrame::showHelpContents() {
+    if (!helpWindow_) {
+        helpWindow_ = new HelpWindow(this);
+    }
+    helpWindow_->showGuide(helpFile_.isEmpty() ? defaultHelpFile() : helpFile_);
+}
+
+void CMainFrame::runCommand(CommandId id) {
+    router_.execute(id);
+    updateCommandUi();
+}
+
+void CMainFrame::updateCommandUi() {
+    for (const auto& [id, action] : actions_) {
+        const CommandState state = router_.state(id);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable()) {
+            action->setChecked(state.checked);
+        }
+    }
+    for (int n = 1; n <= kFixedPortCount; ++n) {
+        const QString device =
+            portSource_ ? QString::fromStdString(portSource_->deviceForPort(n)) : QString();
+        actions_.at(cmd::fixedPortCommand(n))->setStatusTip(device);
+    }
+}
+
+QAction* CMainFrame::commandAction(CommandId id) const {
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::setLinkStatusText(const QString& text) {
+    if (text == linkStatusText_) {
+        return;
+    }
+    linkStatusText_ = text;
+    messagePane_->setText(text);
+    messagePane_->setToolTip(text);
+}
+
+void CMainFrame::setReadoutText(ReadoutPane pane, const QString& text) {
+    (pane == ReadoutPane::First ? readoutPane1_ : readoutPane2_)->setText(text);
+}
+
+QPoint CMainFrame::clientOrigin() const {
+    const QWidget* menu = menuWidget();
+    return {0, menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0};
+}
+
+QSize CMainFrame::clientSize() const {
+    return size() - QSize(0, clientOrigin().y());
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        // Menu prompts show in the message pane alone; the other panes stay.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        messagePane_->setText(tip.isEmpty() ? linkStatusText_ : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_ScrollLock && !event->isAutoRepeat()) {
+        scrollLock_ = !scrollLock_;
+        scrollLockPane_->setText(scrollLock_ ? kScrollLockIndicator : QString());
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void CMainFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    painter.translate(clientOrigin());
+    const QSize client = clientSize();
+    painter.fillRect(rightStrip(client), kStripColor);
+    painter.fillRect(topStrip(client), kStripColor);
+}
+
+} // namespace quelm

@@ -1,0 +1,75 @@
+#include "app/tav_app.h"
+
+#include "app/app_profile_qt.h"
+#include "app/main_frame.h"
+#include "app/tav_doc.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace quelm {
+namespace {
+
+void note(const QString& text) {
+    std::fprintf(stderr, "quelm: %s\n", qPrintable(text));
+}
+
+} // namespace
+
+CTavApp::CTavApp(StartOptions options)
+    : options_(std::move(options)), doc_(std::make_unique<CTavDoc>()) {}
+
+CTavApp::~CTavApp() = default;
+
+bool CTavApp::initInstance() {
+    QSettings profile;
+    recentFiles_ = loadRecentFiles(profile);
+
+    frame_ = std::make_unique<CMainFrame>(*doc_);
+    reportUnwiredOptions();
+    // Filling the screen first keeps the window full-size where no window
+    // manager carries out the maximised state (e.g. a bare X server).
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        frame_->setGeometry(screen->availableGeometry());
+    }
+    frame_->showMaximized();
+    if (!options_.screenshotFile.isEmpty()) {
+        scheduleScreenshot();
+    }
+    return true;
+}
+
+void CTavApp::addToRecentFileList(const QString& path) {
+    recentFiles_.add(path.toStdString());
+    QSettings profile;
+    saveRecentFiles(profile, recentFiles_);
+}
+
+void CTavApp::reportUnwiredOptions() const {
+    if (!options_.dataFile.isEmpty()) {
+        note(QStringLiteral("opening %1 at start is not available yet; the file is ignored.")
+                 .arg(options_.dataFile));
+    }
+    if (options_.simulate) {
+        note(QStringLiteral("--simulate: the virtual meter is not part of this build yet."));
+    }
+    if (!options_.device.isEmpty()) {
+        note(QStringLiteral("--device: the serial link is not part of this build yet."));
+    }
+}
+
+void CTavApp::scheduleScreenshot() {
+    QTimer::singleShot(options_.screenshotDelayMs, frame_.get(), [this] {
+        const bool saved = frame_->grab().save(options_.screenshotFile);
+        if (!saved) {
+            note(QStringLiteral("could not save the screenshot to %1.")
+                     .arg(options_.screenshotFile));
+        }
+        QApplication::exit(saved ? 0 : 1);
+    });
+}
+
+} // namespace quelm

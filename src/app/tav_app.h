@@ -1,0 +1,39 @@
+#pragma once
+// Start-up: the profile, the document, the main frame with its view, shown maximised.
+
+#include "app/app_command_line.h"
+#include "app/recent_file_list.h"
+
+#include <memory>
+
+namespace quelm {
+
+class CMainFrame;
+class CTavDoc;
+
+class CTavApp {
+public:
+    explicit CTavApp(StartOptions options);
+    ~CTavApp();
+
+    // Creates the document and the frame and shows it; false when start-up failed.
+    bool initInstance();
+
+    CMainFrame* mainFrame() const { return frame_.get(); }
+    CTavDoc& document() const { return *doc_; }
+
+    const RecentFileList& recentFiles() const { return recentFiles_; }
+    // Puts a data file at the top of the recent-file list and stores the list.
+    void addToRecentFileList(const QString& path);
+
+private:
+    void reportUnwiredOptions() const;
+    void scheduleScreenshot();
+
+    StartOptions options_;
+    RecentFileList recentFiles_;
+    std::unique_ptr<CTavDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+} // namespace quelm
