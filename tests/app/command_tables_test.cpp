@@ -24,20 +24,13 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 
 TEST(CommandTables, MenuTextsIdsAndSeparators) {
     const std::vector<Row> expected{
-        {"&File(f)", "&Save", 32814, false},
-        {"&File(f)", "&Open", 32827, false},
-        {"&File(f)", "&Print", 57607, false},
-        {"&File(f)", "&Exit", 57665, false},
-        {"&RealTime(R)", "&Run", 32771, false},
-        {"&RealTime(R)", "&Stop", 32772, true},
-        {"&RealTime(R)", "&UndoZoom", 32811, false},
-        {"&COM Port", "&COM1", 32783, false},
-        {"&COM Port", "&COM2", 32784, true},
-        {"&COM Port", "&COM3", 32785, true},
-        {"&COM Port", "&COM4", 32786, true},
-        {"&COM Port", "&Other COM", 32817, true},
-        {"&Help(H)", "&About Quelm...", 57664, false},
-        {"&Help(H)", "&Contents", 32779, true},
+        {"&File(f)", "&Save", 32814, false},           {"&File(f)", "&Open", 32827, false},
+        {"&File(f)", "&Print", 57607, false},          {"&File(f)", "&Exit", 57665, false},
+        {"&RealTime(R)", "&Run", 32771, false},        {"&RealTime(R)", "&Stop", 32772, true},
+        {"&RealTime(R)", "&UndoZoom", 32811, false},   {"&COM Port", "&COM1", 32783, false},
+        {"&COM Port", "&COM2", 32784, true},           {"&COM Port", "&COM3", 32785, true},
+        {"&COM Port", "&COM4", 32786, true},           {"&COM Port", "&Other COM", 32817, true},
+        {"&Help(H)", "&About Quelm...", 57664, false}, {"&Help(H)", "&Contents", 32779, true},
     };
     std::vector<Row> actual;
     for (const MenuDef& menu : mainMenu()) {
@@ -62,10 +55,10 @@ TEST(CommandTables, ToolBarButtonsInOrderWithTheirTips) {
 
 TEST(CommandTables, AcceleratorsAndWhatTheyRun) {
     const std::vector<std::pair<std::string, CommandId>> expected{
-        {"Ctrl+N", 57600},        {"Ctrl+O", 57601}, {"Ctrl+S", 57603},   {"Ctrl+P", 57607},
-        {"Ctrl+Z", 57643},        {"Alt+Backspace", 57643},               {"Ctrl+X", 57635},
-        {"Shift+Del", 57635},     {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634}, {"Ctrl+V", 57637},
-        {"Shift+Ins", 57637},     {"F6", 57680},     {"Shift+F6", 57681},
+        {"Ctrl+N", 57600}, {"Ctrl+O", 57601},        {"Ctrl+S", 57603}, {"Ctrl+P", 57607},
+        {"Ctrl+Z", 57643}, {"Alt+Backspace", 57643}, {"Ctrl+X", 57635}, {"Shift+Del", 57635},
+        {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637}, {"Shift+Ins", 57637},
+        {"F6", 57680},     {"Shift+F6", 57681},
     };
     std::vector<std::pair<std::string, CommandId>> actual;
     for (const AcceleratorDef& a : accelerators()) {

@@ -24,16 +24,32 @@ struct LayoutCase {
 TEST(PanelLayout, PlacesThePanelsForTheClientSize) {
     const LayoutCase cases[] = {
         // A maximised window on a 1600 x 900 screen.
-        {1600, 840, {228, 30, 1370, 94}, PanelRect{228, 714, 1370, 104}, {0, 31, 228, 790},
+        {1600,
+         840,
+         {228, 30, 1370, 94},
+         PanelRect{228, 714, 1370, 104},
+         {0, 31, 228, 790},
          PanelRect{228, 691, 1370, 25}},
         // Just high enough for both.
-        {1024, 285, {228, 30, 794, 94}, PanelRect{228, 159, 794, 104}, {0, 31, 228, 235},
+        {1024,
+         285,
+         {228, 30, 794, 94},
+         PanelRect{228, 159, 794, 104},
+         {0, 31, 228, 235},
          PanelRect{228, 136, 794, 25}},
         // 284 high: the alarm panel moves, the scroll strip keeps its place.
-        {1024, 284, {228, 30, 794, 94}, PanelRect{228, 158, 794, 104}, {0, 31, 228, 234},
+        {1024,
+         284,
+         {228, 30, 794, 94},
+         PanelRect{228, 158, 794, 104},
+         {0, 31, 228, 234},
          std::nullopt},
         // 263 high: still the alarm panel.
-        {800, 263, {228, 30, 570, 94}, PanelRect{228, 137, 570, 104}, {0, 31, 228, 213},
+        {800,
+         263,
+         {228, 30, 570, 94},
+         PanelRect{228, 137, 570, 104},
+         {0, 31, 228, 213},
          std::nullopt},
         // 262 high: neither moves.
         {800, 262, {228, 30, 570, 94}, std::nullopt, {0, 31, 228, 212}, std::nullopt},

@@ -1,0 +1,24 @@
+#pragma once
+// Records what the meter panel writes; can refuse writes like a closed port.
+
+#include "meter/port_writer.h"
+
+#include <vector>
+
+namespace quelm {
+
+class FakePortWriter : public PortWriter {
+public:
+    std::string writeBytes(std::span<const std::uint8_t> bytes) override {
+        if (!refusal.empty()) {
+            return refusal;
+        }
+        written.emplace_back(bytes.begin(), bytes.end());
+        return {};
+    }
+
+    std::vector<std::vector<std::uint8_t>> written;
+    std::string refusal; // non-empty: every write fails with this text
+};
+
+} // namespace quelm
