@@ -1,0 +1,73 @@
+#include "app/app_command_line.h"
+#include "app/app_profile_qt.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quelm {
+namespace {
+
+QStringList args(std::initializer_list<const char*> rest) {
+    QStringList list{QStringLiteral("quelm")};
+    for (const char* a : rest) {
+        list << QString::fromLatin1(a);
+    }
+    return list;
+}
+
+TEST(AppCommandLine, ReadsDeviceSimulateAndDataFile) {
+    AppCommandLine line;
+    ASSERT_TRUE(line.parse(args({"--device", "/dev/ttyUSB3", "run.RavDat"})));
+    EXPECT_EQ(line.options().device, QStringLiteral("/dev/ttyUSB3"));
+    EXPECT_FALSE(line.options().simulate);
+    EXPECT_EQ(line.options().dataFile, QStringLiteral("run.RavDat"));
+
+    ASSERT_TRUE(line.parse(args({"--simulate"})));
+    EXPECT_TRUE(line.options().simulate);
+    EXPECT_TRUE(line.options().device.isEmpty());
+    EXPECT_TRUE(line.options().dataFile.isEmpty());
+}
+
+TEST(AppCommandLine, RefusesWhatMakesNoSense) {
+    AppCommandLine line;
+    for (const auto& bad : {args({"--device", "/dev/ttyS0", "--simulate"}), args({"--bogus"}),
+                            args({"a.RavDat", "b.RavDat"}), args({"--device"}),
+                            args({"--screenshot", "x.png", "--screenshot-delay", "soon"})}) {
+        EXPECT_FALSE(line.parse(bad)) << bad.join(' ').toStdString();
+        EXPECT_FALSE(line.errorText().isEmpty());
+    }
+}
+
+TEST(AppCommandLine, HelpListsTheOptionsButNotTheDeveloperOnes) {
+    AppCommandLine line;
+    ASSERT_TRUE(line.parse(args({"--help"})));
+    EXPECT_TRUE(line.helpRequested());
+    const QString help = line.helpText();
+    EXPECT_TRUE(help.contains(QStringLiteral("--device <PATH>")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--simulate")));
+    EXPECT_TRUE(help.contains(QStringLiteral("FILE.RavDat")));
+    EXPECT_FALSE(help.contains(QStringLiteral("--screenshot")));
+}
+
+TEST(AppProfile, RecentFilesSurviveAStoreAndLoad) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("profile.ini"));
+    RecentFileList list;
+    for (const char* p : {"/a.RavDat", "/b.RavDat", "/c.RavDat", "/d.RavDat", "/e.RavDat"}) {
+        list.add(p);
+    }
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        saveRecentFiles(settings, list);
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(),
+              QStringLiteral("/e.RavDat"));
+    EXPECT_EQ(loadRecentFiles(settings).entries(), list.entries());
+}
+
+} // namespace
+} // namespace quelm
