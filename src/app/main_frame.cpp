@@ -27,6 +27,14 @@ const QString kScrollLockIndicator = QStringLiteral("SCRL");
 const QColor kStripColor(0xD9, 0xDA, 0xD4);
 const QSize kToolButtonSize(27, 20);
 constexpr int kFixedPortCount = 4;
+constexpr int kTextFontPoints = 10;
+
+QFont makeTextFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("\u5B8B\u4F53"), QStringLiteral("SimSun")});
+    font.setPointSize(kTextFontPoints);
+    return font;
+}
 
 // The two strips behind the live graph's label bands.
 QRect rightStrip(QSize client) {
@@ -47,7 +55,7 @@ QLabel* makePane(int width, const QString& name) {
 
 } // namespace
 
-CMainFrame::CMainFrame(CTavDoc& doc) : doc_(doc) {
+CMainFrame::CMainFrame(CTavDoc& doc) : doc_(doc), textFont_(makeTextFont()) {
     setWindowTitle(kCaption);
     setWindowIcon(programIcon());
     setObjectName(QStringLiteral("mainFrame"));

@@ -59,6 +59,10 @@ public:
     QString messagePaneText() const { return messagePane_->text(); }
     void setReadoutText(ReadoutPane pane, const QString& text);
 
+    // The live graph's text font: 10-point SimSun (by its Chinese name first),
+    // falling back through the system's fonts where it is missing.
+    const QFont& textFont() const { return textFont_; }
+
     QPoint clientOrigin() const;
     QSize clientSize() const;
 
@@ -97,6 +101,7 @@ private:
     CTavView* view_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
     QString helpFile_;
+    QFont textFont_;
 };
 
 } // namespace quelm
