@@ -9,7 +9,7 @@ namespace quelm {
 
 CMeterKeyButton::CMeterKeyButton(MeterKey key, QWidget* parent)
     : QAbstractButton(parent), key_(key) {
-    const MeterKeyDef& def = meterKey(key);
+    const MeterKeyPlace& def = meterKeyPlace(key);
     setObjectName(QString::fromLatin1(def.name));
     setAccessibleName(QString::fromLatin1(def.name));
     setFocusPolicy(Qt::NoFocus);
@@ -17,7 +17,7 @@ CMeterKeyButton::CMeterKeyButton(MeterKey key, QWidget* parent)
 }
 
 QSize CMeterKeyButton::sizeHint() const {
-    const MeterKeyDef& def = meterKey(key_);
+    const MeterKeyPlace& def = meterKeyPlace(key_);
     return {def.width, def.height};
 }
 

@@ -2,7 +2,7 @@
 // One of the nine keys on the meter panel: a button drawn with its own picture
 // at its fixed place, which reports when it goes down and when it is double-clicked.
 
-#include "meter/meter_keys.h"
+#include "meter/meter_key_places.h"
 
 #include <QAbstractButton>
 

@@ -23,7 +23,7 @@ CMeterPanel::CMeterPanel(QWidget* parent) : QFrame(parent), picture_(meterPictur
 
     // Keys sit at their places in the client area, inside the edge.
     const QPoint origin = contentsRect().topLeft();
-    for (const MeterKeyDef& def : meterKeys()) {
+    for (const MeterKeyPlace& def : meterKeyPlaces()) {
         auto* button = new CMeterKeyButton(def.key, this);
         button->move(origin + QPoint(def.x, def.y));
         connect(button, &CMeterKeyButton::keyDown, this, &CMeterPanel::keyDown);

@@ -4,7 +4,7 @@
 
 #include "meter/area_digit_blink.h"
 #include "meter/meter_display_draw.h"
-#include "meter/meter_keys.h"
+#include "meter/meter_key_places.h"
 #include "meter/reading_sinks.h"
 
 #include <QFrame>

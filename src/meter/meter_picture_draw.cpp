@@ -70,7 +70,7 @@ void drawDisplayBezel(QPainter& p) {
 void drawKeyWells(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(kKeyWell);
-    for (const MeterKeyDef& k : meterKeys()) {
+    for (const MeterKeyPlace& k : meterKeyPlaces()) {
         p.drawRoundedRect(QRectF(k.x - 2, k.y - 2, k.width + 4, k.height + 4), 5, 5);
     }
 }
@@ -99,7 +99,7 @@ const char* keyLabel(MeterKey key) {
     case MeterKey::UpperHold:
     case MeterKey::LowerHold:
         return "HOLD";
-    case MeterKey::InfraRed:
+    case MeterKey::IrTemp:
         return "IR";
     case MeterKey::Units:
         return "UNITS";
@@ -140,7 +140,7 @@ QImage meterPicture() {
 }
 
 void drawMeterKeyPicture(QPainter& p, MeterKey key, bool pressed) {
-    const MeterKeyDef& def = meterKey(key);
+    const MeterKeyPlace& def = meterKeyPlace(key);
     const QRectF r(0.5, 0.5, def.width - 1.0, def.height - 1.0);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

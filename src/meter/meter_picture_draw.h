@@ -2,7 +2,7 @@
 // The picture of the meter behind the meter panel, and the pictures of its
 // nine keys. Both are drawn in code so they scale with nothing and need no files.
 
-#include "meter/meter_keys.h"
+#include "meter/meter_key_places.h"
 
 #include <QImage>
 

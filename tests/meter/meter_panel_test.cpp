@@ -56,8 +56,8 @@ protected:
 
 TEST_F(MeterPanelTest, KeysSitAtTheirPlacesInsideTheSunkenEdge) {
     const QPoint client = panel.contentsRect().topLeft();
-    ASSERT_EQ(panel.keys().size(), meterKeys().size());
-    for (const MeterKeyDef& def : meterKeys()) {
+    ASSERT_EQ(panel.keys().size(), meterKeyPlaces().size());
+    for (const MeterKeyPlace& def : meterKeyPlaces()) {
         EXPECT_EQ(button(def.key)->geometry(),
                   QRect(client + QPoint(def.x, def.y), QSize(def.width, def.height)))
             << def.name;
@@ -98,11 +98,11 @@ TEST_F(MeterPanelTest, HandCursorWhileAKeyIsDown) {
 
 TEST_F(MeterPanelTest, RefusedWriteIsReportedWithItsText) {
     port.refusal = "Port not open";
-    QTest::mouseClick(button(MeterKey::InfraRed), Qt::LeftButton);
+    QTest::mouseClick(button(MeterKey::IrTemp), Qt::LeftButton);
     EXPECT_EQ(errors, std::vector<QString>{QStringLiteral("Port not open")});
 
     panel.setPortWriter(nullptr);
-    QTest::mouseClick(button(MeterKey::InfraRed), Qt::LeftButton);
+    QTest::mouseClick(button(MeterKey::IrTemp), Qt::LeftButton);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[1], QStringLiteral("The serial port is not open."));
 }

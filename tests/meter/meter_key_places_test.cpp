@@ -1,4 +1,4 @@
-#include "meter/meter_keys.h"
+#include "meter/meter_key_places.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@ TEST(MeterKeys, PlacesAndSizesOfTheNineKeys) {
         {1047, 94, 331, 23, 20},  {1055, 88, 389, 33, 22}, {1048, 61, 422, 35, 20},
         {1049, 115, 422, 35, 20}, {1056, 88, 453, 35, 20}, {1045, 139, 496, 17, 17},
     };
-    ASSERT_EQ(meterKeys().size(), std::size(expected));
+    ASSERT_EQ(meterKeyPlaces().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const MeterKeyDef& k = meterKeys()[i];
-        EXPECT_EQ(k.controlId, expected[i].id);
+        const MeterKeyPlace& k = meterKeyPlaces()[i];
+        EXPECT_EQ(meterKeyDefinition(k.key).controlId, expected[i].id);
         EXPECT_EQ(k.x, expected[i].x) << k.name;
         EXPECT_EQ(k.y, expected[i].y) << k.name;
         EXPECT_EQ(k.width, expected[i].w) << k.name;
         EXPECT_EQ(k.height, expected[i].h) << k.name;
-        EXPECT_EQ(&meterKey(k.key), &k);
+        EXPECT_EQ(&meterKeyPlace(k.key), &k);
     }
 }
 
@@ -32,7 +32,7 @@ TEST(MeterKeys, PressAndDoubleClickPackets) {
               (P{0xFF, 0xAA, 0x55, 0x6B, 0x28, 0x00, 0x00, 0x00, 0x93, 0x00, 0xFF}));
     EXPECT_EQ(pressPacket(MeterKey::Area),
               (P{0xFF, 0xAA, 0x55, 0x6B, 0x46, 0x46, 0x00, 0x00, 0xF7, 0x00, 0xFF}));
-    EXPECT_EQ(pressPacket(MeterKey::InfraRed),
+    EXPECT_EQ(pressPacket(MeterKey::IrTemp),
               (P{0xFF, 0xAA, 0x55, 0x69, 0x0A, 0x00, 0x00, 0x00, 0x73, 0x00, 0xFF}));
     EXPECT_EQ(doubleClickPacket(MeterKey::UpperHold),
               (P{0xFF, 0xAA, 0x55, 0x6B, 0x21, 0x00, 0x00, 0x00, 0x8C, 0x00, 0xFF}));
@@ -44,15 +44,15 @@ TEST(MeterKeys, PressAndDoubleClickPackets) {
     };
     const Bytes table[] = {
         {MeterKey::UpperMaxMin, 0x0A, 0x0B}, {MeterKey::Average, 0x14, 0x16},
-        {MeterKey::UpperHold, 0x1E, 0x21},   {MeterKey::InfraRed, 0x0A, -1},
+        {MeterKey::UpperHold, 0x1E, 0x21},   {MeterKey::IrTemp, 0x0A, -1},
         {MeterKey::Units, 0x28, 0x2C},       {MeterKey::LowerMaxMin, 0x3C, 0x42},
         {MeterKey::LowerHold, 0x32, -1},     {MeterKey::Area, 0x46, 0x4D},
         {MeterKey::PowerOff, 0x50, -1},
     };
     for (const Bytes& b : table) {
-        EXPECT_EQ(pressPacket(b.key)[4], b.press) << meterKey(b.key).name;
+        EXPECT_EQ(pressPacket(b.key)[4], b.press) << meterKeyPlace(b.key).name;
         const auto twice = doubleClickPacket(b.key);
-        ASSERT_EQ(twice.has_value(), b.doubleClick >= 0) << meterKey(b.key).name;
+        ASSERT_EQ(twice.has_value(), b.doubleClick >= 0) << meterKeyPlace(b.key).name;
         if (twice) {
             EXPECT_EQ((*twice)[3], 0x6B);
             EXPECT_EQ((*twice)[4], b.doubleClick);
