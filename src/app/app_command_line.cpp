@@ -65,6 +65,13 @@ bool AppCommandLine::parse(const QStringList& arguments) {
     return true;
 }
 
+QString AppCommandLine::helpText() const {
+    // Before the application object exists the parser cannot name the program.
+    QString text = parser_.helpText();
+    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("quelm"));
+    return text;
+}
+
 bool AppCommandLine::helpRequested() const {
     return parser_.isSet(helpOption_);
 }

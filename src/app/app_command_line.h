@@ -27,7 +27,7 @@ public:
 
     bool helpRequested() const;
     bool versionRequested() const;
-    QString helpText() const { return parser_.helpText(); }
+    QString helpText() const;
     QString errorText() const { return error_; }
     const StartOptions& options() const { return options_; }
 
