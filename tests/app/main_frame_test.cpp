@@ -39,13 +39,6 @@ public:
 
 class MainFrameTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "main_frame_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-
     MainFrameTest() {
         frame.resize(1600, 900);
         frame.show();

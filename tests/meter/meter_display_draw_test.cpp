@@ -17,13 +17,6 @@ const QSize kPanel(228, 700);
 
 class MeterDisplayDraw : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "meter_display_draw_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-
     QImage draw(const MeterDisplayState& state) const {
         QImage image(kPanel, QImage::Format_RGB32);
         image.fill(kUntouched);

@@ -18,13 +18,6 @@ Bytes bytesOf(const CommandPacket& p) {
 
 class MeterPanelTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "meter_panel_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-
     MeterPanelTest() {
         panel.resize(228, 800);
         panel.setPortWriter(&port);

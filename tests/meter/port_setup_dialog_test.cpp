@@ -39,17 +39,7 @@ TEST(UnsignedIntegerText, AcceptsOnlyOneUnsignedNumber) {
     }
 }
 
-class PortSetupDialogTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "port_setup_dialog_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-};
-
-TEST_F(PortSetupDialogTest, TextsAndFonts) {
+TEST(PortSetupDialog, TextsAndFonts) {
     PortSetupDialog dialog(7, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("COM Port Setup"));
     EXPECT_EQ(dialog.edit()->text(), QStringLiteral("7"));
@@ -67,7 +57,7 @@ TEST_F(PortSetupDialogTest, TextsAndFonts) {
     EXPECT_EQ(groups[0]->title(), QStringLiteral("Input integer number 5 to 16"));
 }
 
-TEST_F(PortSetupDialogTest, RefusesTextThatIsNotAnUnsignedIntegerAndStaysOpen) {
+TEST(PortSetupDialog, RefusesTextThatIsNotAnUnsignedIntegerAndStaysOpen) {
     PortSetupDialog dialog(5, nullptr);
     std::vector<QString> errors;
     dialog.setErrorReporter([&](const QString& m) { errors.push_back(m); });
