@@ -1,6 +1,5 @@
 #include "app/main_frame.h"
 
-#include "app/about_box_dialog.h"
 #include "app/help_window.h"
 #include "app/panel_layout.h"
 #include "app/port_menu_source.h"
@@ -155,7 +154,6 @@ void CMainFrame::createStatusBar() {
 
 void CMainFrame::registerOwnCommands() {
     router_.setHandler(cmd::kExit, {[this] { close(); }, {}, {}});
-    router_.setHandler(cmd::kAbout, {[this] { showAbout(); }, {}, {}});
     router_.setHandler(cmd::kHelpContents, {[this] { showHelpContents(); }, {}, {}});
 }
 
@@ -189,11 +187,6 @@ void CMainFrame::showOtherPortDialog() {
     if (dialog.exec() == QDialog::Accepted) {
         portSource_->selectOtherPort(dialog.value());
     }
-}
-
-void CMainFrame::showAbout() {
-    CAboutBox about(this);
-    about.exec();
 }
 
 void CMainFrame::showHelpContents() {

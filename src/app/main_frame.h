@@ -85,7 +85,6 @@ private:
     void registerPortCommands();
     void showOtherPortDialog();
     void showHelpContents();
-    void showAbout();
 
     CTavDoc& doc_;
     CommandRouter router_;

@@ -1,5 +1,6 @@
 #include "app/tav_app.h"
 
+#include "app/about_box_dialog.h"
 #include "app/app_profile_qt.h"
 #include "app/main_frame.h"
 #include "app/tav_doc.h"
@@ -29,6 +30,8 @@ bool CTavApp::initInstance() {
     recentFiles_ = loadRecentFiles(profile);
 
     frame_ = std::make_unique<CMainFrame>(*doc_);
+    frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
+    frame_->updateCommandUi();
     reportUnwiredOptions();
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
@@ -40,6 +43,11 @@ bool CTavApp::initInstance() {
         scheduleScreenshot();
     }
     return true;
+}
+
+void CTavApp::onAppAbout() {
+    CAboutBox about(frame_.get());
+    about.exec();
 }
 
 void CTavApp::addToRecentFileList(const QString& path) {

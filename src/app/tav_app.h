@@ -27,6 +27,8 @@ public:
     void addToRecentFileList(const QString& path);
 
 private:
+    // The About command belongs to the application.
+    void onAppAbout();
     void reportUnwiredOptions() const;
     void scheduleScreenshot();
 

@@ -107,7 +107,7 @@ TEST_F(MainFrameTest, ToolBarHasSevenButtonsWithSeparatorsAndTips) {
 
 TEST_F(MainFrameTest, CommandsWithoutOwnersAreDisabledUntilRegistered) {
     EXPECT_FALSE(frame.commandAction(cmd::kSave)->isEnabled());
-    EXPECT_TRUE(frame.commandAction(cmd::kAbout)->isEnabled());
+    EXPECT_TRUE(frame.commandAction(cmd::kHelpContents)->isEnabled());
     EXPECT_TRUE(frame.commandAction(cmd::kExit)->isEnabled());
 
     int saves = 0;
