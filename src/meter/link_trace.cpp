@@ -1,23 +1,11 @@
 #include "meter/link_trace.h"
 
+#include "meter/hex_line.h"
+
 #include <chrono>
 #include <cstdio>
 
 namespace quelm {
-
-std::string hexBytes(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(bytes.size() * 3);
-    for (const std::uint8_t b : bytes) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0F];
-    }
-    return text;
-}
 
 std::string utcTimestamp(std::int64_t msSinceEpoch) {
     using namespace std::chrono;
@@ -40,12 +28,12 @@ void TraceWriter::recordRead(std::span<const std::uint8_t> bytes, std::int64_t m
         comment(msSinceEpoch, "read nothing");
         return;
     }
-    out_ << hexBytes(bytes) << '\n' << std::flush;
+    out_ << formatHexLine(bytes) << '\n' << std::flush;
 }
 
 void TraceWriter::recordWrite(std::span<const std::uint8_t> bytes, bool accepted,
                               std::int64_t msSinceEpoch) {
-    comment(msSinceEpoch, "write " + hexBytes(bytes) + (accepted ? "" : " (refused)"));
+    comment(msSinceEpoch, "write " + formatHexLine(bytes) + (accepted ? "" : " (refused)"));
 }
 
 void TraceWriter::comment(std::int64_t msSinceEpoch, const std::string& text) {

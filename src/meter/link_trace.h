@@ -17,8 +17,6 @@ namespace quelm {
 // Milliseconds since the epoch.
 using WallClock = std::function<std::int64_t()>;
 
-// "AA 61 64", upper-case pairs separated by single spaces.
-std::string hexBytes(std::span<const std::uint8_t> bytes);
 // "2026-01-31T08:15:02.045Z".
 std::string utcTimestamp(std::int64_t msSinceEpoch);
 

@@ -18,9 +18,7 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-TEST(LinkTrace, FormatsHexAndUtcTimes) {
-    EXPECT_EQ(hexBytes(std::vector<std::uint8_t>{}), "");
-    EXPECT_EQ(hexBytes(std::vector<std::uint8_t>{0x00, 0x0A, 0xAA, 0xFF}), "00 0A AA FF");
+TEST(LinkTrace, FormatsUtcTimes) {
     EXPECT_EQ(utcTimestamp(0), "1970-01-01T00:00:00.000Z");
     EXPECT_EQ(utcTimestamp(1709210096789), "2024-02-29T12:34:56.789Z");
 }
