@@ -4,6 +4,8 @@
 #include "meter/velocity_units.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace quelm::vmeter {
 
@@ -14,6 +16,17 @@ constexpr float kAreaLeadingZero2 = 2000.0f; // "00.dd"
 constexpr float kAreaLeadingZero3 = 3000.0f; // "00.0d"
 constexpr int kDigitPlaces[MeterModel::kAreaDigits] = {1000, 100, 10, 1};
 constexpr int kDigitBase = 10;
+
+// offset + value, nudged up until the meter's own subtraction of the offset
+// gives back at least the value: 2000 + 0.1 in single precision falls short of
+// 0.1 and would show "0.100" instead of "00.10".
+float withOffset(float offset, float value) {
+    float code = offset + value;
+    while (code - offset < value) {
+        code = std::nextafter(code, std::numeric_limits<float>::infinity());
+    }
+    return code;
+}
 
 } // namespace
 
@@ -34,12 +47,12 @@ float MeterModel::areaMainValue(int hundredths) {
         return value;
     }
     if (hundredths >= kDigitPlaces[1]) {
-        return kAreaLeadingZero1 + value;
+        return withOffset(kAreaLeadingZero1, value);
     }
     if (hundredths >= kDigitPlaces[2]) {
-        return kAreaLeadingZero2 + value;
+        return withOffset(kAreaLeadingZero2, value);
     }
-    return kAreaLeadingZero3 + value;
+    return withOffset(kAreaLeadingZero3, value);
 }
 
 void MeterModel::switchOn() {
