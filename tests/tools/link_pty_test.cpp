@@ -2,8 +2,9 @@
 // timers), against the virtual meter on a real pseudo-terminal. These tests
 // wait in real time: the link's periods are one and three seconds.
 
-#include "link_pty_support.h"
+#include "heard_log.h"
 #include "pty_meter_server.h"
+#include "support/qt_spin.h"
 
 #include "meter/frame_decoder.h"
 #include "meter/hex_line.h"
