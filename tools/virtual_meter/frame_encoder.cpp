@@ -21,10 +21,6 @@ void FrameFields::set(frame::Bit bit, bool on) {
     byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
 }
 
-bool FrameFields::has(frame::Bit bit) const {
-    return (flags[bit.byte - frame::kFlags5] >> bit.bit) & 1u;
-}
-
 std::vector<std::uint8_t> encodeFrame(const FrameFields& fields) {
     std::vector<std::uint8_t> bytes(kSentFrameLength, 0);
     for (std::size_t i = 0; i < frame::kHeader.size(); ++i) {

@@ -26,7 +26,6 @@ struct FrameFields {
     std::uint8_t areaDigit = 0;
 
     void set(frame::Bit bit, bool on = true);
-    bool has(frame::Bit bit) const;
 };
 
 std::vector<std::uint8_t> encodeFrame(const FrameFields& fields);

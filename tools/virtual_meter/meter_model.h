@@ -50,7 +50,6 @@ struct Extremes {
 class MeterModel {
 public:
     static constexpr int kDefaultAreaHundredths = 150; // 1.50 square feet
-    static constexpr int kMaxAreaHundredths = 9999;    // "99.99"
     static constexpr std::uint8_t kAreaDigits = 4;
     static constexpr float kSquareMetresPerSquareFoot = 0.09290304f;
     static constexpr int kMaxShownCount = 99;
@@ -66,21 +65,9 @@ public:
     // Takes one measurement and returns the frame that shows it.
     FrameFields measure();
 
-    // What the meter shows, for tests and tools.
-    MainQuantity mainQuantity() const { return quantity_; }
-    VelocityUnit velocityUnit() const { return velocityUnit_; }
-    bool fahrenheit() const { return fahrenheit_; }
     bool irMode() const { return irMode_; }
-    bool areaEditing() const { return areaEditing_; }
-    std::uint8_t areaCursor() const { return areaCursor_; }
-    int areaHundredths() const { return areaHundredths_; }
     float areaFt2() const { return static_cast<float>(areaHundredths_) / 100.0f; }
     float areaM2() const { return areaFt2() * kSquareMetresPerSquareFoot; }
-    ExtremeShown upperExtremes() const { return upperShown_; }
-    ExtremeShown lowerExtremes() const { return lowerShown_; }
-    bool upperHold() const { return upperHeld_.has_value(); }
-    bool lowerHold() const { return lowerHeld_.has_value(); }
-    bool averaging() const { return averaging_; }
 
     // The main value code for an area of "dd.dd" square feet: the thousands
     // tell how many leading zeros the display shows.

@@ -31,7 +31,6 @@ public:
     // The frame due at nowMs, if one is.
     std::optional<std::vector<std::uint8_t>> frameDue(std::int64_t nowMs);
 
-    int periodMs() const { return periodMs_; }
     MeterModel& model() { return model_; }
     const MeterModel& model() const { return model_; }
 
