@@ -211,6 +211,13 @@ void PtyMeterServer::run() {
             }
         }
         serviceRequests();
+        if (master_ >= 0 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            // Not expected while the server holds the terminal's other end; a
+            // fresh terminal at the same path beats waking up again at once.
+            destroyTerminal();
+            std::string ignored;
+            createTerminal(ignored);
+        }
         const std::int64_t now = steadyNowMs();
         if (master_ >= 0 && (fds[1].revents & POLLIN)) {
             readCommands(now);
