@@ -1,6 +1,7 @@
 #include "app/app_command_line.h"
 #include "app/app_profile_qt.h"
 #include "app/tav_app.h"
+#include "pty_meter_server.h"
 
 #include <QApplication>
 
@@ -46,7 +47,22 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    quelm::CTavApp tavApp(commandLine.options());
+    quelm::StartOptions options = commandLine.options();
+    // The virtual meter serves on a pseudo-terminal for as long as the program
+    // runs, and the program talks to it as to any serial device.
+    quelm::vmeter::PtyMeterServer simulator;
+    if (options.simulate) {
+        std::string error;
+        if (!simulator.start(error)) {
+            std::fprintf(stderr, "quelm: the virtual meter could not start: %s\n", error.c_str());
+            return 1;
+        }
+        options.device = QString::fromStdString(simulator.devicePath());
+        std::fprintf(stderr, "quelm: virtual meter on %s\n",
+                     options.device.toLocal8Bit().constData());
+    }
+
+    quelm::CTavApp tavApp(options);
     if (!tavApp.initInstance()) {
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "app/help_window.h"
 #include "app/panel_layout.h"
 #include "app/port_menu_source.h"
+#include "app/tav_doc.h"
 #include "app/tav_view.h"
 #include "meter/port_setup_dialog.h"
 #include "resources/menu_table.h"
@@ -67,6 +68,7 @@ CMainFrame::CMainFrame(CTavDoc& doc) : doc_(doc), textFont_(makeTextFont()) {
 
     view_ = new CTavView(*this);
     setCentralWidget(view_);
+    doc_.addView([this] { view_->update(); });
     updateCommandUi();
 }
 

@@ -3,7 +3,10 @@
 #include "app/about_box_dialog.h"
 #include "app/app_profile_qt.h"
 #include "app/main_frame.h"
+#include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
+#include "files/documents_folder_qt.h"
+#include "files/settings_file.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,7 +34,7 @@ bool CTavApp::initInstance() {
 
     frame_ = std::make_unique<CMainFrame>(*doc_);
     frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
-    frame_->updateCommandUi();
+    startLink();
     reportUnwiredOptions();
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
@@ -56,16 +59,19 @@ void CTavApp::addToRecentFileList(const QString& path) {
     saveRecentFiles(profile, recentFiles_);
 }
 
+void CTavApp::startLink() {
+    MeterLinkOptions linkOptions;
+    linkOptions.storedPortNumber = SettingsFile(documentsFolder()).readInt(Setting::ComPort);
+    if (!options_.device.isEmpty()) {
+        linkOptions.device = options_.device.toStdString();
+    }
+    link_ = std::make_unique<MeterLinkBridge>(*frame_, linkOptions);
+}
+
 void CTavApp::reportUnwiredOptions() const {
     if (!options_.dataFile.isEmpty()) {
         note(QStringLiteral("opening %1 at start is not available yet; the file is ignored.")
                  .arg(options_.dataFile));
-    }
-    if (options_.simulate) {
-        note(QStringLiteral("--simulate: the virtual meter is not part of this build yet."));
-    }
-    if (!options_.device.isEmpty()) {
-        note(QStringLiteral("--device: the serial link is not part of this build yet."));
     }
 }
 

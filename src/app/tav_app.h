@@ -10,6 +10,7 @@ namespace quelm {
 
 class CMainFrame;
 class CTavDoc;
+class MeterLinkBridge;
 
 class CTavApp {
 public:
@@ -29,6 +30,7 @@ public:
 private:
     // The About command belongs to the application.
     void onAppAbout();
+    void startLink();
     void reportUnwiredOptions() const;
     void scheduleScreenshot();
 
@@ -36,6 +38,7 @@ private:
     RecentFileList recentFiles_;
     std::unique_ptr<CTavDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MeterLinkBridge> link_; // ends before the frame it talks to
 };
 
 } // namespace quelm

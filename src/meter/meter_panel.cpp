@@ -91,7 +91,7 @@ void CMeterPanel::paintEvent(QPaintEvent* event) {
 }
 
 void CMeterPanel::send(const CommandPacket& packet) {
-    const std::string error = writer_ ? writer_->writeBytes(packet) : kPortNotOpen.toStdString();
+    const std::string error = writer_ ? writer_->writePacket(packet) : kPortNotOpen.toStdString();
     if (!error.empty() && reportError_) {
         reportError_(QString::fromStdString(error));
     }

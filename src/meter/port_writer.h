@@ -1,9 +1,9 @@
 #pragma once
-// Where the meter panel's keys write their packets: the serial port in the
-// program, a recording double in tests.
+// Where the meter panel's keys send their command packets: the meter link in
+// the program, a recording double in tests.
 
-#include <cstdint>
-#include <span>
+#include "meter/command_packet.h"
+
 #include <string>
 
 namespace quelm {
@@ -11,9 +11,9 @@ namespace quelm {
 class PortWriter {
 public:
     virtual ~PortWriter() = default;
-    // Writes the bytes to the meter. Returns an empty text when they were
-    // written, else the reason they were not (e.g. the port is not open).
-    virtual std::string writeBytes(std::span<const std::uint8_t> bytes) = 0;
+    // Sends the packet to the meter. Returns an empty text when it was written,
+    // else the reason it was not (e.g. the port is not open).
+    virtual std::string writePacket(const CommandPacket& packet) = 0;
 };
 
 } // namespace quelm

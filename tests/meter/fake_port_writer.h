@@ -9,11 +9,11 @@ namespace quelm {
 
 class FakePortWriter : public PortWriter {
 public:
-    std::string writeBytes(std::span<const std::uint8_t> bytes) override {
+    std::string writePacket(const CommandPacket& packet) override {
         if (!refusal.empty()) {
             return refusal;
         }
-        written.emplace_back(bytes.begin(), bytes.end());
+        written.emplace_back(packet.begin(), packet.end());
         return {};
     }
 

@@ -1,0 +1,72 @@
+#include "app/meter_link_bridge_qt.h"
+
+#include "app/main_frame.h"
+#include "app/tav_doc.h"
+#include "app/tav_view.h"
+#include "meter/meter_panel.h"
+
+namespace quelm {
+namespace {
+
+const std::string kPortNotOpen = "The serial port is not open.";
+const std::string kWriteFailed = "The key could not be written to the serial port.";
+
+} // namespace
+
+MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& options)
+    : frame_(frame), panel_(*frame.view()->meterPanel()), linkQt_(options),
+      naming_(CMSComm::systemNaming(options.device)) {
+    MeterLink& link = linkQt_.link();
+    link.setListener(this);
+    applier_.setSinks({&link, nullptr, &panel_, nullptr, nullptr});
+    link.setReceiveHandler([this](std::span<const std::uint8_t> bytes, CalendarTime time) {
+        applier_.apply(bytes, time);
+        frame_.updateCommandUi();
+    });
+
+    CMSComm& comm = linkQt_.comm();
+    connect(&comm, &CMSComm::portOpened, this,
+            [this](const QString& device) { frame_.setLinkStatusText(device); });
+    // Sent once per new reason, not at every retry of the watchdog.
+    connect(&comm, &CMSComm::openFailed, this,
+            [this](const QString& reason) { frame_.setLinkStatusText(reason); });
+
+    panel_.setPortWriter(this);
+    panel_.setOfflineSource([&link] { return link.meterOffline(); });
+    frame_.setPortMenuSource(this);
+    linkQt_.start();
+    frame_.updateCommandUi();
+}
+
+MeterLinkBridge::~MeterLinkBridge() {
+    linkQt_.stop();
+    panel_.setPortWriter(nullptr);
+    panel_.setOfflineSource({});
+    frame_.setPortMenuSource(nullptr);
+}
+
+std::string MeterLinkBridge::writePacket(const CommandPacket& packet) {
+    if (linkQt_.link().sendCommand(packet)) {
+        return {};
+    }
+    return linkQt_.comm().isOpen() ? kWriteFailed : kPortNotOpen;
+}
+
+void MeterLinkBridge::clearAlarms() {
+    applier_.clearAlarms();
+}
+
+void MeterLinkBridge::stopRecording() {
+    // The recording control takes this once it is part of the program.
+}
+
+void MeterLinkBridge::linkLost() {
+    panel_.update();
+    frame_.updateCommandUi();
+}
+
+void MeterLinkBridge::portChanged() {
+    frame_.document().updateAllViews();
+}
+
+} // namespace quelm
