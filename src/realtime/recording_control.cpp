@@ -1,0 +1,115 @@
+#include "realtime/recording_control.h"
+
+#include "common/local_time.h"
+#include "common/value_format.h"
+
+#include <algorithm>
+
+namespace quelm {
+
+void RecordingControl::acceptReading(const ChannelValues& values, CalendarTime eventTime) {
+    // The first reading after Run starts the store afresh. Old samples are not
+    // erased: the new recording overwrites them as it grows.
+    if (armed()) {
+        runPending_ = false;
+        stopped_ = false;
+        store_.startTime = eventTime;
+        store_.sampleCount = 0;
+        if (observer_) {
+            observer_->viewsNeedUpdate();
+        }
+    }
+    if (!recording_) {
+        runEnabled_ = true;
+    }
+    store_.newReading = true;
+    store_.writeStaging(values);
+}
+
+void RecordingControl::endReceiveEvent() {
+    // While armed the count is about to restart at 0, and nothing is staged
+    // before that, so a full previous recording must not cancel the new Run.
+    if (store_.sampleCount >= LiveSampleStore::kMaxSamples && !armed()) {
+        stopped_ = true;
+        recording_ = false;
+        stopEnabled_ = false;
+    }
+}
+
+void RecordingControl::run(RunPrompts& prompts) {
+    if (!runEnabled_) {
+        return;
+    }
+    const int presetSeconds =
+        std::max(store_.samplePeriodMs / kMillisecondsPerSecond, kDefaultSampleRateSeconds);
+    if (graphDataExists_ && prompts.askSaveExistingData()) {
+        prompts.saveExistingData();
+    }
+    if (const auto seconds = prompts.askSampleRateSeconds(presetSeconds)) {
+        applySampleRate(*seconds);
+    }
+    if (recording_) {
+        graphDataExists_ = true;
+    }
+    store_.timerRearm = true;
+}
+
+void RecordingControl::applySampleRate(int seconds) {
+    seconds = std::clamp(seconds, kDefaultSampleRateSeconds, kLongestSampleRateSeconds);
+    store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
+    readouts_.sampleRate = fmt::printfInt("%d", seconds);
+    // The link may have been lost while the dialog was open.
+    if (runEnabled_) {
+        runEnabled_ = false;
+        stopEnabled_ = true;
+    }
+    if (observer_) {
+        observer_->viewsNeedUpdate();
+    }
+    runPending_ = true;
+    recording_ = true;
+}
+
+void RecordingControl::stop() {
+    if (!stopEnabled_) {
+        return;
+    }
+    stopped_ = true;
+    recording_ = false;
+    store_.sampleTick = false;
+    stopEnabled_ = false;
+}
+
+void RecordingControl::sampleTimerTick() {
+    // Only a started recording commits: while armed, the staged reading is one
+    // from before Run and belongs to no recording.
+    if (!store_.newReading || !recording_ || armed()) {
+        return;
+    }
+    store_.sampleTick = true;
+    readouts_.startTime = formatLocalTime(store_.startTime, kDateClockFormat);
+    ++store_.sampleCount;
+    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
+    store_.newReading = false;
+    if (observer_) {
+        observer_->sampleCommitted();
+    }
+}
+
+std::optional<int> RecordingControl::takeTimerRearm() {
+    if (!store_.timerRearm) {
+        return std::nullopt;
+    }
+    store_.timerRearm = false;
+    return store_.samplePeriodMs;
+}
+
+void RecordingControl::linkLost() {
+    runEnabled_ = false;
+    recording_ = false;
+    stopEnabled_ = false;
+    store_.sampleTick = false;
+    stopped_ = true;
+}
+
+} // namespace quelm
