@@ -58,11 +58,10 @@ void RecordingControl::applySampleRate(int seconds) {
     seconds = std::clamp(seconds, kDefaultSampleRateSeconds, kLongestSampleRateSeconds);
     store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
     readouts_.sampleRate = fmt::printfInt("%d", seconds);
-    // The link may have been lost while the dialog was open.
-    if (runEnabled_) {
-        runEnabled_ = false;
-        stopEnabled_ = true;
-    }
+    // Stop becomes available even when the link was lost while the dialog was
+    // open: the recording starts with the next frame and must be stoppable.
+    runEnabled_ = false;
+    stopEnabled_ = true;
     if (observer_) {
         observer_->viewsNeedUpdate();
     }
@@ -78,6 +77,7 @@ void RecordingControl::stop() {
     recording_ = false;
     store_.sampleTick = false;
     stopEnabled_ = false;
+    disarm();
 }
 
 void RecordingControl::sampleTimerTick() {
@@ -110,6 +110,14 @@ void RecordingControl::linkLost() {
     stopEnabled_ = false;
     store_.sampleTick = false;
     stopped_ = true;
+    disarm();
+}
+
+void RecordingControl::disarm() {
+    // A Run that never saw its first frame is cancelled with the recording.
+    // Left pending, it would restart the count at a frame long after, wiping the
+    // samples of a later recording before they could be saved.
+    runPending_ = false;
 }
 
 } // namespace quelm

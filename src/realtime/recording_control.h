@@ -84,6 +84,7 @@ public:
 
 private:
     void applySampleRate(int seconds);
+    void disarm();
     // The store is waiting for the first reading after Run.
     bool armed() const { return runPending_ && stopped_; }
 
