@@ -2,26 +2,16 @@
 // The six alarm indicators of the alarm panel: where they are, and the colour
 // each shows as paints and its own blink timer's ticks go by.
 
+#include "common/rgb.h"
 #include "meter/meter_reading.h"
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 namespace quelm {
 
-struct Rgb {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-
-    bool operator==(const Rgb&) const = default;
-};
-
 inline constexpr Rgb kIndicatorOffColour{181, 181, 181};
 inline constexpr Rgb kIndicatorRedColour{255, 0, 0};
-// The panel's own background: the dark half of the blink.
-inline constexpr Rgb kPanelBackground{240, 240, 240};
 
 // Indicators in the order of their blink timers 1 to 6.
 enum class Indicator : std::size_t { AirTHigh, AirTLow, IrTHigh, IrTLow, AirVHigh, AirVLow };
@@ -52,7 +42,7 @@ public:
     // timer stops; one whose flag is on gets its timer running.
     void paint(const AlarmFlags& flags);
     // A tick of the indicator's timer: red when its phase is on, else the panel
-    // background; the phase flips.
+    // background (the dark half of the blink); the phase flips.
     void tick(Indicator indicator);
 
     Rgb colour(Indicator indicator) const { return colours_[index(indicator)]; }

@@ -16,7 +16,7 @@ void RecordingControl::acceptReading(const ChannelValues& values, CalendarTime e
         store_.startTime = eventTime;
         store_.sampleCount = 0;
         if (observer_) {
-            observer_->viewsNeedUpdate();
+            observer_->onViewsNeedUpdate();
         }
     }
     if (!recording_) {
@@ -63,7 +63,7 @@ void RecordingControl::applySampleRate(int seconds) {
     runEnabled_ = false;
     stopEnabled_ = true;
     if (observer_) {
-        observer_->viewsNeedUpdate();
+        observer_->onViewsNeedUpdate();
     }
     runPending_ = true;
     recording_ = true;
@@ -92,7 +92,7 @@ void RecordingControl::sampleTimerTick() {
     readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
     store_.newReading = false;
     if (observer_) {
-        observer_->sampleCommitted();
+        observer_->onSampleCommitted();
     }
 }
 

@@ -29,9 +29,9 @@ class RecordingObserver {
 public:
     virtual ~RecordingObserver() = default;
     // The document asks every view to repaint (Run applied, fresh store).
-    virtual void viewsNeedUpdate() {}
+    virtual void onViewsNeedUpdate() {}
     // A reading became a sample: the live graph repaints and the read-outs change.
-    virtual void sampleCommitted() {}
+    virtual void onSampleCommitted() {}
 };
 
 // The graph bar's recording read-outs, as shown.

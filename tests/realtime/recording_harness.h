@@ -33,8 +33,8 @@ class CountingObserver : public RecordingObserver {
 public:
     int viewUpdates = 0;
     int commits = 0;
-    void viewsNeedUpdate() override { ++viewUpdates; }
-    void sampleCommitted() override { ++commits; }
+    void onViewsNeedUpdate() override { ++viewUpdates; }
+    void onSampleCommitted() override { ++commits; }
 };
 
 struct RecordingHarness {

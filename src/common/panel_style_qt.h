@@ -1,0 +1,34 @@
+#pragma once
+// What the graph bar, the alarm panel and their dialogs share: positions in
+// dialog units and the panels' colours.
+
+#include "common/rgb.h"
+
+#include <QColor>
+#include <QRect>
+
+#include <string>
+
+class QLineEdit;
+class QWidget;
+
+namespace quelm {
+
+// Dialog templates are laid out in units of the "System" font: 2 pixels each way.
+inline constexpr int kPixelsPerDialogUnit = 2;
+
+constexpr int dialogUnits(int units) {
+    return units * kPixelsPerDialogUnit;
+}
+QRect dialogUnitRect(int x, int y, int width, int height);
+
+QColor toQColor(Rgb colour);
+
+// Black text on the panel background, for the panel and every control in it.
+void applyPanelColours(QWidget& panel);
+
+// Shows a text in a field, touching the field only when the text differs, so
+// that a refresh leaves the caret and selection of an unchanged field alone.
+void showText(QLineEdit& field, const std::string& text);
+
+} // namespace quelm
