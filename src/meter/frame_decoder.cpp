@@ -232,13 +232,18 @@ float quantiseFlow(float x) {
     return x;
 }
 
-// A value that is not a reading (NaN included) becomes the no-data marker.
+// A value that is not a reading becomes the no-data marker. NaN and infinities
+// are not readings either: they would poison the graph, the files and the alarms.
 float validTemperature(float v) {
-    return v >= kLowestTemperature ? v : kNoData;
+    return std::isfinite(v) && v >= kLowestTemperature ? v : kNoData;
 }
 
 float validVelocity(float v) {
-    return v >= 0.0f ? v : kNoData;
+    return std::isfinite(v) && v >= 0.0f ? v : kNoData;
+}
+
+float flowReading(float raw) {
+    return std::isfinite(raw) ? quantiseFlow(raw) : kNoData;
 }
 
 void updateExtreme(float v, float& max, float& min) {
@@ -367,10 +372,9 @@ DecodeResult decodeFrame(std::span<const std::uint8_t> bytes, const DecoderState
     slot[IrT] = validTemperature(slot[IrT]);
     slot[AirV] = validVelocity(slot[AirV]);
     const bool haveVelocity = slot[AirV] >= 0.0f;
-    slot[Cfm] = haveVelocity
-                    ? quantiseFlow(r.areaFt2 * slot[AirV] * kFeetPerMinutePerMetrePerSecond)
-                    : kNoData;
-    slot[Cmm] = haveVelocity ? quantiseFlow(r.areaM2 * slot[AirV] * kSecondsPerMinute) : kNoData;
+    slot[Cfm] = haveVelocity ? flowReading(r.areaFt2 * slot[AirV] * kFeetPerMinutePerMetrePerSecond)
+                             : kNoData;
+    slot[Cmm] = haveVelocity ? flowReading(r.areaM2 * slot[AirV] * kSecondsPerMinute) : kNoData;
 
     updateExtreme(slot[AirT], s.extremes.airTMax, s.extremes.airTMin);
     updateExtreme(slot[IrT], s.extremes.irTMax, s.extremes.irTMin);

@@ -1,6 +1,6 @@
 #include "files/close_settings.h"
 
-#include "support/temp_documents.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ std::string readAll(const std::filesystem::path& path) {
 }
 
 TEST(CloseSettings, WritesPortThenTheSixLimitsInOrderAndReadsThemBack) {
-    TempDocuments docs;
+    TempDir docs;
     SettingsFile settings(docs.path());
     const LimitTexts texts{"120.5", "900", "", "-3.0", "500.0", "1.0"};
     writeSettingsAtClose(settings, 7, texts);
@@ -41,7 +41,7 @@ TEST(CloseSettings, WritesPortThenTheSixLimitsInOrderAndReadsThemBack) {
 }
 
 TEST(CloseSettings, LimitsDefaultWhenAbsent) {
-    TempDocuments docs;
+    TempDir docs;
     SettingsFile settings(docs.path());
     EXPECT_EQ(readAlarmLimitTexts(settings),
               (LimitTexts{"140.0", "940.0", "5900.0", "0.0", "0.0", "0.0"}));

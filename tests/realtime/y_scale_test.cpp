@@ -1,6 +1,6 @@
 #include "realtime/y_scale.h"
 
-#include "support/temp_documents.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         std::ofstream(settings.file()) << text;
     }
 
-    TempDocuments docs;
+    TempDir docs;
     SettingsFile settings{docs.path()};
 };
 

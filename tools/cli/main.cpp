@@ -1,5 +1,7 @@
 // quelm-cli: the program's meter and file machinery without windows.
 
+#include "commands.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -7,10 +9,23 @@
 
 namespace {
 
-void printUsage() {
-    std::fputs("Usage: quelm-cli COMMAND [OPTIONS]\n"
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& arguments);
+};
+
+const Command kCommands[] = {
+    {"decode", "decode receive events given as hex lines into JSON lines", quelm::cli::runDecode},
+};
+
+void printUsage(std::FILE* to) {
+    std::fputs("Usage: quelm-cli COMMAND [OPTIONS]   (quelm-cli COMMAND --help for details)\n"
                "Commands:\n",
-               stdout);
+               to);
+    for (const auto& c : kCommands) {
+        std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
+    }
 }
 
 } // namespace
@@ -19,11 +34,21 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("quelm-cli");
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args[1] == "--help" || args[1] == "-h") {
-        printUsage();
-        return args.size() < 2 ? 2 : 0;
+    if (args.size() < 2) {
+        printUsage(stderr);
+        return quelm::cli::kExitUsage;
+    }
+    if (args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
+        printUsage(stdout);
+        return quelm::cli::kExitOk;
+    }
+    for (const auto& c : kCommands) {
+        if (args[1] == c.name) {
+            // The command sees itself as its first argument, after the program name.
+            return c.run(args);
+        }
     }
     std::fprintf(stderr, "quelm-cli: unknown command '%s'\n", qPrintable(args[1]));
-    printUsage();
-    return 2;
+    printUsage(stderr);
+    return quelm::cli::kExitUsage;
 }

@@ -1,7 +1,5 @@
 #pragma once
-// A documents folder of its own for each test, removed afterwards.
-
-#include <gtest/gtest.h>
+// A fresh folder for one test, removed afterwards.
 
 #include <filesystem>
 #include <random>
@@ -9,20 +7,20 @@
 
 namespace quelm::test {
 
-class TempDocuments {
+class TempDir {
 public:
-    TempDocuments() {
-        std::random_device seed;
+    TempDir() {
+        std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
-                ("quelm-docs-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+                ("quelm-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
-    ~TempDocuments() {
+    ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    TempDocuments(const TempDocuments&) = delete;
-    TempDocuments& operator=(const TempDocuments&) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
 

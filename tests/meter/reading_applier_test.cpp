@@ -1,0 +1,97 @@
+#include "meter/reading_applier.h"
+
+#include "support/frame_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quelm {
+namespace {
+
+using test::FrameBuilder;
+
+// Records every call in order, so the test sees what each consumer got and when.
+struct RecordingSinks : LinkSink, RecordingSink, MeterDisplaySink, AlarmPanelSink, BatterySink {
+    std::vector<std::string> calls;
+    AlarmLimits limits;
+    ChannelValues lastValues{};
+    CalendarTime lastTime = 0;
+    ExtremeTexts lastExtremes;
+    AlarmFlags lastFlags;
+
+    void frameArrived() override { calls.push_back("link"); }
+    void acceptReading(const ChannelValues& v, CalendarTime t) override {
+        calls.push_back("record");
+        lastValues = v;
+        lastTime = t;
+    }
+    void endReceiveEvent() override { calls.push_back("end"); }
+    void showReading(const MeterReading&) override { calls.push_back("display"); }
+    AlarmLimits alarmLimits() const override { return limits; }
+    void showExtremes(const ExtremeTexts& t) override {
+        calls.push_back("extremes");
+        lastExtremes = t;
+    }
+    void alarmFlagsChanged(const AlarmFlags& f) override {
+        calls.push_back("alarms");
+        lastFlags = f;
+    }
+    void showBattery(const std::string& text) override { calls.push_back("battery:" + text); }
+
+    ReadingSinks all() { return {this, this, this, this, this}; }
+};
+
+TEST(ReadingApplier, FrameReachesEveryConsumerThenCapacityCheck) {
+    RecordingSinks sinks;
+    ReadingApplier applier(sinks.all());
+    const auto reading = applier.apply(FrameBuilder().real(frame::kAirT, 21.5f).bytes(), 1234);
+    ASSERT_TRUE(reading.has_value());
+    const std::vector<std::string> expected = {"link",           "record",   "display",
+                                               "battery:Normal", "extremes", "end"};
+    EXPECT_EQ(sinks.calls, expected);
+    EXPECT_EQ(sinks.lastValues[AirT], 21.5f);
+    EXPECT_EQ(sinks.lastTime, 1234);
+    EXPECT_EQ(sinks.lastExtremes.airTMax, "21.5 C");
+}
+
+TEST(ReadingApplier, NonFrameRunsOnlyTheCapacityCheck) {
+    RecordingSinks sinks;
+    ReadingApplier applier(sinks.all());
+    for (const std::vector<std::uint8_t>& bytes :
+         {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(60, 0x00)}) {
+        sinks.calls.clear();
+        EXPECT_FALSE(applier.apply(bytes, 0).has_value());
+        EXPECT_EQ(sinks.calls, std::vector<std::string>{"end"});
+    }
+}
+
+TEST(ReadingApplier, AlarmPanelHearsOnlyOfChangesAndWatchdogClears) {
+    RecordingSinks sinks;
+    sinks.limits.airTHigh = 30.0f;
+    ReadingApplier applier(sinks.all());
+    auto countAlarms = [&] { return std::count(sinks.calls.begin(), sinks.calls.end(), "alarms"); };
+
+    applier.apply(FrameBuilder().real(frame::kAirT, 35.0f).bytes(), 0);
+    EXPECT_EQ(countAlarms(), 1);
+    EXPECT_TRUE(applier.alarmFlags().airTHigh);
+    applier.apply(FrameBuilder().real(frame::kAirT, 36.0f).bytes(), 0);
+    EXPECT_EQ(countAlarms(), 1) << "no change, no repaint";
+
+    applier.clearAlarms();
+    EXPECT_FALSE(applier.alarmFlags().airTHigh);
+    EXPECT_FALSE(sinks.lastFlags.airTHigh);
+    // The next frame over the limit raises it again.
+    applier.apply(FrameBuilder().real(frame::kAirT, 36.0f).bytes(), 0);
+    EXPECT_TRUE(sinks.lastFlags.airTHigh);
+}
+
+TEST(ReadingApplier, WorksWithoutConsumers) {
+    ReadingApplier applier;
+    EXPECT_TRUE(applier.apply(FrameBuilder().bytes(), 0).has_value());
+    EXPECT_EQ(applier.state().extremes.airTMax, 22.0f);
+}
+
+} // namespace
+} // namespace quelm

@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of quelm-cli. Each takes its own arguments (the command name
+// first) and returns the process exit status.
+
+#include <QStringList>
+
+namespace quelm::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+int runDecode(const QStringList& arguments);
+
+} // namespace quelm::cli

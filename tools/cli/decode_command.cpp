@@ -1,0 +1,126 @@
+// quelm-cli decode: replays receive events, one hex line each, through the decoder.
+
+#include "commands.h"
+#include "hex_line.h"
+#include "reading_json.h"
+
+#include "meter/reading_applier.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <optional>
+
+namespace quelm::cli {
+
+namespace {
+
+constexpr int kLimitCount = 6;
+
+// Supplies fixed limits to the alarm rules.
+class FixedLimits final : public AlarmPanelSink {
+public:
+    explicit FixedLimits(AlarmLimits limits) : limits_(limits) {}
+    AlarmLimits alarmLimits() const override { return limits_; }
+    void showExtremes(const ExtremeTexts&) override {}
+    void alarmFlagsChanged(const AlarmFlags&) override {}
+
+private:
+    AlarmLimits limits_;
+};
+
+// "HI1,HI2,HI3,LO1,LO2,LO3".
+std::optional<AlarmLimits> parseLimits(const QString& text) {
+    const QStringList parts = text.split(',');
+    if (parts.size() != kLimitCount) {
+        return std::nullopt;
+    }
+    float values[kLimitCount];
+    for (int i = 0; i < kLimitCount; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toFloat(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    return AlarmLimits{values[0], values[1], values[2], values[3], values[4], values[5]};
+}
+
+} // namespace
+
+int runDecode(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Decodes receive events, one per line in hexadecimal, as the program does, and prints "
+        "one JSON object per event. Empty lines and lines starting with # are skipped.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("decode", "The command.");
+    parser.addPositionalArgument("FILE", "Input file; standard input when absent.", "[FILE]");
+    const QCommandLineOption limitsOption(
+        "limits", "The six alarm limits (default 140,940,5900,0,0,0).", "HI1,HI2,HI3,LO1,LO2,LO3");
+    parser.addOption(limitsOption);
+    parser.process(arguments);
+
+    AlarmLimits limits;
+    if (parser.isSet(limitsOption)) {
+        const auto parsed = parseLimits(parser.value(limitsOption));
+        if (!parsed) {
+            std::fprintf(stderr,
+                         "quelm-cli decode: --limits needs six numbers separated by commas\n");
+            return kExitUsage;
+        }
+        limits = *parsed;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 2) {
+        std::fprintf(stderr, "quelm-cli decode: at most one FILE\n");
+        return kExitUsage;
+    }
+    QFile input;
+    if (positional.size() == 2) {
+        input.setFileName(positional[1]);
+        if (!input.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "quelm-cli decode: cannot read %s: %s\n",
+                         qPrintable(positional[1]), qPrintable(input.errorString()));
+            return kExitFailure;
+        }
+    } else if (!input.open(stdin, QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "quelm-cli decode: cannot read standard input\n");
+        return kExitFailure;
+    }
+
+    FixedLimits alarmSink(limits);
+    ReadingApplier applier(ReadingSinks{.alarms = &alarmSink});
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly)) {
+        return kExitFailure;
+    }
+
+    int lineNumber = 0;
+    while (!input.atEnd()) {
+        const QByteArray raw = input.readLine();
+        ++lineNumber;
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#')) {
+            continue;
+        }
+        const auto bytes = parseHexLine(std::string_view(line.constData(), line.size()));
+        if (!bytes) {
+            output.flush();
+            std::fprintf(stderr, "quelm-cli decode: line %d is not hexadecimal byte pairs\n",
+                         lineNumber);
+            return kExitUsage;
+        }
+        const auto reading = applier.apply(*bytes, 0);
+        const QJsonObject json = reading ? readingJson(*reading, applier.state().extremes,
+                                                       applier.extremeTexts(), applier.alarmFlags())
+                                         : notFrameJson();
+        output.write(jsonLine(json));
+    }
+    return kExitOk;
+}
+
+} // namespace quelm::cli

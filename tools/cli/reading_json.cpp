@@ -1,0 +1,97 @@
+#include "reading_json.h"
+
+#include <QJsonDocument>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace quelm::cli {
+
+namespace {
+
+// The shortest decimal that reads back as the same single-precision value.
+QJsonValue number(float value) {
+    if (!std::isfinite(value)) {
+        return QJsonValue(); // JSON has no NaN or infinity
+    }
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    if (ec != std::errc{}) {
+        return QJsonValue(static_cast<double>(value));
+    }
+    *end = '\0';
+    return QJsonValue(std::strtod(buffer, nullptr));
+}
+
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+QJsonObject notFrameJson() {
+    return QJsonObject{{"frame", false}};
+}
+
+QJsonObject readingJson(const MeterReading& r, const RunningExtremes& e, const ExtremeTexts& et,
+                        const AlarmFlags& a) {
+    const DisplayTexts& t = r.texts;
+    const QJsonObject texts{
+        {"upperValue", text(t.upperValue)},
+        {"upperCount", text(t.upperCount)},
+        {"mainValue", text(t.mainValue)},
+        {"tempLabel", text(t.tempLabel)},
+        {"mainUnit", text(t.mainUnit)},
+        {"upperHold", text(t.upperHold)},
+        {"lowerHold", text(t.lowerHold)},
+        {"upperMaxMin", text(t.upperMaxMin)},
+        {"lowerMaxMin", text(t.lowerMaxMin)},
+        {"ir", text(t.ir)},
+        {"average", text(t.average)},
+        {"mode", text(t.mode)},
+        {"range", text(t.range)},
+        {"link", text(t.link)},
+        {"upperRec", text(t.upperRec)},
+        {"lowerRec", text(t.lowerRec)},
+    };
+    const QJsonObject extremes{
+        {"airTMax", number(e.airTMax)}, {"airTMin", number(e.airTMin)},
+        {"irTMax", number(e.irTMax)},   {"irTMin", number(e.irTMin)},
+        {"airVMax", number(e.airVMax)}, {"airVMin", number(e.airVMin)},
+    };
+    const QJsonObject extremeTexts{
+        {"airTMax", text(et.airTMax)}, {"airTMin", text(et.airTMin)}, {"irTMax", text(et.irTMax)},
+        {"irTMin", text(et.irTMin)},   {"airVMax", text(et.airVMax)}, {"airVMin", text(et.airVMin)},
+    };
+    const QJsonObject alarms{
+        {"airTHigh", a.airTHigh}, {"irTHigh", a.irTHigh}, {"airVHigh", a.airVHigh},
+        {"airTLow", a.airTLow},   {"irTLow", a.irTLow},   {"airVLow", a.airVLow},
+    };
+    return QJsonObject{
+        {"frame", true},
+        {"airT", number(r.channels[AirT])},
+        {"irT", number(r.channels[IrT])},
+        {"airV", number(r.channels[AirV])},
+        {"cfm", number(r.channels[Cfm])},
+        {"cmm", number(r.channels[Cmm])},
+        {"tempInF", r.units.tempInF},
+        {"tempUnitText", text(r.units.tempUnitText)},
+        {"velocityUnitIndex", r.units.velocityUnitIndex},
+        {"velocityUnitText", text(r.units.velocityUnitText)},
+        {"velocityFactor", number(r.units.velocityFactor)},
+        {"battery", text(r.batteryText)},
+        {"backlight", r.backlight},
+        {"areaDigit", r.areaDigit},
+        {"texts", texts},
+        {"extremes", extremes},
+        {"extremeTexts", extremeTexts},
+        {"alarms", alarms},
+    };
+}
+
+QByteArray jsonLine(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace quelm::cli
