@@ -84,9 +84,8 @@ CAlarmPanel::CAlarmPanel(const SettingsFile& settings, QWidget* parent) : QWidge
     }
     for (std::size_t i = 0; i < kIndicatorCount; ++i) {
         const auto indicator = static_cast<Indicator>(i);
-        connect(&blinkTimers_[i], &QTimer::timeout, this, [this, indicator] {
-            blinkTick(indicator);
-        });
+        connect(&blinkTimers_[i], &QTimer::timeout, this,
+                [this, indicator] { blinkTick(indicator); });
     }
     limits_.load(readAlarmLimitTexts(settings));
     pushTexts();
@@ -108,8 +107,8 @@ void CAlarmPanel::buildRow(std::size_t row) {
     makeLabel("Hi Limit", labelRect(kHiLimitLabel, y), textFont, this);
     makeLabel("Low Limit", labelRect(kLowLimitLabel, y), textFont, this);
 
-    for (const auto& [field, column] : {std::pair{layout.high, kHighField},
-                                        std::pair{layout.low, kLowField}}) {
+    for (const auto& [field, column] :
+         {std::pair{layout.high, kHighField}, std::pair{layout.low, kLowField}}) {
         auto* edit = new CNumericEdit(this);
         edit->setGeometry(dialogUnitRect(column.x, y, column.width - kSpinWidth, kFieldHeight));
         edit->setFont(fieldFont);

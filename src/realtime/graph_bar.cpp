@@ -25,8 +25,8 @@ struct ButtonRow {
 constexpr int kButtonTop = 13;
 constexpr int kButtonHeight = 14;
 constexpr ButtonRow kChannelButtons[] = {
-    {ChannelButton::AirT, "AirT", 0, 16},     {ChannelButton::IrT, "IRT", 16, 16},
-    {ChannelButton::AirV, "AirV", 32, 16},    {ChannelButton::Flow, "Flow", 48, 18},
+    {ChannelButton::AirT, "AirT", 0, 16},        {ChannelButton::IrT, "IRT", 16, 16},
+    {ChannelButton::AirV, "AirV", 32, 16},       {ChannelButton::Flow, "Flow", 48, 18},
     {ChannelButton::Combine, "Combine", 68, 30},
 };
 
