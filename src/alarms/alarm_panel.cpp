@@ -139,7 +139,7 @@ void CAlarmPanel::connectField(LimitField field) {
 }
 
 QSize CAlarmPanel::sizeHint() const {
-    return QSize(dialogUnits(kWidthUnits), dialogUnits(kHeightUnits));
+    return QSize(dialogUnitsToPixels(kWidthUnits), dialogUnitsToPixels(kHeightUnits));
 }
 
 AlarmLimits CAlarmPanel::alarmLimits() const {

@@ -7,7 +7,8 @@
 namespace quelm {
 
 QRect dialogUnitRect(int x, int y, int width, int height) {
-    return QRect(dialogUnits(x), dialogUnits(y), dialogUnits(width), dialogUnits(height));
+    return QRect(dialogUnitsToPixels(x), dialogUnitsToPixels(y), dialogUnitsToPixels(width),
+                 dialogUnitsToPixels(height));
 }
 
 QColor toQColor(Rgb colour) {

@@ -2,6 +2,7 @@
 // What the graph bar, the alarm panel and their dialogs share: positions in
 // dialog units and the panels' colours.
 
+#include "app/dialog_units.h"
 #include "common/rgb.h"
 
 #include <QColor>
@@ -14,12 +15,7 @@ class QWidget;
 
 namespace quelm {
 
-// Dialog templates are laid out in units of the "System" font: 2 pixels each way.
-inline constexpr int kPixelsPerDialogUnit = 2;
-
-constexpr int dialogUnits(int units) {
-    return units * kPixelsPerDialogUnit;
-}
+// A rectangle of a dialog template, in pixels.
 QRect dialogUnitRect(int x, int y, int width, int height);
 
 QColor toQColor(Rgb colour);

@@ -90,7 +90,7 @@ CGraphBar::CGraphBar(const RecordingControl& recording, GraphChannels& channels,
 }
 
 QSize CGraphBar::sizeHint() const {
-    return QSize(dialogUnits(kWidthUnits), dialogUnits(kHeightUnits));
+    return QSize(dialogUnitsToPixels(kWidthUnits), dialogUnitsToPixels(kHeightUnits));
 }
 
 QPushButton* CGraphBar::channelButton(ChannelButton button) const {

@@ -104,7 +104,7 @@ std::optional<int> RecordingControl::takeTimerRearm() {
     return store_.samplePeriodMs;
 }
 
-void RecordingControl::linkLost() {
+void RecordingControl::stopForLinkLoss() {
     runEnabled_ = false;
     recording_ = false;
     stopEnabled_ = false;

@@ -28,7 +28,7 @@ constexpr int kHeightUnits = 50;
 CSampleRateDialog::CSampleRateDialog(int presetSeconds, QWidget* parent)
     : QDialog(parent), seconds_(presetSeconds) {
     setWindowTitle(kTitle);
-    setFixedSize(dialogUnits(kWidthUnits), dialogUnits(kHeightUnits));
+    setFixedSize(dialogUnitsToPixels(kWidthUnits), dialogUnitsToPixels(kHeightUnits));
 
     auto* group = new QGroupBox(kTitle, this);
     group->setGeometry(dialogUnitRect(5, 3, 140, 42));

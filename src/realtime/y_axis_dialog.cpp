@@ -37,7 +37,7 @@ QComboBox* makeList(std::span<const int> values, int preselected, QWidget* paren
 
 CYAxisDialog::CYAxisDialog(YAxisIndices preselected, QWidget* parent) : QDialog(parent) {
     setWindowTitle(kTitle);
-    setFixedSize(dialogUnits(kWidthUnits), dialogUnits(kHeightUnits));
+    setFixedSize(dialogUnitsToPixels(kWidthUnits), dialogUnitsToPixels(kHeightUnits));
 
     auto* group = new QGroupBox(kGroupTitle, this);
     group->setGeometry(dialogUnitRect(4, 2, 132, 50));

@@ -4,6 +4,7 @@
 #include "realtime/y_axis_dialog.h"
 #include "support/modal_responder.h"
 #include "support/temp_dir.h"
+#include "support/utc_time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,7 @@ TEST_F(GraphBarTest, ChannelButtonsSetTheFlagsAndAskForARepaint) {
 }
 
 TEST_F(GraphBarTest, ReadoutsFollowTheRecordingAndTheBattery) {
+    useUtcTimeZone();
     recording.frame(100);
     bar.showBattery("Low");
     recording.run(5);

@@ -1,4 +1,5 @@
 #include "realtime/recording_harness.h"
+#include "support/utc_time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ Step stop() {
     return [](RecordingHarness& h) { h.control.stop(); };
 }
 Step linkLost() {
-    return [](RecordingHarness& h) { h.control.linkLost(); };
+    return [](RecordingHarness& h) { h.control.stopForLinkLoss(); };
 }
 // Frame then tick, once a second from the given time.
 std::vector<Step> record(int samples, CalendarTime from) {
@@ -254,7 +255,7 @@ TEST(RecordingControl, StopStaysAvailableWhenTheLinkIsLostDuringTheRateDialog) {
     struct LinkLostDuringDialog : ScriptedRunPrompts {
         RecordingControl* control = nullptr;
         std::optional<int> askSampleRateSeconds(int preset) override {
-            control->linkLost();
+            control->stopForLinkLoss();
             return ScriptedRunPrompts::askSampleRateSeconds(preset);
         }
     };
@@ -272,7 +273,8 @@ TEST(RecordingControl, StopStaysAvailableWhenTheLinkIsLostDuringTheRateDialog) {
 }
 
 TEST(RecordingControl, ReadoutsShowStartTimeCountAndRate) {
-    RecordingHarness h; // tests run with TZ=UTC
+    useUtcTimeZone();
+    RecordingHarness h;
     h.frame(100);
     h.run(3);
     EXPECT_EQ(h.control.readouts().sampleRate, "3");
@@ -375,7 +377,7 @@ TEST(RecordingControl, SampleTickSetByCommitClearedByStopAndLinkLoss) {
     h.frame(103);
     h.control.sampleTimerTick();
     EXPECT_TRUE(h.store.sampleTick);
-    h.control.linkLost();
+    h.control.stopForLinkLoss();
     EXPECT_FALSE(h.store.sampleTick);
 }
 
