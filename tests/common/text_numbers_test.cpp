@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 namespace quelm::test {
@@ -10,6 +12,8 @@ namespace {
 struct DecimalCase {
     const char* text;
     double value;
+
+    friend void PrintTo(const DecimalCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class LeadingDecimal : public ::testing::TestWithParam<DecimalCase> {};
@@ -39,6 +43,8 @@ TEST(TextNumbers, SinglePrecisionSaturatesInsteadOfOverflowing) {
 struct IntegerCase {
     const char* text;
     std::optional<int> value;
+
+    friend void PrintTo(const IntegerCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class IntegerEntry : public ::testing::TestWithParam<IntegerCase> {};

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quelm::test {
 namespace {
 
 struct ButtonCase {
     ChannelButton button;
     GraphChannels shown;
+
+    friend void PrintTo(const ButtonCase& c, std::ostream* out) {
+        *out << "button " << static_cast<int>(c.button);
+    }
 };
 
 class ChannelButtons : public ::testing::TestWithParam<ButtonCase> {};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +15,10 @@ namespace {
 struct IndexCase {
     YAxisIndices indices;
     YScale scale;
+
+    friend void PrintTo(const IndexCase& c, std::ostream* out) {
+        *out << "gain " << c.indices.gain << ", offset " << c.indices.offset;
+    }
 };
 
 class ScaleAtStart : public ::testing::TestWithParam<IndexCase> {};
