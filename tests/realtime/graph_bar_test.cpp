@@ -2,13 +2,13 @@
 
 #include "realtime/recording_harness.h"
 #include "realtime/y_axis_dialog.h"
-#include "support/modal_responder.h"
+#include "support/modal_dialog_responder.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
 #include <gtest/gtest.h>
 
-#include "support/signal_counter.h"
+#include "support/qt_signal_counter.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

@@ -3,13 +3,13 @@
 #include "realtime/sample_rate_dialog.h"
 
 #include "realtime/recording_harness.h"
-#include "support/modal_responder.h"
+#include "support/modal_dialog_responder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "support/signal_counter.h"
+#include "support/qt_signal_counter.h"
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
