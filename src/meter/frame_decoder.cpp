@@ -2,6 +2,7 @@
 
 #include "common/value_format.h"
 #include "meter/frame_layout.h"
+#include "meter/velocity_units.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,18 +15,6 @@ namespace {
 using fmt::printfInt;
 using fmt::printfValue;
 
-struct VelocityUnitRow {
-    const char* text;
-    float factor;
-};
-
-// Indexed by VelocityUnit 0..4.
-constexpr VelocityUnitRow kVelocityUnits[] = {
-    {"m/s", 1.0f}, {"ft/min", 196.87f}, {"km/h", 3.6f}, {"MPH", 2.24f}, {"knots", 1.944f},
-};
-
-constexpr float kFeetPerMinutePerMetrePerSecond = 196.87f;
-constexpr float kSecondsPerMinute = 60.0f;
 constexpr float kMainValueFourDigits = 1000.0f;
 constexpr std::size_t kFourDigits = 4;
 

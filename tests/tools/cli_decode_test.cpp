@@ -1,6 +1,6 @@
 // quelm-cli decode, run as a user runs it: hex lines in, JSON lines out.
 
-#include "hex_line.h"
+#include "meter/hex_line.h"
 
 #include "support/frame_builder.h"
 #include "support/temp_dir.h"
@@ -41,7 +41,7 @@ DecodeRun decode(const std::string& input, const QStringList& extra = {}) {
 }
 
 std::string hex(const std::vector<std::uint8_t>& bytes) {
-    return cli::formatHexLine(bytes) + "\n";
+    return formatHexLine(bytes) + "\n";
 }
 
 TEST(CliDecode, OneObjectPerEventWithTheWholeContract) {

@@ -11,5 +11,7 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 int runDecode(const QStringList& arguments);
+int runMonitor(const QStringList& arguments);
+int runSimulate(const QStringList& arguments);
 
 } // namespace quelm::cli

@@ -1,9 +1,9 @@
 // quelm-cli decode: replays receive events, one hex line each, through the decoder.
 
 #include "commands.h"
-#include "hex_line.h"
 #include "reading_json.h"
 
+#include "meter/hex_line.h"
 #include "meter/reading_applier.h"
 
 #include <QCommandLineParser>

@@ -17,6 +17,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"decode", "decode receive events given as hex lines into JSON lines", quelm::cli::runDecode},
+    {"monitor", "run the meter link and print each frame as a JSON line", quelm::cli::runMonitor},
+    {"simulate", "serve the virtual meter on a pseudo-terminal", quelm::cli::runSimulate},
 };
 
 void printUsage(std::FILE* to) {

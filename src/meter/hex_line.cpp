@@ -1,6 +1,6 @@
-#include "hex_line.h"
+#include "meter/hex_line.h"
 
-namespace quelm::cli {
+namespace quelm {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::string formatHexLine(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-} // namespace quelm::cli
+} // namespace quelm

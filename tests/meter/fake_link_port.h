@@ -1,0 +1,61 @@
+#pragma once
+// A scripted LinkPort: logs every operation in order, holds the waiting input,
+// and can refuse opens and writes.
+
+#include "meter/link_port.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quelm::test {
+
+class FakeLinkPort final : public LinkPort {
+public:
+    std::vector<std::string> log;
+    std::vector<std::vector<std::uint8_t>> writes;
+    std::vector<std::uint8_t> waiting;
+    int event = kCommEventNone;
+    int commPort = 0;
+    bool opened = false;
+    bool openSucceeds = true;
+    bool writeSucceeds = true;
+
+    void setCommPort(int portNumber) override {
+        commPort = portNumber;
+        log.push_back("port " + std::to_string(portNumber));
+    }
+    bool setSettings(std::string_view settings) override {
+        log.push_back("settings " + std::string(settings));
+        return true;
+    }
+    void discardInput() override {
+        waiting.clear();
+        log.push_back("discard");
+    }
+    bool isOpen() const override { return opened; }
+    bool open() override {
+        log.push_back("open");
+        opened = openSucceeds;
+        return opened;
+    }
+    void close() override {
+        log.push_back("close");
+        opened = false;
+    }
+    bool write(std::span<const std::uint8_t> bytes) override {
+        log.push_back("write");
+        const bool ok = opened && writeSucceeds;
+        if (ok) {
+            writes.emplace_back(bytes.begin(), bytes.end());
+        }
+        return ok;
+    }
+    std::vector<std::uint8_t> readAll() override {
+        log.push_back("read");
+        return std::exchange(waiting, {});
+    }
+    int commEvent() const override { return event; }
+};
+
+} // namespace quelm::test

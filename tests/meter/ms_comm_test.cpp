@@ -1,0 +1,191 @@
+// CMSComm on a real pseudo-terminal, the test playing the meter byte by byte:
+// the receive threshold in any chunking, bounded buffering, the line settings
+// and the reasons an open fails.
+
+#include "meter/ms_comm.h"
+
+#include "support/frame_builder.h"
+#include "support/qt_spin.h"
+#include "support/raw_pty.h"
+#include "support/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
+
+namespace quelm {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CommOnPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::qtApp();
+        ASSERT_TRUE(pty.ok());
+        comm = std::make_unique<CMSComm>(CMSComm::systemNaming(pty.path()));
+        QObject::connect(comm.get(), &CMSComm::commEventRaised, [this] {
+            events.push_back(comm->commEvent());
+            if (readOnEvent && comm->commEvent() == kCommEventReceive) {
+                reads.push_back(comm->readAll());
+            }
+        });
+        comm->setCommPort(1);
+        ASSERT_TRUE(comm->setSettings(kMeterLineSettings));
+        ASSERT_TRUE(comm->open()) << comm->openFailure().toStdString();
+    }
+
+    // Writes from another thread, as a device would, while the loop runs here.
+    void writeInChunks(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
+                       std::chrono::milliseconds pause) {
+        std::thread writer([&] {
+            for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+                pty.write(std::span(bytes).subspan(at, std::min(chunk, bytes.size() - at)));
+                std::this_thread::sleep_for(pause);
+            }
+        });
+        while (writer.joinable()) {
+            test::spinFor(10ms);
+            if (written(bytes.size())) {
+                writer.join();
+            }
+        }
+        test::spinFor(100ms);
+    }
+    bool written(std::size_t total) const {
+        std::size_t got = 0;
+        for (const auto& r : reads) {
+            got += r.size();
+        }
+        return got >= total || !readOnEvent;
+    }
+
+    test::RawPty pty;
+    std::unique_ptr<CMSComm> comm;
+    bool readOnEvent = true;
+    std::vector<int> events;
+    std::vector<std::vector<std::uint8_t>> reads;
+};
+
+TEST_F(CommOnPty, OpensWithTheMeterLineSettings) {
+    const termios tio = pty.settings();
+    EXPECT_EQ(cfgetospeed(&tio), B4800);
+    EXPECT_EQ(cfgetispeed(&tio), B4800);
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_FALSE(tio.c_cflag & PARENB);
+    EXPECT_FALSE(tio.c_cflag & CSTOPB);
+    EXPECT_FALSE(tio.c_lflag & ECHO);
+    EXPECT_EQ(comm->device().toStdString(), pty.path());
+    EXPECT_TRUE(comm->openFailure().isEmpty());
+}
+
+TEST_F(CommOnPty, OneEventPerFrameWhateverTheChunking) {
+    const std::vector<std::uint8_t> frame = test::FrameBuilder().extraBytes(1);
+    ASSERT_EQ(frame.size(), kReceiveThreshold);
+    for (const std::size_t chunk : {1u, 3u, 7u, 20u, 49u, 50u}) {
+        reads.clear();
+        events.clear();
+        writeInChunks(frame, chunk, 3ms);
+        EXPECT_THAT(events, ::testing::ElementsAre(kCommEventReceive)) << "chunk " << chunk;
+        EXPECT_THAT(reads, ::testing::ElementsAre(frame)) << "chunk " << chunk;
+    }
+}
+
+TEST_F(CommOnPty, FewerThanThresholdBytesWaitForMore) {
+    const std::vector<std::uint8_t> head(49, 0x11);
+    pty.write(head);
+    test::spinFor(300ms);
+    EXPECT_TRUE(events.empty());
+    const std::vector<std::uint8_t> more{0x22, 0x33};
+    pty.write(more);
+    ASSERT_TRUE(test::spinUntil([&] { return !reads.empty(); }, 1s));
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].size(), 51u) << "the event carries everything waiting";
+}
+
+TEST_F(CommOnPty, DiscardDropsWhatIsWaiting) {
+    readOnEvent = false;
+    const std::vector<std::uint8_t> bytes(60, 0x5A);
+    pty.write(bytes);
+    ASSERT_TRUE(test::spinUntil([&] { return !events.empty(); }, 1s));
+    comm->discardInput();
+    EXPECT_TRUE(comm->readAll().empty());
+}
+
+TEST_F(CommOnPty, BurstsAreReadInBoundedPiecesAndNothingIsLost) {
+    std::vector<std::uint8_t> burst(1 << 20);
+    for (std::size_t i = 0; i < burst.size(); ++i) {
+        burst[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    }
+    writeInChunks(burst, 64 * 1024, 0ms);
+    std::size_t total = 0;
+    std::size_t largest = 0;
+    for (const auto& r : reads) {
+        total += r.size();
+        largest = std::max(largest, r.size());
+    }
+    EXPECT_EQ(total, burst.size());
+    EXPECT_LE(largest, static_cast<std::size_t>(CMSComm::kMaxWaitingBytes));
+}
+
+TEST_F(CommOnPty, NobodyReadingKeepsTheWaitingBytesBounded) {
+    readOnEvent = false;
+    const std::vector<std::uint8_t> chunk(4096, 0x42);
+    std::size_t offered = 0;
+    for (int i = 0; i < 64; ++i) {
+        offered += pty.writeWhatFits(chunk);
+        test::spinFor(5ms);
+    }
+    EXPECT_GT(offered, static_cast<std::size_t>(CMSComm::kMaxWaitingBytes));
+    EXPECT_FALSE(events.empty());
+    EXPECT_LE(comm->readAll().size(), static_cast<std::size_t>(CMSComm::kMaxWaitingBytes));
+}
+
+TEST(CommOpenFailure, MissingDeviceIsNamedOnceUntilTheReasonChanges) {
+    test::qtApp();
+    test::TempDir dir;
+    const std::string missing = (dir.path() / "ttyUSB9").string();
+    CMSComm comm(CMSComm::systemNaming(missing));
+    int failed = 0;
+    QObject::connect(&comm, &CMSComm::openFailed, [&] { ++failed; });
+    EXPECT_FALSE(comm.open());
+    EXPECT_FALSE(comm.open());
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(comm.openFailure().toStdString(),
+              "No serial device " + missing + " (is the meter plugged in?)");
+    EXPECT_FALSE(comm.write(std::vector<std::uint8_t>{0x11}));
+}
+
+TEST(CommOpenFailure, PortHeldByAnotherIsBusy) {
+    test::qtApp();
+    test::RawPty pty;
+    ASSERT_TRUE(pty.ok());
+    CMSComm first(CMSComm::systemNaming(pty.path()));
+    ASSERT_TRUE(first.open());
+    CMSComm second(CMSComm::systemNaming(pty.path()));
+    EXPECT_FALSE(second.open());
+    EXPECT_EQ(second.openFailure().toStdString(), pty.path() + " is in use by another program");
+}
+
+TEST(CommOpenFailure, PermissionDeniedNamesTheOwningGroup) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may open any device";
+    }
+    test::qtApp();
+    test::TempDir dir;
+    const auto locked = dir.path() / "ttyLocked";
+    std::ofstream(locked) << "";
+    ::chmod(locked.c_str(), 0);
+    CMSComm comm(CMSComm::systemNaming(locked.string()));
+    EXPECT_FALSE(comm.open());
+    EXPECT_THAT(
+        comm.openFailure().toStdString(),
+        ::testing::StartsWith("Permission denied on " + locked.string() + ": join the group '"));
+}
+
+} // namespace
+} // namespace quelm

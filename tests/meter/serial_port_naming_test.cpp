@@ -1,0 +1,85 @@
+#include "meter/port_open_failure.h"
+#include "meter/serial_device_naming.h"
+#include "meter/serial_line_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace quelm {
+namespace {
+
+TEST(SerialDeviceNaming, LinuxPrefersUsbThenAcmThenSerial) {
+    struct Case {
+        std::set<std::string> present;
+        int port;
+        std::string device;
+    };
+    const Case cases[] = {
+        {{"/dev/ttyUSB0", "/dev/ttyACM0", "/dev/ttyS0"}, 1, "/dev/ttyUSB0"},
+        {{"/dev/ttyACM0", "/dev/ttyS0"}, 1, "/dev/ttyACM0"},
+        {{"/dev/ttyS0"}, 1, "/dev/ttyS0"},
+        {{}, 1, "/dev/ttyS0"},
+        {{"/dev/ttyUSB0"}, 2, "/dev/ttyS1"},
+        {{"/dev/ttyACM15"}, 16, "/dev/ttyACM15"},
+    };
+    for (const auto& c : cases) {
+        const SerialDeviceNaming naming(SerialPlatform::Linux, [&](const std::string& path) {
+            return c.present.contains(path);
+        });
+        EXPECT_EQ(naming.deviceForPort(c.port), c.device) << c.port;
+    }
+}
+
+TEST(SerialDeviceNaming, WindowsUsesComNumbers) {
+    const SerialDeviceNaming naming(SerialPlatform::Windows, [](const std::string&) {
+        ADD_FAILURE() << "Windows names need no look-up";
+        return false;
+    });
+    EXPECT_EQ(naming.deviceForPort(1), "COM1");
+    EXPECT_EQ(naming.deviceForPort(16), "COM16");
+}
+
+TEST(SerialDeviceNaming, DeviceOverrideWinsOverAnyNumber) {
+    for (const auto platform : {SerialPlatform::Linux, SerialPlatform::Windows}) {
+        SerialDeviceNaming naming(platform, [](const std::string&) { return true; });
+        naming.setDeviceOverride("/tmp/vmeter/tty");
+        EXPECT_EQ(naming.deviceForPort(1), "/tmp/vmeter/tty");
+        EXPECT_EQ(naming.deviceForPort(9), "/tmp/vmeter/tty");
+        naming.setDeviceOverride(std::nullopt);
+        EXPECT_NE(naming.deviceForPort(1), "/tmp/vmeter/tty");
+    }
+}
+
+TEST(SerialLineSettings, ParsesTheMeterSettingsAndRefusesMalformedText) {
+    EXPECT_EQ(parseLineSettings(kMeterLineSettings),
+              (SerialLineSettings{4800, Parity::None, 8, StopBits::One}));
+    EXPECT_EQ(parseLineSettings("9600,E,7,2"),
+              (SerialLineSettings{9600, Parity::Even, 7, StopBits::Two}));
+    EXPECT_EQ(parseLineSettings("300,o,5,1.5"),
+              (SerialLineSettings{300, Parity::Odd, 5, StopBits::OneAndHalf}));
+    for (const char* bad :
+         {"", "4800", "4800,n,8", "4800,n,8,1,", "4800,n,8,1,1", "0,n,8,1", "-4800,n,8,1",
+          "48x0,n,8,1", "4800,x,8,1", "4800,nn,8,1", "4800,n,9,1", "4800,n,3,1", "4800,n,8,3",
+          "4800,n,8,", ",,,", "99999999999999,n,8,1"}) {
+        EXPECT_FALSE(parseLineSettings(bad).has_value()) << bad;
+    }
+}
+
+TEST(PortOpenFailure, EachReasonNamesTheDeviceAndWhatToDo) {
+    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::NoSuchDevice, "/dev/ttyUSB0", "", ""),
+              "No serial device /dev/ttyUSB0 (is the meter plugged in?)");
+    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::Busy, "/dev/ttyUSB0", "dialout", ""),
+              "/dev/ttyUSB0 is in use by another program");
+    EXPECT_EQ(
+        describePortOpenFailure(PortOpenFailure::PermissionDenied, "/dev/ttyUSB0", "dialout", ""),
+        "Permission denied on /dev/ttyUSB0: join the group 'dialout' that owns it "
+        "(sudo usermod -aG dialout $USER), then log in again");
+    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::PermissionDenied, "COM3", "", ""),
+              "Permission denied on COM3: ask for read and write access to the device");
+    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::Other, "COM3", "", "Unknown error"),
+              "Cannot open COM3: Unknown error");
+}
+
+} // namespace
+} // namespace quelm

@@ -1,0 +1,213 @@
+// The meter link, run as the program runs it (CMSComm, keep-alive and watchdog
+// timers), against the virtual meter on a real pseudo-terminal. These tests
+// wait in real time: the link's periods are one and three seconds.
+
+#include "heard_log.h"
+#include "pty_meter_server.h"
+#include "support/qt_spin.h"
+
+#include "meter/frame_decoder.h"
+#include "meter/hex_line.h"
+#include "meter/meter_link_qt.h"
+#include "meter/reading_applier.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace quelm {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using vmeter::Fault;
+
+class LostLinkLog final : public LinkListener {
+public:
+    std::vector<Clock::time_point> lost;
+    int alarmsCleared = 0;
+    int recordingsStopped = 0;
+    void clearAlarms() override { ++alarmsCleared; }
+    void stopRecording() override { ++recordingsStopped; }
+    void linkLost() override { lost.push_back(Clock::now()); }
+    void portChanged() override {}
+};
+
+class LinkOverPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::qtApp();
+        server.setCommandObserver([this](const vmeter::MeterCommand& c) { heard.add(c); });
+        std::string error;
+        ASSERT_TRUE(server.start(error)) << error;
+    }
+
+    void startLink(std::optional<std::filesystem::path> trace = std::nullopt) {
+        MeterLinkOptions options;
+        options.device = server.devicePath();
+        options.traceFile = std::move(trace);
+        driver = std::make_unique<MeterLinkQt>(options);
+        driver->link().setListener(&listener);
+        driver->link().setReceiveHandler(
+            [this](std::span<const std::uint8_t> bytes, CalendarTime time) {
+                reads.emplace_back(bytes.begin(), bytes.end());
+                if (applier.apply(bytes, time)) {
+                    ++frames;
+                }
+            });
+        applier.setSinks(ReadingSinks{.link = &driver->link()});
+        startedAt = Clock::now();
+        driver->start();
+    }
+
+    static std::vector<double> gapsInSeconds(const std::vector<Clock::time_point>& times) {
+        std::vector<double> gaps;
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            gaps.push_back(std::chrono::duration<double>(times[i] - times[i - 1]).count());
+        }
+        return gaps;
+    }
+
+    vmeter::PtyMeterServer server{vmeter::PtyMeterServer::Options{.periodMs = 1000}};
+    test::HeardLog heard;
+    LostLinkLog listener;
+    ReadingApplier applier;
+    std::unique_ptr<MeterLinkQt> driver; // goes before the server it talks to
+    std::vector<std::vector<std::uint8_t>> reads;
+    int frames = 0;
+    Clock::time_point startedAt;
+};
+
+TEST_F(LinkOverPty, OpensWithTheStartCommandAndDecodesFrames) {
+    startLink();
+    ASSERT_TRUE(driver->comm().isOpen()) << driver->comm().openFailure().toStdString();
+    ASSERT_TRUE(test::spinUntil([&] { return !heard.startsSince(startedAt).empty(); }, 1s));
+    EXPECT_LT(heard.startsSince(startedAt).front() - startedAt, 500ms);
+
+    ASSERT_TRUE(test::spinUntil([&] { return frames >= 3; }, 5s));
+    EXPECT_FALSE(driver->link().meterOffline());
+    EXPECT_TRUE(listener.lost.empty());
+    EXPECT_EQ(reads.size(), static_cast<std::size_t>(frames)) << "every read was one frame";
+    EXPECT_NEAR(applier.state().extremes.airTMax, 22.0f, 2.0f);
+}
+
+TEST_F(LinkOverPty, KeepAliveOncePerSecondWhileFramesComeAndNoneInSilence) {
+    startLink();
+    test::spinFor(5500ms);
+    // Count over whole seconds in the steady state, after the first frame.
+    const auto from = startedAt + 1500ms;
+    const auto keepAlives = heard.keepAlivesSince(from);
+    const auto inWindow =
+        std::count_if(keepAlives.begin(), keepAlives.end(), [&](auto t) { return t < from + 4s; });
+    EXPECT_GE(inWindow, 3);
+    EXPECT_LE(inWindow, 5);
+    for (const double gap : gapsInSeconds(keepAlives)) {
+        EXPECT_GT(gap, 0.5) << "never two keep-alives for one frame";
+    }
+
+    server.inject(Fault::Silence);
+    const auto silentFrom = Clock::now();
+    test::spinFor(10s);
+    // One keep-alive may still answer the last frame.
+    EXPECT_LE(heard.keepAlivesSince(silentFrom).size(), 1u);
+    EXPECT_TRUE(heard.keepAlivesSince(silentFrom + 1100ms).empty());
+
+    ASSERT_FALSE(listener.lost.empty());
+    const auto firstLost = listener.lost.front() - silentFrom;
+    EXPECT_GE(firstLost, 2900ms);
+    EXPECT_LE(firstLost, 6100ms);
+    EXPECT_TRUE(driver->link().meterOffline());
+    EXPECT_GE(listener.alarmsCleared, 1);
+    EXPECT_GE(listener.recordingsStopped, 1);
+
+    // The port is reopened with a fresh start command every watchdog period.
+    const auto starts = heard.startsSince(silentFrom);
+    ASSERT_GE(starts.size(), 2u);
+    for (const double gap : gapsInSeconds(starts)) {
+        EXPECT_NEAR(gap, 3.0, 0.4);
+    }
+
+    server.lift(Fault::Silence);
+    EXPECT_TRUE(test::spinUntil([&] { return !driver->link().meterOffline(); }, 3s));
+}
+
+TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
+    startLink();
+    ASSERT_TRUE(test::spinUntil([&] { return frames >= 2; }, 4s));
+
+    const auto cpuBefore = test::processCpuTime();
+    server.inject(Fault::Vanish);
+    ASSERT_TRUE(test::spinUntil([&] { return !driver->comm().isOpen(); }, 1s))
+        << "the port is closed as soon as the device goes";
+    test::spinFor(7s);
+    const auto cpuUsed = test::processCpuTime() - cpuBefore;
+    EXPECT_LT(cpuUsed, 500ms) << "a busy loop would burn about 7 s of CPU here";
+    EXPECT_TRUE(driver->link().meterOffline());
+    EXPECT_FALSE(driver->comm().isOpen());
+    EXPECT_THAT(driver->comm().openFailure().toStdString(),
+                ::testing::HasSubstr("No serial device " + server.devicePath()));
+
+    const int framesBefore = frames;
+    server.lift(Fault::Vanish);
+    ASSERT_TRUE(test::spinUntil([&] { return frames > framesBefore; }, 6s))
+        << "the watchdog reopens the returned device and the meter answers";
+    EXPECT_FALSE(driver->link().meterOffline());
+    EXPECT_TRUE(driver->comm().openFailure().isEmpty());
+}
+
+TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
+    const auto trace = std::filesystem::path(::testing::TempDir()) / "link_pty_test_faults.trace";
+    std::filesystem::remove(trace);
+    startLink(trace);
+    ASSERT_TRUE(driver->traceOk());
+    ASSERT_TRUE(test::spinUntil([&] { return frames >= 1; }, 3s));
+
+    // One fault every other frame, so the link never goes a watchdog period without one.
+    for (const Fault fault :
+         {Fault::Garbage, Fault::BadTrailer, Fault::MidRead, Fault::SplitFrame}) {
+        const std::size_t sent = server.framesSent();
+        server.inject(fault);
+        ASSERT_TRUE(test::spinUntil([&] { return server.framesSent() >= sent + 2; }, 4s));
+    }
+    test::spinFor(300ms);
+    driver->stop();
+
+    std::vector<std::size_t> dropped;
+    for (const auto& read : reads) {
+        if (!isFrame(read)) {
+            dropped.push_back(read.size());
+        }
+    }
+    EXPECT_THAT(dropped, ::testing::ElementsAre(vmeter::kGarbageLength, vmeter::kSentFrameLength,
+                                                vmeter::kStrayLength + vmeter::kSentFrameLength))
+        << "a frame that starts mid-read is lost with its read";
+    EXPECT_EQ(frames, static_cast<int>(reads.size() - dropped.size()));
+    EXPECT_GE(frames, 6) << "the split frame was joined and decoded";
+    EXPECT_TRUE(listener.lost.empty());
+
+    // The trace holds every read as a hex line and every write as a comment.
+    std::ifstream in(trace);
+    std::string line;
+    std::size_t hexLines = 0;
+    std::size_t startWrites = 0;
+    std::size_t keepAliveWrites = 0;
+    while (std::getline(in, line)) {
+        if (line.starts_with("#")) {
+            startWrites += line.ends_with(" write FF AA 55 63 63 00 00 00 C6 00 FF");
+            keepAliveWrites += line.ends_with(" write 11");
+        } else {
+            ASSERT_LT(hexLines, reads.size());
+            EXPECT_EQ(line, formatHexLine(reads[hexLines]));
+            ++hexLines;
+        }
+    }
+    EXPECT_EQ(hexLines, reads.size());
+    EXPECT_EQ(startWrites, 1u);
+    EXPECT_GE(keepAliveWrites, 5u);
+    std::filesystem::remove(trace);
+}
+
+} // namespace
+} // namespace quelm

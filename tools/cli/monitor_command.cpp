@@ -1,0 +1,137 @@
+// quelm-cli monitor: runs the meter link as the program does and prints what arrives.
+
+#include "commands.h"
+#include "reading_json.h"
+#include "run_loop_app.h"
+
+#include "meter/meter_link_qt.h"
+#include "meter/reading_applier.h"
+#include "pty_meter_server.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <memory>
+
+namespace quelm::cli {
+
+namespace {
+
+// Prints the link's losses and keeps the alarms as the program would.
+class MonitorListener final : public LinkListener {
+public:
+    MonitorListener(ReadingApplier& applier, QFile& out) : applier_(applier), out_(out) {}
+
+    void clearAlarms() override { applier_.clearAlarms(); }
+    void stopRecording() override {} // nothing records here
+    void linkLost() override {
+        out_.write(jsonLine(QJsonObject{{"event", "offline"}}));
+        out_.flush();
+    }
+    void portChanged() override {}
+
+private:
+    ReadingApplier& applier_;
+    QFile& out_;
+};
+
+} // namespace
+
+int runMonitor(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Runs the meter link as the program does: opens the port with the start command, "
+        "answers frames with a keep-alive every second, and reopens the port when no frame "
+        "came for three seconds. Prints one JSON object per decoded frame, as decode does, "
+        "and {\"event\":\"offline\"} each time the link is found lost.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("monitor", "The command.");
+    const QCommandLineOption deviceOption("device", "The serial device to use.", "PATH");
+    const QCommandLineOption portOption(
+        "port", "Port number 1 to 16 (Linux: /dev/ttyUSB<N-1>, ttyACM<N-1> or ttyS<N-1>).", "N");
+    const QCommandLineOption simulateOption("simulate", "Talk to a virtual meter of its own.");
+    const QCommandLineOption secondsOption("seconds", "Stop after S seconds.", "S");
+    const QCommandLineOption traceOption(
+        "trace", "Append every read (hex line) and write (# comment) to FILE.", "FILE");
+    parser.addOptions({deviceOption, portOption, simulateOption, secondsOption, traceOption});
+    parser.process(arguments);
+
+    if (parser.positionalArguments().size() > 1) {
+        std::fprintf(stderr, "quelm-cli monitor: unexpected argument '%s'\n",
+                     qPrintable(parser.positionalArguments()[1]));
+        return kExitUsage;
+    }
+    const int sources = int(parser.isSet(deviceOption)) + int(parser.isSet(portOption)) +
+                        int(parser.isSet(simulateOption));
+    if (sources != 1) {
+        std::fprintf(stderr, "quelm-cli monitor: give one of --device, --port or --simulate\n");
+        return kExitUsage;
+    }
+    MeterLinkOptions options;
+    if (parser.isSet(portOption)) {
+        bool ok = false;
+        options.storedPortNumber = parser.value(portOption).toInt(&ok);
+        if (!ok || options.storedPortNumber < MeterLink::kFirstPort ||
+            options.storedPortNumber > MeterLink::kLastPort) {
+            std::fprintf(stderr, "quelm-cli monitor: --port needs a number from 1 to 16\n");
+            return kExitUsage;
+        }
+    }
+    std::optional<std::chrono::milliseconds> duration;
+    if (parser.isSet(secondsOption)) {
+        duration = parseRunSeconds(parser.value(secondsOption));
+        if (!duration) {
+            std::fprintf(stderr, "quelm-cli monitor: --seconds needs a number above zero\n");
+            return kExitUsage;
+        }
+    }
+
+    std::unique_ptr<vmeter::PtyMeterServer> simulator;
+    if (parser.isSet(simulateOption)) {
+        simulator = std::make_unique<vmeter::PtyMeterServer>();
+        std::string error;
+        if (!simulator->start(error)) {
+            std::fprintf(stderr, "quelm-cli monitor: %s\n", error.c_str());
+            return kExitFailure;
+        }
+        options.device = simulator->devicePath();
+    } else if (parser.isSet(deviceOption)) {
+        options.device = parser.value(deviceOption).toStdString();
+    }
+    if (parser.isSet(traceOption)) {
+        options.traceFile = parser.value(traceOption).toStdString();
+    }
+
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly)) {
+        return kExitFailure;
+    }
+    MeterLinkQt driver(options);
+    if (!driver.traceOk()) {
+        std::fprintf(stderr, "quelm-cli monitor: cannot write the trace to %s\n",
+                     qPrintable(parser.value(traceOption)));
+        return kExitFailure;
+    }
+    ReadingApplier applier(ReadingSinks{.link = &driver.link()});
+    MonitorListener listener(applier, out);
+    driver.link().setListener(&listener);
+    driver.link().setReceiveHandler([&](std::span<const std::uint8_t> bytes, CalendarTime time) {
+        if (const auto reading = applier.apply(bytes, time)) {
+            out.write(jsonLine(readingJson(*reading, applier.state().extremes,
+                                           applier.extremeTexts(), applier.alarmFlags())));
+            out.flush();
+        }
+    });
+    QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
+        std::fprintf(stderr, "quelm-cli monitor: %s\n", qPrintable(reason));
+    });
+
+    driver.start();
+    runUntilDoneOrInterrupted(duration);
+    driver.stop();
+    return kExitOk;
+}
+
+} // namespace quelm::cli

@@ -1,0 +1,57 @@
+#include "run_loop_app.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cmath>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quelm::cli {
+
+namespace {
+
+// A signal handler may only write to a pipe; the event loop reads the other end.
+int signalPipe[2] = {-1, -1};
+
+void onStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+std::optional<std::chrono::milliseconds> parseRunSeconds(const QString& text) {
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    constexpr double kLongestRun = 365.0 * 24 * 3600; // keeps the milliseconds in range
+    if (!ok || !std::isfinite(seconds) || seconds <= 0.0 || seconds > kLongestRun) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(std::llround(seconds * 1000.0));
+}
+
+void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration) {
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        signalPipe[0] = signalPipe[1] = -1;
+    }
+    std::optional<QSocketNotifier> notifier;
+    if (signalPipe[0] >= 0) {
+        notifier.emplace(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(&*notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+    if (duration) {
+        QTimer::singleShot(*duration, [] { QCoreApplication::quit(); });
+    }
+    QCoreApplication::exec();
+}
+
+} // namespace quelm::cli

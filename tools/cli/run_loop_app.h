@@ -1,0 +1,18 @@
+#pragma once
+// How the long-running commands end: after --seconds, or at SIGINT or SIGTERM.
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace quelm::cli {
+
+// The value of --seconds: a number above zero. Empty when it is not one.
+std::optional<std::chrono::milliseconds> parseRunSeconds(const QString& text);
+
+// Runs the event loop until the duration has passed (when given) or the
+// process is asked to stop by SIGINT or SIGTERM.
+void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration);
+
+} // namespace quelm::cli

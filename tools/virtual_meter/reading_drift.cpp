@@ -1,0 +1,26 @@
+#include "reading_drift.h"
+
+#include <algorithm>
+
+namespace quelm::vmeter {
+
+namespace {
+
+constexpr float kPullBack = 0.1f; // share of the distance to the typical value undone per step
+constexpr float kTemperatureStep = 0.05f;
+constexpr float kVelocityStep = 0.05f;
+
+} // namespace
+
+float ReadingDrift::wander(float value, float typical, float stepSize) {
+    return value + kPullBack * (typical - value) + stepSize * noise_(random_);
+}
+
+Readings ReadingDrift::step() {
+    current_.airT = wander(current_.airT, kTypical.airT, kTemperatureStep);
+    current_.irT = wander(current_.irT, kTypical.irT, kTemperatureStep);
+    current_.airV = std::max(0.0f, wander(current_.airV, kTypical.airV, kVelocityStep));
+    return current_;
+}
+
+} // namespace quelm::vmeter

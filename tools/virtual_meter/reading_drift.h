@@ -1,0 +1,33 @@
+#pragma once
+// Readings that wander slowly around typical values, like a probe held in a duct.
+
+#include <cstdint>
+#include <random>
+
+namespace quelm::vmeter {
+
+struct Readings {
+    float airT;
+    float irT;
+    float airV;
+};
+
+class ReadingDrift {
+public:
+    static constexpr Readings kTypical{22.0f, 25.0f, 3.0f};
+
+    explicit ReadingDrift(std::uint32_t seed) : random_(seed) {}
+
+    // The next measurement: a small random step, pulled back toward the typical value.
+    Readings step();
+    const Readings& current() const { return current_; }
+
+private:
+    float wander(float value, float typical, float stepSize);
+
+    std::mt19937 random_;
+    std::normal_distribution<float> noise_{0.0f, 1.0f};
+    Readings current_ = kTypical;
+};
+
+} // namespace quelm::vmeter
