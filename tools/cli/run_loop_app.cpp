@@ -34,19 +34,28 @@ std::optional<std::chrono::milliseconds> parseRunSeconds(const QString& text) {
     return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
-void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration) {
-    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        signalPipe[0] = signalPipe[1] = -1;
+void catchStopSignals() {
+    if (signalPipe[0] >= 0) {
+        return;
     }
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        signalPipe[0] = signalPipe[1] = -1;
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration) {
+    catchStopSignals();
+    // A signal that came before the loop started waits in the pipe and ends it at once.
     std::optional<QSocketNotifier> notifier;
     if (signalPipe[0] >= 0) {
         notifier.emplace(signalPipe[0], QSocketNotifier::Read);
         QObject::connect(&*notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
     }
     if (duration) {
         QTimer::singleShot(*duration, [] { QCoreApplication::quit(); });

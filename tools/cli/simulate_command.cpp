@@ -90,6 +90,7 @@ int runSimulate(const QStringList& arguments) {
         std::fprintf(stderr, "quelm-cli simulate: %s\n", error.c_str());
         return kExitFailure;
     }
+    catchStopSignals();
     std::printf("%s\n", server.devicePath().c_str());
     std::fflush(stdout);
 
