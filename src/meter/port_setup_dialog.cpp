@@ -1,7 +1,7 @@
 #include "meter/port_setup_dialog.h"
 
 #include "common/font_spec_draw.h"
-#include "common/unsigned_integer_text.h"
+#include "common/text_numbers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "meter/port_setup_dialog.h"
 
-#include "common/unsigned_integer_text.h"
+#include "common/text_numbers.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,0 +1,38 @@
+#include "common/panel_style_qt.h"
+
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+namespace quelm {
+
+QRect dialogUnitRect(int x, int y, int width, int height) {
+    return QRect(dialogUnitsToPixels(x), dialogUnitsToPixels(y), dialogUnitsToPixels(width),
+                 dialogUnitsToPixels(height));
+}
+
+QColor toQColor(Rgb colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+void applyPanelColours(QWidget& panel) {
+    const QColor background = toQColor(kPanelBackground);
+    QPalette palette = panel.palette();
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        palette.setColor(role, background);
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, Qt::black);
+    }
+    panel.setPalette(palette);
+    panel.setAutoFillBackground(true);
+}
+
+void showText(QLineEdit& field, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (field.text() != shown) {
+        field.setText(shown);
+    }
+}
+
+} // namespace quelm

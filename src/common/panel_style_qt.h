@@ -1,0 +1,30 @@
+#pragma once
+// What the graph bar, the alarm panel and their dialogs share: positions in
+// dialog units and the panels' colours.
+
+#include "app/dialog_units.h"
+#include "common/rgb.h"
+
+#include <QColor>
+#include <QRect>
+
+#include <string>
+
+class QLineEdit;
+class QWidget;
+
+namespace quelm {
+
+// A rectangle of a dialog template, in pixels.
+QRect dialogUnitRect(int x, int y, int width, int height);
+
+QColor toQColor(Rgb colour);
+
+// Black text on the panel background, for the panel and every control in it.
+void applyPanelColours(QWidget& panel);
+
+// Shows a text in a field, touching the field only when the text differs, so
+// that a refresh leaves the caret and selection of an unchanged field alone.
+void showText(QLineEdit& field, const std::string& text);
+
+} // namespace quelm

@@ -1,0 +1,50 @@
+#include "realtime/y_scale.h"
+
+#include <span>
+
+namespace quelm {
+
+namespace {
+
+std::optional<int> tableAt(std::span<const int> table, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
+        return std::nullopt;
+    }
+    return table[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+std::optional<int> yGainAt(int index) {
+    return tableAt(kYGainTable, index);
+}
+
+std::optional<int> yOffsetAt(int index) {
+    return tableAt(kYOffsetTable, index);
+}
+
+YScale yScaleFromIndices(YAxisIndices indices) {
+    return YScale{yGainAt(indices.gain).value_or(kYGainTable[kDefaultYGainIndex]),
+                  yOffsetAt(indices.offset).value_or(kYOffsetTable[kDefaultYOffsetIndex])};
+}
+
+void applyYAxisSelection(YScale& scale, YAxisIndices selection) {
+    scale.yGain = yGainAt(selection.gain).value_or(scale.yGain);
+    scale.yOffset = yOffsetAt(selection.offset).value_or(scale.yOffset);
+}
+
+YAxisIndices readYAxisIndices(const SettingsFile& settings) {
+    return YAxisIndices{settings.readInt(Setting::YGainIndex),
+                        settings.readInt(Setting::YOffsetIndex)};
+}
+
+YScale readYScale(const SettingsFile& settings) {
+    return yScaleFromIndices(readYAxisIndices(settings));
+}
+
+void writeYAxisIndices(const SettingsFile& settings, YAxisIndices selection) {
+    settings.writeInt(Setting::YGainIndex, selection.gain);
+    settings.writeInt(Setting::YOffsetIndex, selection.offset);
+}
+
+} // namespace quelm

@@ -1,0 +1,93 @@
+// Frames through the reading applier into the real recording control, graph bar
+// and alarm panel, and the watchdog's two calls when the link is lost.
+
+#include "alarms/alarm_indicators_draw.h"
+#include "alarms/alarm_panel.h"
+#include "meter/numeric_edit.h"
+#include "meter/reading_applier.h"
+#include "realtime/graph_bar.h"
+#include "realtime/recording_harness.h"
+#include "support/frame_builder.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLineEdit>
+
+namespace quelm::test {
+namespace {
+
+class ReadingFlow : public ::testing::Test {
+protected:
+    ReadingFlow() {
+        applier.setSinks(ReadingSinks{
+            .recording = &recording.control, .alarms = &alarmPanel, .battery = &graphBar});
+    }
+
+    QColor indicatorColour(Indicator indicator) {
+        QImage image(alarmPanel.size(), QImage::Format_RGB32);
+        alarmPanel.render(&image);
+        return image.pixelColor(indicatorRect(indicator).center());
+    }
+
+    TempDir docs;
+    SettingsFile settings{docs.path()};
+    RecordingHarness recording;
+    GraphChannels channels;
+    YScale yScale;
+    CGraphBar graphBar{recording.control, channels, yScale, settings};
+    CAlarmPanel alarmPanel{settings};
+    ReadingApplier applier;
+};
+
+TEST_F(ReadingFlow, FramesReachTheStoreTheBatteryReadoutAndTheExtremes) {
+    FrameBuilder frame;
+    frame.set(frame::kBatteryLow).real(frame::kAirT, 23.5f).real(frame::kAirV, 2.5f);
+    applier.apply(frame, 100);
+    EXPECT_TRUE(recording.control.runEnabled());
+    EXPECT_EQ(graphBar.batteryReadout()->text(), "Low");
+    EXPECT_EQ(alarmPanel.maxReadout(0)->text(), "23.5 C");
+    EXPECT_EQ(alarmPanel.minReadout(2)->text(), "2.50m/s");
+
+    recording.run(1);
+    applier.apply(frame, 101);
+    recording.control.sampleTimerTick();
+    ASSERT_EQ(recording.store.sampleCount, 1);
+    EXPECT_EQ(recording.store.sampleAt(0)[AirT], 23.5f);
+    EXPECT_EQ(recording.store.sampleAt(0)[AirV], 2.5f);
+}
+
+TEST_F(ReadingFlow, AlarmsFollowThePanelLimitsAndTheWatchdogClearsThem) {
+    CNumericEdit& airTHigh = *alarmPanel.limitField(LimitField::AirTHigh);
+    airTHigh.setText("20");
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&airTHigh, &leave);
+
+    FrameBuilder frame;
+    frame.real(frame::kAirT, 23.5f);
+    applier.apply(frame, 100);
+    EXPECT_TRUE(applier.alarmFlags().airTHigh);
+    indicatorColour(Indicator::AirTHigh); // the repaint starts the blink timer
+    EXPECT_TRUE(alarmPanel.blinkTimer(Indicator::AirTHigh).isActive());
+    alarmPanel.blinkTick(Indicator::AirTHigh);
+    EXPECT_EQ(indicatorColour(Indicator::AirTHigh), QColor(255, 0, 0));
+
+    recording.run(1);
+    applier.apply(frame, 101);
+    ASSERT_TRUE(recording.control.recording());
+
+    // The watchdog found no frame for a whole period.
+    applier.clearAlarms();
+    recording.control.stopForLinkLoss();
+    EXPECT_EQ(indicatorColour(Indicator::AirTHigh), QColor(181, 181, 181));
+    EXPECT_FALSE(alarmPanel.blinkTimer(Indicator::AirTHigh).isActive());
+    EXPECT_FALSE(recording.control.recording());
+    EXPECT_FALSE(recording.control.runEnabled());
+    EXPECT_FALSE(recording.control.stopEnabled());
+}
+
+} // namespace
+} // namespace quelm::test

@@ -1,0 +1,126 @@
+#include "realtime/recording_driver_qt.h"
+#include "realtime/run_prompt_dialogs.h"
+#include "realtime/sample_rate_dialog.h"
+
+#include "realtime/recording_harness.h"
+#include "support/modal_dialog_responder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/qt_signal_counter.h"
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quelm::test {
+namespace {
+
+QPushButton* okButton(QWidget* dialog) {
+    for (auto* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == "OK") {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST(SampleRateDialog, RefusesANonIntegerAndStaysOpen) {
+    CSampleRateDialog dialog(4);
+    EXPECT_EQ(dialog.windowTitle(), "Sample Rate Setup");
+    EXPECT_EQ(dialog.rateEdit()->text(), "4");
+    QString refusal;
+    bool stayedOpen = false;
+    ModalResponder answer([&](QWidget* modal) {
+        modal->findChild<QLineEdit*>()->setText("2.5");
+        ModalResponder message(
+            [&](QWidget* box) {
+                refusal = qobject_cast<QMessageBox*>(box)->text();
+                EXPECT_EQ(box->windowTitle(), "Quelm");
+                qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+            },
+            modal);
+        okButton(modal)->click();
+        stayedOpen = modal->isVisible();
+        modal->findChild<QLineEdit*>()->setText("-5");
+        okButton(modal)->click();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(refusal, "Please enter an integer.");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(dialog.seconds(), -5) << "the Run command makes it 1";
+}
+
+TEST(SampleRateDialog, LabelsAndOkUseArial15Medium) {
+    CSampleRateDialog dialog(1);
+    EXPECT_EQ(dialog.rateEdit()->text(), "1");
+    const QFont font = okButton(&dialog)->font();
+    EXPECT_EQ(font.family(), "Arial");
+    EXPECT_EQ(font.pixelSize(), 15);
+    EXPECT_EQ(font.weight(), QFont::Medium);
+}
+
+TEST(RunPromptDialogs, YesToTheSaveQuestionRunsSaveThenTheRateApplies) {
+    RecordingHarness h;
+    h.frame(100);
+    h.run(1);
+    h.frame(101);
+    h.control.stop();
+    h.frame(102);
+
+    CRunPromptDialogs prompts(nullptr);
+    int saves = 0;
+    prompts.setSaveCommand([&] { ++saves; });
+    QString question;
+    int preset = 0;
+    std::unique_ptr<ModalResponder> rate;
+    ModalResponder answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        question = box->text();
+        EXPECT_EQ(box->windowTitle(), "Quelm");
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        rate = std::make_unique<ModalResponder>(
+            [&](QWidget* dialog) {
+                auto* rateDialog = qobject_cast<CSampleRateDialog*>(dialog);
+                ASSERT_NE(rateDialog, nullptr);
+                preset = rateDialog->rateEdit()->text().toInt();
+                rateDialog->rateEdit()->setText("0");
+                okButton(rateDialog)->click();
+            },
+            box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    h.control.run(prompts);
+    ASSERT_TRUE(rate && rate->responded());
+    EXPECT_EQ(question, "Do you want to save the existing graph data before continuing?");
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(preset, 1);
+    EXPECT_EQ(h.store.samplePeriodMs, 1000);
+    EXPECT_TRUE(h.control.runPending());
+}
+
+TEST(RecordingDriver, RunRearmsTheSampleTimerAtTheNextPaint) {
+    RecordingHarness h;
+    CRecordingDriver driver(h.control);
+    SignalCounter updates(&driver, &CRecordingDriver::viewsNeedUpdate);
+    SignalCounter commits(&driver, &CRecordingDriver::sampleCommitted);
+    driver.startSampleTimer();
+    EXPECT_FALSE(driver.sampleTimer().isActive()) << "no period before the first Run";
+
+    h.frame(100);
+    h.run(3);
+    EXPECT_EQ(updates.count(), 1);
+    EXPECT_FALSE(driver.sampleTimer().isActive());
+    driver.afterPaint();
+    EXPECT_TRUE(driver.sampleTimer().isActive());
+    EXPECT_EQ(driver.sampleTimer().interval(), 3000);
+
+    h.frame(101);
+    h.control.sampleTimerTick();
+    EXPECT_EQ(commits.count(), 1);
+}
+
+} // namespace
+} // namespace quelm::test
