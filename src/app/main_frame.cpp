@@ -11,6 +11,7 @@
 #include "resources/tool_bar_icons_draw.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -196,6 +197,13 @@ void CMainFrame::showHelpContents() {
         helpWindow_ = new HelpWindow(this);
     }
     helpWindow_->showGuide(helpFile_.isEmpty() ? defaultHelpFile() : helpFile_);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (closeSequence_) {
+        closeSequence_();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::runCommand(CommandId id) {

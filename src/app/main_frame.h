@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 
 class QToolBar;
@@ -66,12 +67,16 @@ public:
     QPoint clientOrigin() const;
     QSize clientSize() const;
 
+    // Runs first whenever the main window closes: the settings are written back.
+    void setCloseSequence(std::function<void()> steps) { closeSequence_ = std::move(steps); }
+
     // Where the user guide is looked for; found beside the program by default.
     void setHelpFile(const QString& path) { helpFile_ = path; }
     const QString& helpFile() const { return helpFile_; }
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Scroll Lock has no query on every platform; the pane follows the key's presses.
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +106,7 @@ private:
     HelpWindow* helpWindow_ = nullptr;
     QString helpFile_;
     QFont textFont_;
+    std::function<void()> closeSequence_;
 };
 
 } // namespace quelm

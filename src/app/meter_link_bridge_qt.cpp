@@ -1,9 +1,11 @@
 #include "app/meter_link_bridge_qt.h"
 
+#include "alarms/alarm_panel.h"
 #include "app/main_frame.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
 #include "meter/meter_panel.h"
+#include "realtime/graph_bar.h"
 
 namespace quelm {
 namespace {
@@ -14,11 +16,15 @@ const std::string kWriteFailed = "The key could not be written to the serial por
 } // namespace
 
 MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& options)
-    : frame_(frame), panel_(*frame.view()->meterPanel()), linkQt_(options),
+    : frame_(frame), view_(*frame.view()), panel_(*view_.meterPanel()), linkQt_(options),
       naming_(CMSComm::systemNaming(options.device)) {
     MeterLink& link = linkQt_.link();
     link.setListener(this);
-    applier_.setSinks({&link, nullptr, &panel_, nullptr, nullptr});
+    applier_.setSinks({.link = &link,
+                       .recording = &view_.recording(),
+                       .display = &panel_,
+                       .alarms = view_.alarmPanel(),
+                       .battery = view_.graphBar()});
     link.setReceiveHandler([this](std::span<const std::uint8_t> bytes, CalendarTime time) {
         applier_.apply(bytes, time);
         frame_.updateCommandUi();
@@ -57,11 +63,12 @@ void MeterLinkBridge::clearAlarms() {
 }
 
 void MeterLinkBridge::stopRecording() {
-    // The recording control takes this once it is part of the program.
+    view_.recording().stopForLinkLoss();
 }
 
 void MeterLinkBridge::linkLost() {
     panel_.update();
+    view_.alarmPanel()->update();
     frame_.updateCommandUi();
 }
 

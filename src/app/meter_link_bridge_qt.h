@@ -15,6 +15,7 @@ namespace quelm {
 
 class CMainFrame;
 class CMeterPanel;
+class CTavView;
 
 class MeterLinkBridge final : public QObject,
                               public PortMenuSource,
@@ -50,6 +51,7 @@ public:
 
 private:
     CMainFrame& frame_;
+    CTavView& view_;
     CMeterPanel& panel_;
     MeterLinkQt linkQt_;
     SerialDeviceNaming naming_;

@@ -1,10 +1,13 @@
 #include "app/tav_app.h"
 
+#include "alarms/alarm_panel.h"
 #include "app/about_box_dialog.h"
 #include "app/app_profile_qt.h"
 #include "app/main_frame.h"
 #include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
+#include "app/tav_view.h"
+#include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
 #include "files/settings_file.h"
 
@@ -66,6 +69,11 @@ void CTavApp::startLink() {
         linkOptions.device = options_.device.toStdString();
     }
     link_ = std::make_unique<MeterLinkBridge>(*frame_, linkOptions);
+    frame_->setCloseSequence([this] {
+        const CTavView& view = *frame_->view();
+        writeSettingsAtClose(view.settings(), link_->link().portNumber(),
+                             view.alarmPanel()->limitTexts());
+    });
 }
 
 void CTavApp::reportUnwiredOptions() const {

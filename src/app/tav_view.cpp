@@ -1,8 +1,12 @@
 #include "app/tav_view.h"
 
+#include "alarms/alarm_panel.h"
 #include "app/main_frame.h"
 #include "app/placeholder_panel.h"
+#include "app/tav_doc.h"
+#include "files/documents_folder_qt.h"
 #include "meter/meter_panel.h"
+#include "realtime/graph_bar.h"
 
 namespace quelm {
 namespace {
@@ -13,16 +17,50 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 
 } // namespace
 
-CTavView::CTavView(CMainFrame& frame) : QWidget(&frame), frame_(frame) {
+CTavView::CTavView(CMainFrame& frame)
+    : QWidget(&frame), frame_(frame), settings_(documentsFolder()) {
     setObjectName(QStringLiteral("realTimeView"));
     // The panels are children of the frame, so they are placed in its client coordinates.
-    graphBar_ = new PlaceholderPanel(QStringLiteral("graphBar"), kGraphBarWidthUnits,
-                                     kGraphBarHeightUnits, &frame);
-    alarmPanel_ = new PlaceholderPanel(QStringLiteral("alarmPanel"), kAlarmPanelWidthUnits,
-                                       kAlarmPanelHeightUnits, &frame);
+    graphBar_ = new CGraphBar(recording_, channels_, yScale_, settings_, &frame);
+    alarmPanel_ = new CAlarmPanel(settings_, &frame);
     meterPanel_ = new CMeterPanel(&frame);
     scrollStrip_ = new PlaceholderPanel(QStringLiteral("scrollStrip"), kScrollStripWidthUnits,
                                         kScrollStripHeightUnits, &frame);
+    yScale_ = readYScale(settings_);
+
+    frame.document().addView([this] { refresh(); });
+    connect(&recordingDriver_, &CRecordingDriver::viewsNeedUpdate, this,
+            [this] { frame_.document().updateAllViews(); });
+    connect(graphBar_, &CGraphBar::graphChanged, this,
+            [this] { frame_.document().updateAllViews(); });
+    connect(&recordingDriver_, &CRecordingDriver::sampleCommitted, this, [this] {
+        update();
+        graphBar_->refreshReadouts();
+        meterPanel_->update();
+    });
+    registerRecordingCommands();
+    recordingDriver_.startSampleTimer();
+}
+
+void CTavView::registerRecordingCommands() {
+    CommandRouter& commands = frame_.commands();
+    commands.setHandler(
+        cmd::kRun,
+        {[this] { recording_.run(runPrompts_); }, [this] { return recording_.runEnabled(); }, {}});
+    commands.setHandler(
+        cmd::kStop,
+        {[this] { recording_.stop(); }, [this] { return recording_.stopEnabled(); }, {}});
+}
+
+void CTavView::refresh() {
+    update();
+    graphBar_->refreshReadouts();
+}
+
+void CTavView::paintEvent(QPaintEvent*) {
+    // A Run re-arms the sample timer at the repaint it causes.
+    recordingDriver_.afterPaint();
+    graphBar_->refreshReadouts();
 }
 
 void CTavView::resizeEvent(QResizeEvent* event) {
@@ -48,7 +86,7 @@ void CTavView::layoutPanels() {
         place(scrollStrip_, *p.scrollStrip, origin);
     }
     for (QWidget* panel :
-         {graphBar_, alarmPanel_, static_cast<QWidget*>(meterPanel_), scrollStrip_}) {
+         std::initializer_list<QWidget*>{graphBar_, alarmPanel_, meterPanel_, scrollStrip_}) {
         panel->raise();
         panel->show();
     }

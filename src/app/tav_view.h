@@ -3,11 +3,20 @@
 // panels around it, which it places in the main frame on every resize.
 
 #include "app/panel_layout.h"
+#include "files/settings_file.h"
+#include "realtime/graph_channels.h"
+#include "realtime/live_sample_store.h"
+#include "realtime/recording_control.h"
+#include "realtime/recording_driver_qt.h"
+#include "realtime/run_prompt_dialogs.h"
+#include "realtime/y_scale.h"
 
 #include <QWidget>
 
 namespace quelm {
 
+class CAlarmPanel;
+class CGraphBar;
 class CMainFrame;
 class CMeterPanel;
 
@@ -24,8 +33,8 @@ public:
 
     explicit CTavView(CMainFrame& frame);
 
-    QWidget* graphBar() const { return graphBar_; }
-    QWidget* alarmPanel() const { return alarmPanel_; }
+    CGraphBar* graphBar() const { return graphBar_; }
+    CAlarmPanel* alarmPanel() const { return alarmPanel_; }
     CMeterPanel* meterPanel() const { return meterPanel_; }
     QWidget* scrollStrip() const { return scrollStrip_; }
 
@@ -35,13 +44,32 @@ public:
     // Places the panels for the frame's current client size.
     void layoutPanels();
 
+    const SettingsFile& settings() const { return settings_; }
+    RecordingControl& recording() { return recording_; }
+    const GraphChannels& channels() const { return channels_; }
+    const YScale& yScale() const { return yScale_; }
+    const CRecordingDriver& recordingDriver() const { return recordingDriver_; }
+    // Where the Run command's save question hands over to Save.
+    CRunPromptDialogs& runPrompts() { return runPrompts_; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void registerRecordingCommands();
+    void refresh();
+
     CMainFrame& frame_;
-    QWidget* graphBar_;
-    QWidget* alarmPanel_;
+    SettingsFile settings_;
+    LiveSampleStore store_;
+    RecordingControl recording_{store_};
+    CRecordingDriver recordingDriver_{recording_};
+    CRunPromptDialogs runPrompts_{this};
+    GraphChannels channels_;
+    YScale yScale_;
+    CGraphBar* graphBar_;
+    CAlarmPanel* alarmPanel_;
     CMeterPanel* meterPanel_;
     QWidget* scrollStrip_;
     PanelHeights heights_;

@@ -23,7 +23,14 @@ void applyFace(QFont& font, const FontSpec& spec) {
         return;
     }
     font.setFamily(face);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
+    int weight = std::clamp(spec.weight, 1, 1000);
+    // A face that is not installed is replaced by a substitute; fontconfig would
+    // then pick the substitute's hairline cut for a light weight, which reads as
+    // disabled text. The regular cut is what such a substitute shows elsewhere.
+    if (weight < QFont::Normal && !QFontDatabase::hasFamily(face)) {
+        weight = QFont::Normal;
+    }
+    font.setWeight(static_cast<QFont::Weight>(weight));
 }
 
 void applyHeight(QFont& font, int height) {

@@ -1,3 +1,4 @@
+#include "alarms/alarm_panel.h"
 #include "app/about_box_dialog.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
@@ -5,6 +6,7 @@
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
 #include "meter/meter_panel.h"
+#include "realtime/graph_bar.h"
 #include "resources/menu_table.h"
 
 #include <QApplication>
