@@ -9,6 +9,11 @@ AppCommandLine::AppCommandLine()
                     QStringLiteral("PATH")),
       simulateOption_(QStringLiteral("simulate"),
                       QStringLiteral("Start the built-in virtual meter and connect to it.")),
+      traceOption_(QStringLiteral("trace"),
+                   QStringLiteral("Append every read from the meter as a hex line and every "
+                                  "write as a # comment to FILE (replay it with quelm-cli "
+                                  "decode)."),
+                   QStringLiteral("FILE")),
       screenshotOption_(QStringLiteral("screenshot"),
                         QStringLiteral("Save a picture of the main window to FILE and quit."),
                         QStringLiteral("FILE")),
@@ -22,6 +27,7 @@ AppCommandLine::AppCommandLine()
     screenshotDelayOption_.setFlags(QCommandLineOption::HiddenFromHelp);
     parser_.addOption(deviceOption_);
     parser_.addOption(simulateOption_);
+    parser_.addOption(traceOption_);
     parser_.addOption(screenshotOption_);
     parser_.addOption(screenshotDelayOption_);
     parser_.addPositionalArgument(QStringLiteral("FILE.RavDat"),
@@ -37,6 +43,11 @@ bool AppCommandLine::parse(const QStringList& arguments) {
     }
     options_.device = parser_.value(deviceOption_);
     options_.simulate = parser_.isSet(simulateOption_);
+    options_.traceFile = parser_.value(traceOption_);
+    if (parser_.isSet(traceOption_) && options_.traceFile.isEmpty()) {
+        error_ = QStringLiteral("--trace needs the path of a file.");
+        return false;
+    }
     if (options_.simulate && parser_.isSet(deviceOption_)) {
         error_ = QStringLiteral("--device and --simulate cannot be used together.");
         return false;

@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: quelm [--device PATH] [--simulate] [FILE.RavDat]
+// The program's command line: quelm [--device PATH] [--simulate] [--trace FILE] [FILE.RavDat]
 
 #include <QCommandLineParser>
 #include <QString>
@@ -10,7 +10,8 @@ namespace quelm {
 struct StartOptions {
     QString device; // a serial device to use instead of the port number
     bool simulate = false;
-    QString dataFile; // a data file to show at start
+    QString traceFile; // every read and write of the serial line is appended here
+    QString dataFile;  // a data file to show at start
     // Developer aid: save a picture of the main window to this file, then quit.
     QString screenshotFile;
     int screenshotDelayMs = 0;
@@ -35,6 +36,7 @@ private:
     QCommandLineParser parser_;
     QCommandLineOption deviceOption_;
     QCommandLineOption simulateOption_;
+    QCommandLineOption traceOption_;
     QCommandLineOption screenshotOption_;
     QCommandLineOption screenshotDelayOption_;
     QCommandLineOption helpOption_;

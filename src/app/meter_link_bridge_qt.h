@@ -30,6 +30,8 @@ public:
 
     MeterLink& link() { return linkQt_.link(); }
     const ReadingApplier& applier() const { return applier_; }
+    // False when a trace file was asked for and cannot be written.
+    bool traceOk() const { return linkQt_.traceOk(); }
 
     // PortMenuSource
     bool portMarked(int n) const override { return linkQt_.link().portMarked(n); }

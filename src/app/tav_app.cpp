@@ -68,7 +68,14 @@ void CTavApp::startLink() {
     if (!options_.device.isEmpty()) {
         linkOptions.device = options_.device.toStdString();
     }
+    if (!options_.traceFile.isEmpty()) {
+        linkOptions.traceFile = std::filesystem::path(options_.traceFile.toStdString());
+    }
     link_ = std::make_unique<MeterLinkBridge>(*frame_, linkOptions);
+    if (!link_->traceOk()) {
+        note(QStringLiteral("cannot write the trace to %1; going on without it.")
+                 .arg(options_.traceFile));
+    }
     frame_->setCloseSequence([this] {
         const CTavView& view = *frame_->view();
         writeSettingsAtClose(view.settings(), link_->link().portNumber(),

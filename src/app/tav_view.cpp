@@ -8,6 +8,8 @@
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 
+#include <QTimer>
+
 namespace quelm {
 namespace {
 
@@ -55,6 +57,13 @@ void CTavView::registerRecordingCommands() {
 void CTavView::refresh() {
     update();
     graphBar_->refreshReadouts();
+    // A view that the panels cover completely gets no paint, and a new sample
+    // rate would never take effect; re-arm once the command that asked is done.
+    QTimer::singleShot(0, this, [this] {
+        if (visibleRegion().isEmpty()) {
+            recordingDriver_.afterPaint();
+        }
+    });
 }
 
 void CTavView::paintEvent(QPaintEvent*) {

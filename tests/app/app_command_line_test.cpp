@@ -24,17 +24,19 @@ TEST(AppCommandLine, ReadsDeviceSimulateAndDataFile) {
     EXPECT_FALSE(line.options().simulate);
     EXPECT_EQ(line.options().dataFile, QStringLiteral("run.RavDat"));
 
-    ASSERT_TRUE(line.parse(args({"--simulate"})));
+    ASSERT_TRUE(line.parse(args({"--simulate", "--trace", "/tmp/q.trace"})));
     EXPECT_TRUE(line.options().simulate);
+    EXPECT_EQ(line.options().traceFile, QStringLiteral("/tmp/q.trace"));
     EXPECT_TRUE(line.options().device.isEmpty());
     EXPECT_TRUE(line.options().dataFile.isEmpty());
 }
 
 TEST(AppCommandLine, RefusesWhatMakesNoSense) {
     AppCommandLine line;
-    for (const auto& bad : {args({"--device", "/dev/ttyS0", "--simulate"}), args({"--bogus"}),
-                            args({"a.RavDat", "b.RavDat"}), args({"--device"}),
-                            args({"--screenshot", "x.png", "--screenshot-delay", "soon"})}) {
+    for (const auto& bad :
+         {args({"--device", "/dev/ttyS0", "--simulate"}), args({"--bogus"}),
+          args({"a.RavDat", "b.RavDat"}), args({"--device"}), args({"--trace", ""}),
+          args({"--screenshot", "x.png", "--screenshot-delay", "soon"})}) {
         EXPECT_FALSE(line.parse(bad)) << bad.join(' ').toStdString();
         EXPECT_FALSE(line.errorText().isEmpty());
     }
@@ -47,6 +49,7 @@ TEST(AppCommandLine, HelpListsTheOptionsButNotTheDeveloperOnes) {
     const QString help = line.helpText();
     EXPECT_TRUE(help.contains(QStringLiteral("--device <PATH>")));
     EXPECT_TRUE(help.contains(QStringLiteral("--simulate")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--trace <FILE>")));
     EXPECT_TRUE(help.contains(QStringLiteral("FILE.RavDat")));
     EXPECT_FALSE(help.contains(QStringLiteral("--screenshot")));
 }

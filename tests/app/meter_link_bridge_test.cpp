@@ -8,8 +8,11 @@
 #include "meter/meter_key_button.h"
 #include "meter/meter_panel.h"
 #include "pty_meter_server.h"
+#include "support/modal_dialog_responder.h"
 #include "support/qt_spin.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +107,48 @@ TEST_F(MeterLinkBridgeTest, MissingDeviceIsExplainedAndTheMeterShownOffline) {
     EXPECT_TRUE(panel().displayState().offline);
     EXPECT_TRUE(frame.commandAction(cmd::kCom1)->isEnabled());
 }
+
+// Run with the live graph in sight, and in a window at its first, small size,
+// where the panels cover the graph and it is never painted: both record.
+class RecordingOverTheLink : public MeterLinkBridgeTest,
+                             public testing::WithParamInterface<QSize> {};
+
+TEST_P(RecordingOverTheLink, RunRecordsTheMeterAndStopEndsIt) {
+    vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = 250});
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    MeterLinkOptions options;
+    options.device = server.devicePath();
+    MeterLinkBridge bridge(frame, options);
+    RecordingControl& recording = frame.view()->recording();
+    if (GetParam().isValid()) {
+        frame.resize(GetParam());
+    }
+    frame.show();
+
+    EXPECT_FALSE(frame.commandAction(cmd::kRun)->isEnabled()) << "no meter heard yet";
+    ASSERT_TRUE(spinUntil([&] { return frame.commandAction(cmd::kRun)->isEnabled(); }, 5s));
+
+    test::ModalResponder rate([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("1"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    frame.runCommand(cmd::kRun);
+    EXPECT_TRUE(frame.commandAction(cmd::kStop)->isEnabled());
+    ASSERT_TRUE(spinUntil([&] { return recording.store().sampleCount >= 2; }, 6s));
+
+    frame.runCommand(cmd::kStop);
+    const int recorded = recording.store().sampleCount;
+    EXPECT_FALSE(frame.commandAction(cmd::kStop)->isEnabled());
+    test::spinFor(1500ms);
+    EXPECT_EQ(recording.store().sampleCount, recorded) << "nothing is committed after Stop";
+    EXPECT_GT(recording.store().committed(AirT)[0], 15.0f) << "the meter's air temperature";
+    EXPECT_EQ(recording.readouts().dataNo, std::to_string(recorded));
+    EXPECT_EQ(recording.readouts().sampleRate, "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, RecordingOverTheLink,
+                         testing::Values(QSize(1280, 800), QSize()));;
 
 } // namespace
 } // namespace quelm
