@@ -189,7 +189,8 @@ TEST_F(AlarmPanelTest, ControlsSitAtTheTemplateLayoutWithAttachedSpins) {
     ASSERT_NE(irtLabel, nullptr);
     EXPECT_EQ(irtLabel->geometry().topLeft(), QPoint(2, 36));
     EXPECT_EQ(irtLabel->font().pixelSize(), 14);
-    EXPECT_EQ(irtLabel->font().weight(), QFont::Thin);
+    // "black ROMAN" is no installed face; its substitute keeps a readable weight.
+    EXPECT_EQ(irtLabel->font().weight(), QFont::Normal);
     EXPECT_EQ(panel.limitField(LimitField::IrTHigh)->font().pixelSize(), 12);
     EXPECT_EQ(panel.maxReadout(1)->font().family(), "Arial");
     EXPECT_EQ(panel.maxReadout(1)->font().weight(), QFont::Medium);
