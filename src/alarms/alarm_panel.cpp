@@ -2,7 +2,7 @@
 
 #include "alarms/alarm_indicators_draw.h"
 #include "alarms/spin_button.h"
-#include "common/font_spec_draw.h"
+#include "common/font_row_draw.h"
 #include "common/panel_style_qt.h"
 #include "meter/numeric_edit.h"
 
@@ -14,9 +14,9 @@ namespace quelm {
 
 namespace {
 
-constexpr FontSpec kRowLabelFont{"black ROMAN", -14, 8, 100};
-constexpr FontSpec kTextFont{"Arial", -14, 0, 500};
-constexpr FontSpec kLimitFieldFont{"black ROMAN", -12, 0, 100};
+constexpr FontRow kRowLabelFont{"black ROMAN", -14, 8, 100};
+constexpr FontRow kTextFont{"Arial", -14, 0, 500};
+constexpr FontRow kLimitFieldFont{"black ROMAN", -12, 0, 100};
 
 struct RowLayout {
     const char* label;
@@ -94,10 +94,10 @@ CAlarmPanel::CAlarmPanel(const SettingsFile& settings, QWidget* parent) : QWidge
 void CAlarmPanel::buildRow(std::size_t row) {
     const RowLayout& layout = kRows[row];
     const int y = layout.y;
-    const QFont textFont = fontFromSpec(kTextFont);
-    const QFont fieldFont = fontFromSpec(kLimitFieldFont);
+    const QFont textFont = fontFromRow(kTextFont);
+    const QFont fieldFont = fontFromRow(kLimitFieldFont);
 
-    makeLabel(layout.label, labelRect(kRowLabel, y), fontFromSpec(kRowLabelFont), this);
+    makeLabel(layout.label, labelRect(kRowLabel, y), fontFromRow(kRowLabelFont), this);
     makeLabel("Max", labelRect(kMaxLabel, y), textFont, this);
     maxReadouts_[row] = makeReadout(kMaxReadout, y, textFont, this);
     makeLabel("Min", labelRect(kMinLabel, y), textFont, this);

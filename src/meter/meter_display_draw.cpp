@@ -1,6 +1,6 @@
 #include "meter/meter_display_draw.h"
 
-#include "common/font_spec_draw.h"
+#include "common/font_row_draw.h"
 
 #include <QPainter>
 
@@ -9,21 +9,21 @@ namespace {
 
 using namespace meter_display;
 
-constexpr FontSpec kSmallFont{"Arial", -10, 4, 100};
-constexpr FontSpec kUpperFont{"Arial", 55, 12, 700};
-constexpr FontSpec kOfflineFont{"Arial", 40, 12, 700};
-constexpr FontSpec kTinyFont{"black Arial", -5, 0, 100};
-constexpr FontSpec kMainFont{"Arial", 75, 16, 700};
-constexpr FontSpec kHoldFont{"Arial", -10, 3, 100};
-constexpr FontSpec kMakerFont{"Arial Black", -24, 13, 100, true};
-constexpr FontSpec kMakerLineFont{"Arial", -10, 0, 100, true};
+constexpr FontRow kSmallFont{"Arial", -10, 4, 100};
+constexpr FontRow kUpperFont{"Arial", 55, 12, 700};
+constexpr FontRow kOfflineFont{"Arial", 40, 12, 700};
+constexpr FontRow kTinyFont{"black Arial", -5, 0, 100};
+constexpr FontRow kMainFont{"Arial", 75, 16, 700};
+constexpr FontRow kHoldFont{"Arial", -10, 3, 100};
+constexpr FontRow kMakerFont{"Arial Black", -24, 13, 100, true};
+constexpr FontRow kMakerLineFont{"Arial", -10, 0, 100, true};
 
 struct DisplayFonts {
-    QFont small = fontFromSpec(kSmallFont);
-    QFont upper = fontFromSpec(kUpperFont);
-    QFont tiny = fontFromSpec(kTinyFont);
-    QFont main = fontFromSpec(kMainFont);
-    QFont hold = fontFromSpec(kHoldFont);
+    QFont small = fontFromRow(kSmallFont);
+    QFont upper = fontFromRow(kUpperFont);
+    QFont tiny = fontFromRow(kTinyFont);
+    QFont main = fontFromRow(kMainFont);
+    QFont hold = fontFromRow(kHoldFont);
 };
 
 constexpr int kUpperCharPitch = 12;
@@ -83,8 +83,8 @@ void drawMainLine(QPainter& p, const DisplayFonts& f, const DisplayTexts& t) {
 void drawMaker(QPainter& p) {
     p.fillRect(kMakerBlock, Qt::white);
     p.setPen(QPen(Qt::black, 1));
-    drawTextAtCellTop(p, fontFromSpec(kMakerFont), 3, 0, QStringLiteral("OSTREL"));
-    drawTextAtCellTop(p, fontFromSpec(kMakerLineFont), 47, 26, QStringLiteral("DAZOVORIVED"));
+    drawTextAtCellTop(p, fontFromRow(kMakerFont), 3, 0, QStringLiteral("OSTREL"));
+    drawTextAtCellTop(p, fontFromRow(kMakerLineFont), 47, 26, QStringLiteral("DAZOVORIVED"));
     // The lines end one pixel short of their end points, as line drawing to a point does.
     p.drawLine(3, 28, 46, 28);
     p.drawLine(3, 33, 46, 33);
@@ -100,7 +100,7 @@ void drawMeterDisplay(QPainter& painter, const MeterDisplayState& state, QSize p
                      kBaseColor);
     if (state.offline) {
         painter.setPen(kOfflineColor);
-        drawTextAtCellTop(painter, fontFromSpec(kOfflineFont), 53, 160, QStringLiteral("OFFLINE"));
+        drawTextAtCellTop(painter, fontFromRow(kOfflineFont), 53, 160, QStringLiteral("OFFLINE"));
     } else {
         const DisplayFonts fonts;
         painter.setPen(Qt::black);

@@ -1,6 +1,6 @@
 #include "meter/port_setup_dialog.h"
 
-#include "common/font_spec_draw.h"
+#include "common/font_row_draw.h"
 #include "common/text_numbers.h"
 
 #include <QGroupBox>
@@ -14,7 +14,7 @@
 namespace quelm {
 namespace {
 
-constexpr FontSpec kLabelFont{"Arial", -15, 0, 500};
+constexpr FontRow kLabelFont{"Arial", -15, 0, 500};
 const QString kNotAnInteger = QStringLiteral("Please enter a positive integer.");
 
 } // namespace
@@ -22,7 +22,7 @@ const QString kNotAnInteger = QStringLiteral("Please enter a positive integer.")
 PortSetupDialog::PortSetupDialog(unsigned initialValue, QWidget* parent)
     : QDialog(parent), value_(initialValue) {
     setWindowTitle(QStringLiteral("COM Port Setup"));
-    const QFont font = fontFromSpec(kLabelFont);
+    const QFont font = fontFromRow(kLabelFont);
 
     auto* label = new QLabel(QStringLiteral("COM  No."));
     label->setFont(font);

@@ -1,6 +1,6 @@
 #include "realtime/graph_bar.h"
 
-#include "common/font_spec_draw.h"
+#include "common/font_row_draw.h"
 #include "common/panel_style_qt.h"
 #include "realtime/y_axis_dialog.h"
 
@@ -13,7 +13,7 @@ namespace quelm {
 namespace {
 
 // Every control but the "Real-Time Graph" label, which keeps the panel's font.
-constexpr FontSpec kControlFont{"Arial", -14, 0, 500};
+constexpr FontRow kControlFont{"Arial", -14, 0, 500};
 
 struct ButtonRow {
     ChannelButton button;
@@ -56,7 +56,7 @@ CGraphBar::CGraphBar(const RecordingControl& recording, GraphChannels& channels,
       settings_(settings) {
     applyPanelColours(*this);
     resize(sizeHint());
-    const QFont font = fontFromSpec(kControlFont);
+    const QFont font = fontFromRow(kControlFont);
 
     auto* title = new QLabel("Real-Time Graph", this);
     title->setGeometry(dialogUnitRect(161, 0, 60, 8));

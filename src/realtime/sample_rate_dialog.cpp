@@ -1,6 +1,6 @@
 #include "realtime/sample_rate_dialog.h"
 
-#include "common/font_spec_draw.h"
+#include "common/font_row_draw.h"
 #include "common/panel_style_qt.h"
 #include "common/text_numbers.h"
 
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kTitle = "Sample Rate Setup";
 constexpr const char* kNotAnInteger = "Please enter an integer.";
 constexpr const char* kCaption = "Quelm";
-constexpr FontSpec kControlFont{"Arial", -15, 0, 500};
+constexpr FontRow kControlFont{"Arial", -15, 0, 500};
 
 // Template in dialog units.
 constexpr int kWidthUnits = 150;
@@ -33,7 +33,7 @@ CSampleRateDialog::CSampleRateDialog(int presetSeconds, QWidget* parent)
     auto* group = new QGroupBox(kTitle, this);
     group->setGeometry(dialogUnitRect(5, 3, 140, 42));
 
-    const QFont controlFont = fontFromSpec(kControlFont);
+    const QFont controlFont = fontFromRow(kControlFont);
     auto* rateLabel = new QLabel("Sample Rate", this);
     rateLabel->setGeometry(dialogUnitRect(14, 20, 46, 10));
     rateLabel->setFont(controlFont);

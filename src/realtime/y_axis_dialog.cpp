@@ -1,6 +1,6 @@
 #include "realtime/y_axis_dialog.h"
 
-#include "common/font_spec_draw.h"
+#include "common/font_row_draw.h"
 #include "common/panel_style_qt.h"
 
 #include <QComboBox>
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kTitle = "Y OFFSET And Y GAINS Setup";
 // The trailing blank belongs to the title.
 constexpr const char* kGroupTitle = "Y OFFSET And Y GAINS ";
-constexpr FontSpec kControlFont{"Arial", -13, 0, 500};
+constexpr FontRow kControlFont{"Arial", -13, 0, 500};
 
 // Template in dialog units.
 constexpr int kWidthUnits = 140;
@@ -42,7 +42,7 @@ CYAxisDialog::CYAxisDialog(YAxisIndices preselected, QWidget* parent) : QDialog(
     auto* group = new QGroupBox(kGroupTitle, this);
     group->setGeometry(dialogUnitRect(4, 2, 132, 50));
 
-    const QFont controlFont = fontFromSpec(kControlFont);
+    const QFont controlFont = fontFromRow(kControlFont);
     auto* offsetLabel = new QLabel("Y OFFSET(DIV)", this);
     offsetLabel->setGeometry(dialogUnitRect(10, 12, 54, 9));
     offsetLabel->setFont(controlFont);

@@ -1,8 +1,8 @@
 #pragma once
-// Turns FontSpec rows into QFonts, and draws text the way the rows' positions
+// Turns FontRow rows into QFonts, and draws text the way the rows' positions
 // mean it: (x, y) is the top-left corner of the text's character cell.
 
-#include "common/font_spec.h"
+#include "common/font_row.h"
 
 #include <QFont>
 #include <QString>
@@ -15,7 +15,7 @@ namespace quelm {
 // are met as cell heights (ascent + descent); the average character width is
 // reached by stretching the face. A face ending in " Black" that the system
 // lacks is its base face at the heaviest weight.
-QFont fontFromSpec(const FontSpec& spec);
+QFont fontFromRow(const FontRow& row);
 
 // Draws text whose character cell has its top-left corner at (x, y), with a
 // transparent background, in the painter's current pen.

@@ -4,7 +4,7 @@
 
 namespace quelm {
 
-struct FontSpec {
+struct FontRow {
     const char* face;
     // Negative: the pixel height of the characters. Positive: the height of
     // the whole character cell (ascent plus descent). Zero: a default size.

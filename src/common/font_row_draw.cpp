@@ -1,4 +1,4 @@
-#include "common/font_spec_draw.h"
+#include "common/font_row_draw.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -15,15 +15,15 @@ constexpr int kFullStretch = 100;
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
 
-void applyFace(QFont& font, const FontSpec& spec) {
-    const QString face = QString::fromUtf8(spec.face);
+void applyFace(QFont& font, const FontRow& row) {
+    const QString face = QString::fromUtf8(row.face);
     if (face.endsWith(kBlackSuffix) && !QFontDatabase::hasFamily(face)) {
         font.setFamily(face.chopped(kBlackSuffix.size()));
         font.setWeight(QFont::Black);
         return;
     }
     font.setFamily(face);
-    int weight = std::clamp(spec.weight, 1, 1000);
+    int weight = std::clamp(row.weight, 1, 1000);
     // A face that is not installed is replaced by a substitute; fontconfig would
     // then pick the substitute's hairline cut for a light weight, which reads as
     // disabled text. The regular cut is what such a substitute shows elsewhere.
@@ -60,13 +60,13 @@ void applyWidth(QFont& font, int width) {
 
 } // namespace
 
-QFont fontFromSpec(const FontSpec& spec) {
+QFont fontFromRow(const FontRow& row) {
     QFont font;
     font.setStyleStrategy(QFont::PreferAntialias);
-    applyFace(font, spec);
-    font.setItalic(spec.italic);
-    applyHeight(font, spec.height);
-    applyWidth(font, spec.width);
+    applyFace(font, row);
+    font.setItalic(row.italic);
+    applyHeight(font, row.height);
+    applyWidth(font, row.width);
     return font;
 }
 
