@@ -58,20 +58,9 @@ QRect labelRect(Column column, int rowY) {
     return dialogUnitRect(column.x, rowY + kLabelDrop, column.width, kLabelHeight);
 }
 
-QLabel* makeLabel(const char* text, QRect rect, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(font);
-    return label;
-}
-
 QLineEdit* makeReadout(Column column, int rowY, const QFont& font, QWidget* parent) {
-    auto* readout = new QLineEdit(parent);
-    readout->setReadOnly(true);
-    readout->setGeometry(dialogUnitRect(column.x, rowY, column.width, kFieldHeight));
-    readout->setFont(font);
-    return readout;
+    return makePanelReadout(dialogUnitRect(column.x, rowY, column.width, kFieldHeight), font,
+                            parent);
 }
 
 } // namespace
@@ -97,15 +86,15 @@ void CAlarmPanel::buildRow(std::size_t row) {
     const QFont textFont = fontFromRow(kTextFont);
     const QFont fieldFont = fontFromRow(kLimitFieldFont);
 
-    makeLabel(layout.label, labelRect(kRowLabel, y), fontFromRow(kRowLabelFont), this);
-    makeLabel("Max", labelRect(kMaxLabel, y), textFont, this);
+    makePanelLabel(layout.label, labelRect(kRowLabel, y), fontFromRow(kRowLabelFont), this);
+    makePanelLabel("Max", labelRect(kMaxLabel, y), textFont, this);
     maxReadouts_[row] = makeReadout(kMaxReadout, y, textFont, this);
-    makeLabel("Min", labelRect(kMinLabel, y), textFont, this);
+    makePanelLabel("Min", labelRect(kMinLabel, y), textFont, this);
     minReadouts_[row] = makeReadout(kMinReadout, y, textFont, this);
-    makeLabel("Alarm Hi", labelRect(kAlarmHiLabel, y), textFont, this);
-    makeLabel("Alarm Low", labelRect(kAlarmLowLabel, y), textFont, this);
-    makeLabel("Hi Limit", labelRect(kHiLimitLabel, y), textFont, this);
-    makeLabel("Low Limit", labelRect(kLowLimitLabel, y), textFont, this);
+    makePanelLabel("Alarm Hi", labelRect(kAlarmHiLabel, y), textFont, this);
+    makePanelLabel("Alarm Low", labelRect(kAlarmLowLabel, y), textFont, this);
+    makePanelLabel("Hi Limit", labelRect(kHiLimitLabel, y), textFont, this);
+    makePanelLabel("Low Limit", labelRect(kLowLimitLabel, y), textFont, this);
 
     for (const auto& [field, column] :
          {std::pair{layout.high, kHighField}, std::pair{layout.low, kLowField}}) {

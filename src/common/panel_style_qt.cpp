@@ -1,5 +1,6 @@
 #include "common/panel_style_qt.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
@@ -33,6 +34,22 @@ void showText(QLineEdit& field, const std::string& text) {
     if (field.text() != shown) {
         field.setText(shown);
     }
+}
+
+QLabel* makePanelLabel(const char* text, QRect rect, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(font);
+    return label;
+}
+
+QLineEdit* makePanelReadout(QRect rect, const QFont& font, QWidget* parent) {
+    auto* readout = new QLineEdit(parent);
+    readout->setReadOnly(true);
+    readout->setGeometry(rect);
+    readout->setFont(font);
+    return readout;
 }
 
 } // namespace quelm

@@ -30,21 +30,9 @@ constexpr ButtonRow kChannelButtons[] = {
     {ChannelButton::Combine, "Combine", 68, 30},
 };
 
-// Static text sits at the top left of its rectangle.
-QLabel* makeLabel(const char* text, QRect rect, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(font);
-    return label;
-}
-
 QLineEdit* makeReadout(const char* name, QRect rect, const QFont& font, QWidget* parent) {
-    auto* readout = new QLineEdit(parent);
+    QLineEdit* readout = makePanelReadout(rect, font, parent);
     readout->setObjectName(name);
-    readout->setReadOnly(true);
-    readout->setGeometry(rect);
-    readout->setFont(font);
     return readout;
 }
 
@@ -78,14 +66,14 @@ CGraphBar::CGraphBar(const RecordingControl& recording, GraphChannels& channels,
     yAxis_->setAutoDefault(false);
     connect(yAxis_, &QPushButton::clicked, this, &CGraphBar::openYAxisDialog);
 
-    makeLabel("Battery Level", dialogUnitRect(132, 15, 44, 9), font, this);
+    makePanelLabel("Battery Level", dialogUnitRect(132, 15, 44, 9), font, this);
     battery_ = makeReadout("batteryLevel", dialogUnitRect(178, 14, 37, 12), font, this);
-    makeLabel("Start Time", dialogUnitRect(1, 33, 35, 11), font, this);
+    makePanelLabel("Start Time", dialogUnitRect(1, 33, 35, 11), font, this);
     startTime_ = makeReadout("startTime", dialogUnitRect(36, 32, 92, 12), font, this);
-    makeLabel("Sample Rate", dialogUnitRect(132, 33, 43, 11), font, this);
+    makePanelLabel("Sample Rate", dialogUnitRect(132, 33, 43, 11), font, this);
     sampleRate_ = makeReadout("sampleRate", dialogUnitRect(177, 32, 37, 12), font, this);
-    makeLabel("Sec", dialogUnitRect(215, 32, 15, 12), font, this);
-    makeLabel("DataNo.", dialogUnitRect(237, 33, 27, 8), font, this);
+    makePanelLabel("Sec", dialogUnitRect(215, 32, 15, 12), font, this);
+    makePanelLabel("DataNo.", dialogUnitRect(237, 33, 27, 8), font, this);
     dataNo_ = makeReadout("dataNo", dialogUnitRect(264, 32, 34, 12), font, this);
 }
 
