@@ -1,8 +1,8 @@
 #include "common/text_numbers.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>

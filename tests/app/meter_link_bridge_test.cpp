@@ -148,7 +148,8 @@ TEST_P(RecordingOverTheLink, RunRecordsTheMeterAndStopEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, RecordingOverTheLink,
-                         testing::Values(QSize(1280, 800), QSize()));;
+                         testing::Values(QSize(1280, 800), QSize()));
+;
 
 } // namespace
 } // namespace quelm

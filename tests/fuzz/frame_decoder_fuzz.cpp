@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint8_t event[512];
         const std::uint8_t header[] = {0xAA, 0x61, 0x64, 0x6A, 0x67};
         std::size_t len = 0;
-        for (auto b : header) event[len++] = b;
-        for (std::size_t i = 0; i < n && len < sizeof event; ++i) event[len++] = rest[i];
+        for (auto b : header)
+            event[len++] = b;
+        for (std::size_t i = 0; i < n && len < sizeof event; ++i)
+            event[len++] = rest[i];
         const auto reading = applier.apply(std::span(event, len), 0);
         if (reading) {
             for (float v : reading->channels) {
