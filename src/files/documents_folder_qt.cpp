@@ -10,6 +10,9 @@ std::filesystem::path documentsFolder() {
     if (docs.isEmpty()) {
         docs = QDir::homePath();
     }
+    // Windows always has a documents folder; a fresh Linux account may not.
+    // Without it the settings folder could never be made and nothing would be kept.
+    QDir().mkpath(docs);
     return std::filesystem::path(docs.toStdString());
 }
 

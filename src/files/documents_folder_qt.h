@@ -5,6 +5,7 @@
 
 namespace quelm {
 
+// The user's documents folder, created when the account has none yet.
 std::filesystem::path documentsFolder();
 
 } // namespace quelm
