@@ -1,8 +1,13 @@
-// Gives every GUI test executable one QApplication for all its cases.
+// Gives every GUI test executable one QApplication for all its cases, and a
+// home folder of its own, so no test reads or writes the user's documents,
+// settings file or profile.
+
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
 
 #include <memory>
 
@@ -11,6 +16,9 @@ namespace {
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        qputenv("HOME", QByteArray::fromStdString(home_.path().string()));
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
         static int argc = 1;
         static char name[] = "quelm-tests";
         static char* argv[] = {name, nullptr};
@@ -19,6 +27,7 @@ public:
     void TearDown() override { app_.reset(); }
 
 private:
+    quelm::test::TempDir home_;
     std::unique_ptr<QApplication> app_;
 };
 

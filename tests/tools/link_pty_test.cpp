@@ -96,13 +96,14 @@ TEST_F(LinkOverPty, OpensWithTheStartCommandAndDecodesFrames) {
 TEST_F(LinkOverPty, KeepAliveOncePerSecondWhileFramesComeAndNoneInSilence) {
     startLink();
     test::spinFor(5500ms);
-    // Count over whole seconds in the steady state, after the first frame.
-    const auto from = startedAt + 1500ms;
-    const auto keepAlives = heard.keepAlivesSince(from);
-    const auto inWindow =
-        std::count_if(keepAlives.begin(), keepAlives.end(), [&](auto t) { return t < from + 4s; });
-    EXPECT_GE(inWindow, 3);
-    EXPECT_LE(inWindow, 5);
+    // Each frame is answered by one keep-alive at the next tick, at most one
+    // per tick: as many keep-alives as frames, give or take the one whose tick
+    // has not come yet (and one pair of frames a busy machine may deliver
+    // within a single tick), however the two clocks drift against each other.
+    const auto keepAlives = heard.keepAlivesSince(startedAt);
+    EXPECT_GE(frames, 4);
+    EXPECT_GE(static_cast<int>(keepAlives.size()), frames - 2);
+    EXPECT_LE(static_cast<int>(keepAlives.size()), frames);
     for (const double gap : gapsInSeconds(keepAlives)) {
         EXPECT_GT(gap, 0.5) << "never two keep-alives for one frame";
     }
