@@ -69,7 +69,6 @@ void CTavView::refresh() {
 void CTavView::paintEvent(QPaintEvent*) {
     // A Run re-arms the sample timer at the repaint it causes.
     recordingDriver_.afterPaint();
-    graphBar_->refreshReadouts();
 }
 
 void CTavView::resizeEvent(QResizeEvent* event) {
