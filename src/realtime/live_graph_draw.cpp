@@ -221,7 +221,9 @@ QRect cursorMarkRect(int x, const PlotRect& plot) {
 }
 
 QRect dragFrameRect(const FrameCorners& corners) {
-    return QRect(QPoint(corners.a.x, corners.a.y), QPoint(corners.b.x, corners.b.y)).normalized();
+    // Both corners belong to the frame, whichever way the drag went.
+    return QRect(QPoint(std::min(corners.a.x, corners.b.x), std::min(corners.a.y, corners.b.y)),
+                 QPoint(std::max(corners.a.x, corners.b.x), std::max(corners.a.y, corners.b.y)));
 }
 
 } // namespace quelm
