@@ -1,3 +1,4 @@
+#include "common/value_format.h"
 #include "realtime/live_graph_draw.h"
 #include "realtime/live_graph_view_qt.h"
 
@@ -145,6 +146,139 @@ TEST_F(LiveGraphPixels, CoordinatesFarOutsideThePlotAreClipped) {
     EXPECT_EQ(at(image, plot_.left - 5, plot_.top + 100).alpha() == 0 ||
                   at(image, plot_.left - 5, plot_.top + 100) != kChannelColors[AirT],
               true);
+}
+
+} // namespace
+} // namespace quelm
+
+namespace quelm {
+namespace {
+
+// The view-side class on a plain host widget, driven by synthetic mouse events.
+class LiveGraphViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_.resize(kClientWidth, kClientHeight);
+        view_.setPanelHeights(kUpper, kLower);
+        LiveGraphLook look;
+        look.font = QApplication::font();
+        look.viewTop = kViewTop;
+        view_.setLook(look);
+        view_.setScrollBar(&bar_);
+        bar_.setEnabled(false);
+        QObject::connect(&view_, &LiveGraphView::readoutChanged,
+                         [this](const QString& time, const QString& values) {
+                             time_ = time;
+                             values_ = values;
+                         });
+        store_.startTime = 1'700'000'000;
+        store_.samplePeriodMs = 1000;
+    }
+    void record(int count) {
+        for (int i = 0; i < count; ++i) {
+            store_.sampleCount = i;
+            const float v = 30.0f + static_cast<float>(i % 20);
+            store_.writeStaging({v, v + 1.0f, v / 10.0f, v + 2.0f, v + 3.0f});
+        }
+        store_.sampleCount = count;
+        view_.invalidate();
+    }
+    QImage shown() {
+        QImage image(host_.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view_.paint(painter, image.rect());
+        return image;
+    }
+    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, QPointF(p), QPointF(host_.mapToGlobal(p)), button, held,
+                          Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress) {
+            view_.mousePressed(&event);
+        } else if (type == QEvent::MouseMove) {
+            view_.mouseMoved(&event);
+        } else {
+            view_.mouseReleased(&event);
+        }
+    }
+    QPoint plotPoint(int x, int y) const {
+        const PlotRect plot = view_.plotRect();
+        return {plot.left + x, plot.top + y};
+    }
+
+    QWidget host_;
+    QScrollBar bar_{Qt::Horizontal};
+    LiveSampleStore store_;
+    DisplayUnitState units_;
+    GraphChannels channels_;
+    YScale yScale_;
+    LiveGraphView view_{host_, store_, units_, channels_, yScale_};
+    QString time_;
+    QString values_;
+};
+
+TEST_F(LiveGraphViewTest, EmptyRecordingBlanksTheReadoutAndIgnoresTheMouse) {
+    time_ = values_ = QStringLiteral("old");
+    const QImage before = shown();
+    EXPECT_EQ(time_, QStringLiteral("time:"));
+    EXPECT_EQ(values_, QString::fromLatin1(fmt::kCursorValuesBlank));
+    mouse(QEvent::MouseButtonPress, plotPoint(100, 100));
+    mouse(QEvent::MouseMove, plotPoint(300, 300));
+    mouse(QEvent::MouseButtonRelease, plotPoint(300, 300));
+    EXPECT_EQ(shown(), before);
+    EXPECT_FALSE(view_.canUndoZoom());
+    EXPECT_EQ(time_, QStringLiteral("time:"));
+}
+
+TEST_F(LiveGraphViewTest, PointerShowsCursorLineAndReadout) {
+    record(50);
+    const QImage before = shown();
+    mouse(QEvent::MouseMove, plotPoint(8 * 7 + 1, 100));
+    EXPECT_EQ(time_, QStringLiteral("time:22:13:27"));
+    EXPECT_EQ(values_, QStringLiteral("AirT:37.0 C    IRT:38.0 C    AirV:3.70    CFM:39.00    "
+                                      "CMM:40.00"));
+    const QImage marked = shown();
+    EXPECT_EQ(marked.pixelColor(plotPoint(57, 0)).rgb(), QColor(Qt::white).rgb());
+    // Moving on removes the old line; off to the left the line sticks to the edge.
+    mouse(QEvent::MouseMove, plotPoint(-200, 100));
+    const QImage moved = shown();
+    EXPECT_EQ(moved.pixelColor(plotPoint(57, 0)), before.pixelColor(plotPoint(57, 0)));
+    EXPECT_EQ(time_, QStringLiteral("time:22:13:20"));
+    // The right button is swallowed.
+    mouse(QEvent::MouseButtonRelease, plotPoint(10, 10), Qt::RightButton);
+    EXPECT_EQ(shown(), moved);
+}
+
+TEST_F(LiveGraphViewTest, DragZoomsAndUndoZoomRestores) {
+    record(100);
+    const QImage full = shown();
+    EXPECT_FALSE(bar_.isEnabled());
+    int zoomSignals = 0;
+    QObject::connect(&view_, &LiveGraphView::zoomChanged, [&] { ++zoomSignals; });
+
+    mouse(QEvent::MouseButtonPress, plotPoint(400, 50));
+    EXPECT_TRUE(view_.dragCancelTimer().isActive());
+    mouse(QEvent::MouseMove, plotPoint(200, 300));
+    const QImage framed = shown();
+    EXPECT_NE(framed, full);
+    // A commit while the frame is shown leaves the picture alone.
+    view_.sampleCommitted();
+    EXPECT_EQ(shown(), framed);
+    mouse(QEvent::MouseButtonRelease, plotPoint(200, 300));
+    EXPECT_FALSE(view_.dragCancelTimer().isActive());
+    EXPECT_EQ(zoomSignals, 1);
+    EXPECT_TRUE(view_.canUndoZoom());
+    const QImage zoomed = shown();
+    EXPECT_NE(zoomed, full);
+    EXPECT_TRUE(bar_.isEnabled());
+    EXPECT_EQ(bar_.maximum(), 100);
+    EXPECT_EQ(bar_.value(), view_.graph().firstVisibleSample());
+
+    view_.undoZoom();
+    EXPECT_FALSE(bar_.isEnabled());
+    EXPECT_FALSE(view_.canUndoZoom());
+    EXPECT_EQ(shown(), full);
 }
 
 } // namespace
