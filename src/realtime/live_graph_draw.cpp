@@ -44,6 +44,16 @@ QPen cosmeticPen(const QColor& color, Qt::PenStyle style = Qt::SolidLine, int wi
 
 } // namespace
 
+LiveGraphPainter::LiveGraphPainter()
+    : gridPen_(cosmeticPen(kGridColor, Qt::DotLine)),
+      cursorPen_(cosmeticPen(kCursorColor, Qt::DotLine)), tickPen_(cosmeticPen(Qt::black)),
+      whiteBrush_(Qt::white) {
+    for (std::size_t c = 0; c < kChannelCount; ++c) {
+        linePens_[c] = cosmeticPen(kChannelColors[c]);
+        legendPens_[c] = cosmeticPen(kChannelColors[c], Qt::SolidLine, kLegendPenWidth);
+    }
+}
+
 void LiveGraphPainter::paint(QPainter& painter, LiveGraph& graph, const PlotRect& plot,
                              const LiveGraphLook& look) {
     draw(painter, graph.layout(plot), look);
@@ -85,8 +95,8 @@ void LiveGraphPainter::drawLegend(QPainter& painter, const LiveGraphFrame& frame
         painter.fillRect(band, kStripColor);
     }
     painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(Qt::white);
-    painter.setPen(Qt::black);
+    painter.setBackground(whiteBrush_);
+    painter.setPen(tickPen_);
     const int textTop = plot.top + kLegendTextAbove - look.viewTop;
     const int lineY = plot.top + kLegendLineBelow - look.viewTop;
     for (std::size_t c = 0; c < kChannelCount; ++c) {
@@ -94,9 +104,9 @@ void LiveGraphPainter::drawLegend(QPainter& painter, const LiveGraphFrame& frame
             continue;
         }
         const int step = kLegendStep * static_cast<int>(c);
-        painter.setPen(Qt::black);
+        painter.setPen(tickPen_);
         drawText(painter, plot.left + kLegendTextIndent + step, textTop, kChannelNames[c]);
-        painter.setPen(cosmeticPen(kChannelColors[c], Qt::SolidLine, kLegendPenWidth));
+        painter.setPen(legendPens_[c]);
         const int x0 = plot.left + kLegendLineStart + step;
         painter.drawLine(x0, lineY, x0 + kLegendLineLength, lineY);
     }
@@ -111,7 +121,7 @@ void LiveGraphPainter::drawTimeLabels(QPainter& painter, const LiveGraphFrame& f
     }
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(look.buttonFace);
-    painter.setPen(Qt::black);
+    painter.setPen(tickPen_);
     const int top = plot.bottom + kTimeTextBelow - look.viewTop;
     for (int k = 0; k < frame.timeLabelCount; ++k) {
         const TimeLabel& label = frame.timeLabels[static_cast<std::size_t>(k)];
@@ -130,10 +140,10 @@ void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame) 
     painter.fillRect(0, 0, w, h, kPlotBackground);
 
     if (frame.cursorLineX) {
-        painter.setPen(cosmeticPen(kCursorColor, Qt::DotLine));
+        painter.setPen(cursorPen_);
         painter.drawLine(*frame.cursorLineX, 0, *frame.cursorLineX, h);
     }
-    painter.setPen(cosmeticPen(kGridColor, Qt::DotLine));
+    painter.setPen(gridPen_);
     for (int j = 0; j < frame.verticalLineCount; ++j) {
         const int x = frame.verticalLines[static_cast<std::size_t>(j)];
         painter.drawLine(x, h, x, 0);
@@ -153,7 +163,7 @@ void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame) 
         for (std::size_t i = 0; i < curve.size(); ++i) {
             points_[i] = QPoint(curve[i].x, curve[i].y);
         }
-        painter.setPen(cosmeticPen(kChannelColors[c]));
+        painter.setPen(linePens_[c]);
         painter.drawPolyline(points_.data(), static_cast<int>(curve.size()));
     }
     painter.restore();
@@ -170,8 +180,8 @@ void LiveGraphPainter::drawYStrip(QPainter& painter, const LiveGraphFrame& frame
     painter.translate(strip.topLeft());
     painter.fillRect(0, 0, strip.width(), strip.height(), kStripColor);
     painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(Qt::white);
-    painter.setPen(cosmeticPen(Qt::black));
+    painter.setBackground(whiteBrush_);
+    painter.setPen(tickPen_);
     const int width = strip.width();
     for (const YLabel& label : frame.yLabels) {
         painter.drawLine(width - kYTickLength, label.tickY, width, label.tickY);

@@ -5,12 +5,15 @@
 
 #include "realtime/live_graph.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QPen>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -41,6 +44,8 @@ inline constexpr int kLegendPenWidth = 2;
 
 class LiveGraphPainter {
 public:
+    LiveGraphPainter();
+
     // Lays the graph out for the plot rectangle and paints it.
     void paint(QPainter& painter, LiveGraph& graph, const PlotRect& plot,
                const LiveGraphLook& look);
@@ -56,6 +61,13 @@ private:
 
     std::vector<QPoint> points_;
     QString text_;
+    // Built once: a pen made per paint would allocate.
+    QPen gridPen_;
+    QPen cursorPen_;
+    QPen tickPen_; // black text and ticks
+    QBrush whiteBrush_;
+    std::array<QPen, kChannelCount> linePens_;
+    std::array<QPen, kChannelCount> legendPens_;
 };
 
 // The surfaces the live graph paints opaque: the transient marks stay inside.
