@@ -197,6 +197,14 @@ QRegion liveGraphSurface(const PlotRect& plot) {
     return region;
 }
 
+QRegion liveGraphPaintedRegion(const PlotRect& plot, int viewTop) {
+    QRegion region = liveGraphSurface(plot);
+    region += legendBandRect(plot, viewTop);
+    // Time labels may run past the band's end.
+    region += timeBandRect(plot, viewTop).adjusted(0, 0, kTimeBandWidthGain, 0);
+    return region;
+}
+
 void drawCursorMark(QPainter& painter, int x, const PlotRect& plot) {
     painter.save();
     painter.setClipRegion(liveGraphSurface(plot));

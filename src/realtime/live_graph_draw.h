@@ -72,6 +72,9 @@ private:
 
 // The surfaces the live graph paints opaque: the transient marks stay inside.
 QRegion liveGraphSurface(const PlotRect& plot);
+// Everything a paint of the live graph covers, legend and time labels included:
+// what a repaint of the graph alone needs to refresh.
+QRegion liveGraphPaintedRegion(const PlotRect& plot, int viewTop);
 
 // The cursor line (dotted, not-XOR, black) from (x, T) to (x, B); drawing it
 // twice leaves the picture as it was.

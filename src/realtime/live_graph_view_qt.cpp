@@ -34,6 +34,7 @@ void LiveGraphView::setPanelHeights(int upper, int lower) {
 
 void LiveGraphView::setLook(const LiveGraphLook& look) {
     look_ = look;
+    paintedPlot_.reset();
     invalidate();
 }
 
@@ -50,7 +51,13 @@ PlotRect LiveGraphView::plotRect() const {
 
 void LiveGraphView::invalidate() {
     stale_ = true;
-    host_.update();
+    const PlotRect plot = plotRect();
+    if (plot == paintedPlot_ && !picture_.isNull()) {
+        // Only the graph: the panels over the rest of the view stay as they are.
+        host_.update(liveGraphPaintedRegion(plot, look_.viewTop));
+    } else {
+        host_.update();
+    }
 }
 
 void LiveGraphView::sampleCommitted() {
@@ -70,13 +77,20 @@ void LiveGraphView::undoZoom() {
 
 void LiveGraphView::render() {
     const QSize size = host_.size();
+    const PlotRect plot = plotRect();
     if (picture_.size() != size) {
         picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        paintedPlot_.reset();
     }
-    picture_.fill(Qt::transparent);
+    // Each paint covers the same places again; only a new plot leaves places
+    // that must turn clear.
+    if (plot != paintedPlot_) {
+        picture_.fill(Qt::transparent);
+        paintedPlot_ = plot;
+    }
     {
         QPainter p(&picture_);
-        painter_.paint(p, graph_, plotRect(), look_);
+        painter_.paint(p, graph_, plot, look_);
         // A drag under way keeps its frame on the fresh picture, so the next
         // move removes exactly what is shown.
         if (const auto frame = graph_.dragFrame()) {

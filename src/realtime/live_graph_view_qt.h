@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 class QMouseEvent;
 class QPainter;
 class QScrollBar;
@@ -76,6 +78,8 @@ private:
     QScrollBar* scrollBar_ = nullptr;
     QTimer dragCancelTimer_;
     QImage picture_;
+    // The plot the picture was last drawn for.
+    std::optional<PlotRect> paintedPlot_;
     bool stale_ = true;
     int upperHeight_ = 0;
     int lowerHeight_ = 0;
