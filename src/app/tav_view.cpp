@@ -54,6 +54,8 @@ void CTavView::connectLiveGraph() {
                 frame_.setReadoutText(CMainFrame::ReadoutPane::Second, values);
             });
     connect(liveGraph_, &LiveGraphView::zoomChanged, &frame_, &CMainFrame::updateCommandUi);
+    // Drawing the graph afresh is its paint, also when no pixel of it changed.
+    connect(liveGraph_, &LiveGraphView::rendered, this, [this] { recordingDriver_.afterPaint(); });
     frame_.commands().setHandler(
         cmd::kUndoZoom,
         {[this] { liveGraph_->undoZoom(); }, [this] { return liveGraph_->canUndoZoom(); }, {}});

@@ -8,12 +8,50 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstring>
+
 namespace quelm {
 
 namespace {
 IntPoint pointOf(const QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     return {p.x(), p.y()};
+}
+
+// The bounding rectangle of the pixels that differ between two pictures of the
+// same size, looked for inside `within`.
+QRect changedRect(const QImage& a, const QImage& b, QRect within) {
+    within &= a.rect();
+    int top = -1;
+    int bottom = -1;
+    int left = within.right() + 1;
+    int right = within.left() - 1;
+    const auto rowBytes = static_cast<std::size_t>(within.width()) * sizeof(QRgb);
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y)) + within.left();
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y)) + within.left();
+        if (std::memcmp(ra, rb, rowBytes) == 0) {
+            continue;
+        }
+        if (top < 0) {
+            top = y;
+        }
+        bottom = y;
+        for (int x = 0; x < within.width(); ++x) {
+            if (ra[x] != rb[x]) {
+                left = std::min(left, within.left() + x);
+                break;
+            }
+        }
+        for (int x = within.width() - 1; x >= 0; --x) {
+            if (ra[x] != rb[x]) {
+                right = std::max(right, within.left() + x);
+                break;
+            }
+        }
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 } // namespace
 
@@ -34,7 +72,9 @@ void LiveGraphView::setPanelHeights(int upper, int lower) {
 
 void LiveGraphView::setLook(const LiveGraphLook& look) {
     look_ = look;
-    paintedPlot_.reset();
+    for (Buffer& b : buffers_) {
+        b.plot.reset();
+    }
     invalidate();
 }
 
@@ -51,12 +91,15 @@ PlotRect LiveGraphView::plotRect() const {
 
 void LiveGraphView::invalidate() {
     stale_ = true;
-    const PlotRect plot = plotRect();
-    if (plot == paintedPlot_ && !picture_.isNull()) {
-        // Only the graph: the panels over the rest of the view stay as they are.
-        host_.update(liveGraphPaintedRegion(plot, look_.viewTop));
-    } else {
-        host_.update();
+    // Several changes in one turn of the event loop make one picture.
+    if (!refreshQueued_) {
+        refreshQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refreshQueued_ = false;
+            if (stale_) {
+                refreshPicture();
+            }
+        });
     }
 }
 
@@ -75,21 +118,31 @@ void LiveGraphView::undoZoom() {
     emit zoomChanged();
 }
 
-void LiveGraphView::render() {
+void LiveGraphView::refreshPicture() {
+    const QRect changed = render();
+    if (!changed.isEmpty()) {
+        host_.update(changed);
+    }
+    emit rendered();
+}
+
+QRect LiveGraphView::render() {
     const QSize size = host_.size();
     const PlotRect plot = plotRect();
-    if (picture_.size() != size) {
-        picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        paintedPlot_.reset();
+    const int back = 1 - front_;
+    Buffer& target = buffers_[static_cast<std::size_t>(back)];
+    if (target.image.size() != size) {
+        target.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        target.plot.reset();
     }
     // Each paint covers the same places again; only a new plot leaves places
     // that must turn clear.
-    if (plot != paintedPlot_) {
-        picture_.fill(Qt::transparent);
-        paintedPlot_ = plot;
+    if (plot != target.plot) {
+        target.image.fill(Qt::transparent);
+        target.plot = plot;
     }
     {
-        QPainter p(&picture_);
+        QPainter p(&target.image);
         painter_.paint(p, graph_, plot, look_);
         // A drag under way keeps its frame on the fresh picture, so the next
         // move removes exactly what is shown.
@@ -97,12 +150,20 @@ void LiveGraphView::render() {
             drawDragFrame(p, *frame, graph_.frame().plot);
         }
     }
+    const Buffer& shown = buffers_[static_cast<std::size_t>(front_)];
+    const QRect changed =
+        shown.image.size() == size && shown.plot == plot
+            ? changedRect(shown.image, target.image,
+                          liveGraphPaintedRegion(plot, look_.viewTop).boundingRect())
+            : QRect(QPoint(0, 0), size);
+    front_ = back;
     stale_ = false;
     syncScrollBar();
     if (graph_.frame().blankReadout) {
         showReadout(QString::fromLatin1(fmt::kCursorTimeBlank),
                     QString::fromLatin1(fmt::kCursorValuesBlank));
     }
+    return changed;
 }
 
 void LiveGraphView::syncScrollBar() {
@@ -132,10 +193,10 @@ void LiveGraphView::scrollAction(int action) {
 }
 
 void LiveGraphView::paint(QPainter& painter, const QRect& exposed) {
-    if (stale_ || picture_.size() != host_.size()) {
-        render();
+    if (stale_ || front().size() != host_.size()) {
+        refreshPicture();
     }
-    painter.drawImage(exposed, picture_, exposed);
+    painter.drawImage(exposed, front(), exposed);
 }
 
 void LiveGraphView::mousePressed(QMouseEvent* event) {
@@ -150,16 +211,16 @@ void LiveGraphView::mousePressed(QMouseEvent* event) {
 void LiveGraphView::mouseMoved(QMouseEvent* event) {
     if (stale_) {
         // Marks go onto the picture the screen shows; bring it up to date first.
-        render();
+        refreshPicture();
     }
     const PointerMove move = graph_.pointerMoved(pointOf(event));
-    if (!move.handled || picture_.isNull()) {
+    if (!move.handled || front().isNull()) {
         return;
     }
     const PlotRect plot = graph_.frame().plot;
     QRect dirty;
     {
-        QPainter p(&picture_);
+        QPainter p(&front());
         if (move.eraseCursorX) {
             drawCursorMark(p, *move.eraseCursorX, plot);
             dirty |= cursorMarkRect(*move.eraseCursorX, plot);
@@ -196,8 +257,8 @@ void LiveGraphView::mouseReleased(QMouseEvent* event) {
     }
     // Its ticks do nothing until the next drag, so it need not run.
     dragCancelTimer_.stop();
-    if (up.eraseFrame && !picture_.isNull()) {
-        QPainter p(&picture_);
+    if (up.eraseFrame && !front().isNull()) {
+        QPainter p(&front());
         drawDragFrame(p, *up.eraseFrame, graph_.frame().plot);
         host_.update(dragFrameRect(*up.eraseFrame));
     }

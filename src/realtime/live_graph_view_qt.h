@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <optional>
 
 class QMouseEvent;
@@ -53,7 +54,7 @@ public:
     void mouseMoved(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);
 
-    const QImage& picture() const { return picture_; }
+    const QImage& picture() const { return buffers_[front_].image; }
     const QTimer& dragCancelTimer() const { return dragCancelTimer_; }
 
 signals:
@@ -61,9 +62,21 @@ signals:
     void readoutChanged(const QString& timeText, const QString& valuesText);
     // The zoom changed (for the enabling of Undo Zoom).
     void zoomChanged();
+    // The graph was computed and drawn afresh (where a new sample rate is armed).
+    void rendered();
 
 private:
-    void render();
+    // A picture and the plot it was drawn for.
+    struct Buffer {
+        QImage image;
+        std::optional<PlotRect> plot;
+    };
+
+    // Draws the graph afresh and shows the pixels that changed.
+    void refreshPicture();
+    // Draws into the back buffer, makes it the front; returns what changed.
+    QRect render();
+    QImage& front() { return buffers_[front_].image; }
     void dragCancelTick();
     void scrollAction(int action);
     void syncScrollBar();
@@ -77,10 +90,12 @@ private:
     LiveGraphLook look_;
     QScrollBar* scrollBar_ = nullptr;
     QTimer dragCancelTimer_;
-    QImage picture_;
-    // The plot the picture was last drawn for.
-    std::optional<PlotRect> paintedPlot_;
+    // The picture on the screen and the one before it: a commit draws into the
+    // older one, and only the pixels that differ are sent to the screen.
+    std::array<Buffer, 2> buffers_;
+    int front_ = 0;
     bool stale_ = true;
+    bool refreshQueued_ = false;
     int upperHeight_ = 0;
     int lowerHeight_ = 0;
     QString shownTime_;
