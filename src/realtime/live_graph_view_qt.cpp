@@ -184,6 +184,8 @@ void LiveGraphView::syncScrollBar() {
 }
 
 void LiveGraphView::scrollAction(int action) {
+    // Setting the position back must not come round again as a new action.
+    const QSignalBlocker block(scrollBar_);
     if (action == QAbstractSlider::SliderMove) {
         scrollBar_->setSliderPosition(graph_.trackThumb(scrollBar_->sliderPosition()));
     } else {

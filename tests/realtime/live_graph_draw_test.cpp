@@ -275,6 +275,15 @@ TEST_F(LiveGraphViewTest, DragZoomsAndUndoZoomRestores) {
     EXPECT_EQ(bar_.maximum(), 100);
     EXPECT_EQ(bar_.value(), view_.graph().firstVisibleSample());
 
+    // The thumb shifts the curve; an arrow puts the bar back where the curve is.
+    const int first = view_.graph().firstVisibleSample();
+    bar_.setSliderPosition(first + 10);
+    EXPECT_EQ(view_.graph().scrollOffset(), -9);
+    EXPECT_NE(shown(), zoomed);
+    bar_.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar_.sliderPosition(), first + 10);
+    EXPECT_EQ(view_.graph().scrollOffset(), -9);
+
     view_.undoZoom();
     EXPECT_FALSE(bar_.isEnabled());
     EXPECT_FALSE(view_.canUndoZoom());
