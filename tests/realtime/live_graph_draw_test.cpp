@@ -142,10 +142,11 @@ TEST_F(LiveGraphPixels, CoordinatesFarOutsideThePlotAreClipped) {
     frame.curves[AirT] = wild;
     QPainter painter(&image);
     LiveGraphPainter().draw(painter, frame, look_);
-    EXPECT_EQ(at(image, plot_.left + 200, plot_.top + 200), kChannelColors[AirT]);
-    EXPECT_EQ(at(image, plot_.left - 5, plot_.top + 100).alpha() == 0 ||
-                  at(image, plot_.left - 5, plot_.top + 100) != kChannelColors[AirT],
-              true);
+    // Both segments lie on the diagonal through (200, 200): drawn inside the
+    // plot, and nowhere outside it.
+    EXPECT_EQ(at(image, plot_.left + 100, plot_.top + 100), kChannelColors[AirT]);
+    EXPECT_EQ(at(image, plot_.left + 300, plot_.top + 300), kChannelColors[AirT]);
+    EXPECT_NE(at(image, plot_.left - 5, plot_.top - 5), kChannelColors[AirT]);
 }
 
 } // namespace
