@@ -2,11 +2,13 @@
 
 #include "alarms/alarm_panel.h"
 #include "app/main_frame.h"
-#include "app/placeholder_panel.h"
 #include "app/tav_doc.h"
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
+#include "realtime/live_graph_view_qt.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace quelm {
@@ -26,20 +28,37 @@ CTavView::CTavView(CMainFrame& frame)
         new CGraphBar(doc_.recording(), doc_.channels(), doc_.yScale(), doc_.settings(), &frame);
     alarmPanel_ = new CAlarmPanel(doc_.alarmLimits(), &frame);
     meterPanel_ = new CMeterPanel(&frame);
-    scrollStrip_ = new PlaceholderPanel(QStringLiteral("scrollStrip"), kScrollStripWidthUnits,
-                                        kScrollStripHeightUnits, &frame);
+    scrollStrip_ = new CScrollStrip(&frame);
+    liveGraph_ = new LiveGraphView(*this, doc_.store(), doc_.reading().state().units,
+                                   doc_.channels(), doc_.yScale());
+    connectLiveGraph();
 
     doc_.addView([this] { refresh(); });
     connect(&recordingDriver_, &CRecordingDriver::viewsNeedUpdate, this,
             [this] { doc_.updateAllViews(); });
     connect(graphBar_, &CGraphBar::graphChanged, this, [this] { doc_.updateAllViews(); });
+    // The meter panel repaints itself when a frame changes it; a commit does not.
     connect(&recordingDriver_, &CRecordingDriver::sampleCommitted, this, [this] {
-        update();
+        liveGraph_->sampleCommitted();
         graphBar_->refreshReadouts();
-        meterPanel_->update();
     });
     registerRecordingCommands();
     recordingDriver_.startSampleTimer();
+}
+
+void CTavView::connectLiveGraph() {
+    liveGraph_->setScrollBar(scrollStrip_->scrollBar());
+    connect(liveGraph_, &LiveGraphView::readoutChanged, this,
+            [this](const QString& time, const QString& values) {
+                frame_.setReadoutText(CMainFrame::ReadoutPane::First, time);
+                frame_.setReadoutText(CMainFrame::ReadoutPane::Second, values);
+            });
+    connect(liveGraph_, &LiveGraphView::zoomChanged, &frame_, &CMainFrame::updateCommandUi);
+    // Drawing the graph afresh is its paint, also when no pixel of it changed.
+    connect(liveGraph_, &LiveGraphView::rendered, this, [this] { recordingDriver_.afterPaint(); });
+    frame_.commands().setHandler(
+        cmd::kUndoZoom,
+        {[this] { liveGraph_->undoZoom(); }, [this] { return liveGraph_->canUndoZoom(); }, {}});
 }
 
 void CTavView::registerRecordingCommands() {
@@ -54,7 +73,7 @@ void CTavView::registerRecordingCommands() {
 }
 
 void CTavView::refresh() {
-    update();
+    liveGraph_->invalidate();
     graphBar_->refreshReadouts();
     // A view that the panels cover completely gets no paint, and a new sample
     // rate would never take effect; re-arm once the command that asked is done.
@@ -65,9 +84,27 @@ void CTavView::refresh() {
     });
 }
 
-void CTavView::paintEvent(QPaintEvent*) {
+void CTavView::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        liveGraph_->paint(painter, event->rect());
+    }
     // A Run re-arms the sample timer at the repaint it causes.
     recordingDriver_.afterPaint();
+}
+
+void CTavView::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    liveGraph_->mousePressed(event);
+}
+
+void CTavView::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    liveGraph_->mouseMoved(event);
+}
+
+void CTavView::mouseReleaseEvent(QMouseEvent* event) {
+    liveGraph_->mouseReleased(event);
 }
 
 void CTavView::resizeEvent(QResizeEvent* event) {
@@ -80,7 +117,13 @@ void CTavView::layoutPanels() {
         heights_ = takePanelHeights(graphBar_->contentsRect().height(),
                                     alarmPanel_->contentsRect().height());
         heightsTaken_ = true;
+        liveGraph_->setPanelHeights(heights_.graphBar, heights_.alarmPanel);
     }
+    LiveGraphLook look;
+    look.font = frame_.textFont();
+    look.viewTop = mapTo(&frame_, QPoint(0, 0)).y() - frame_.clientOrigin().y();
+    look.buttonFace = palette().color(QPalette::Button);
+    liveGraph_->setLook(look);
     const QSize client = frame_.clientSize();
     const QPoint origin = frame_.clientOrigin();
     const PanelPlacement p = placePanels(client.width(), client.height(), heights_);

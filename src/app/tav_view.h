@@ -7,6 +7,7 @@
 #include "app/panel_layout.h"
 #include "realtime/recording_driver_qt.h"
 #include "realtime/run_prompt_dialogs.h"
+#include "realtime/scroll_strip_panel.h"
 
 #include <QWidget>
 
@@ -17,6 +18,7 @@ class CGraphBar;
 class CMainFrame;
 class CMeterPanel;
 class CTavDoc;
+class LiveGraphView;
 
 class CTavView : public QWidget {
     Q_OBJECT
@@ -34,7 +36,9 @@ public:
     CGraphBar* graphBar() const { return graphBar_; }
     CAlarmPanel* alarmPanel() const { return alarmPanel_; }
     CMeterPanel* meterPanel() const { return meterPanel_; }
-    QWidget* scrollStrip() const { return scrollStrip_; }
+    CScrollStrip* scrollStrip() const { return scrollStrip_; }
+    // The live graph: its picture, zoom, cursor read-out and scroll strip.
+    LiveGraphView& liveGraph() const { return *liveGraph_; }
 
     // The two heights taken at the first resize; zero before it.
     const PanelHeights& panelHeights() const { return heights_; }
@@ -50,8 +54,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void connectLiveGraph();
     void registerRecordingCommands();
     void refresh();
 
@@ -62,7 +70,8 @@ private:
     CGraphBar* graphBar_;
     CAlarmPanel* alarmPanel_;
     CMeterPanel* meterPanel_;
-    QWidget* scrollStrip_;
+    CScrollStrip* scrollStrip_;
+    LiveGraphView* liveGraph_;
     PanelHeights heights_;
     bool heightsTaken_ = false;
 };

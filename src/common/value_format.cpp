@@ -1,6 +1,7 @@
 #include "common/value_format.h"
 
 #include "common/channels.h"
+#include "common/local_time.h"
 
 #include <cmath>
 #include <cstdio>
@@ -119,6 +120,50 @@ std::string flowText(float value) {
         return kMissing;
     }
     return printfValue(flowFormat(value), value);
+}
+
+} // namespace quelm::fmt
+
+// ---- Cursor read-out of the live graph ----
+
+namespace quelm::fmt {
+
+namespace {
+constexpr const char* kGroupGap = "    ";
+constexpr std::int64_t kMsPerSecond = 1000;
+
+std::string withUnit(std::string number, const std::string& unit) {
+    if (number == kMissing) {
+        return number;
+    }
+    return number + unit;
+}
+} // namespace
+
+std::string cursorTimeText(std::int64_t startTime, int samplePeriodMs, int sample) {
+    // 64 bits: a long period times a late sample does not fit in 32.
+    const std::int64_t offset = std::int64_t{samplePeriodMs} * sample / kMsPerSecond;
+    return std::string(kCursorTimeBlank) + formatLocalTime(startTime + offset, kClockFormat);
+}
+
+std::string cursorValuesText(const ChannelValues& values, bool inFahrenheit, float velocityFactor,
+                             const std::string& velocityUnitText) {
+    const std::string tempUnit = inFahrenheit ? " F" : " C";
+    std::string text = "AirT:";
+    text += withUnit(airTemperatureText(values[AirT], inFahrenheit), tempUnit);
+    text += kGroupGap;
+    text += "IRT:";
+    text += withUnit(irTemperatureText(values[IrT], inFahrenheit), tempUnit);
+    text += kGroupGap;
+    text += "AirV:";
+    text += withUnit(airVelocityText(values[AirV], velocityFactor), velocityUnitText);
+    text += kGroupGap;
+    text += "CFM:";
+    text += flowText(values[Cfm]);
+    text += kGroupGap;
+    text += "CMM:";
+    text += flowText(values[Cmm]);
+    return text;
 }
 
 } // namespace quelm::fmt

@@ -3,6 +3,9 @@
 // One- and two-decimal read-outs are cut, not rounded: half a unit of the last
 // shown digit is taken off before printf-style formatting.
 
+#include "common/channels.h"
+
+#include <cstdint>
 #include <string>
 
 namespace quelm::fmt {
@@ -37,5 +40,24 @@ std::string flowText(float value); // "%.3f" < 10, "%.2f" < 100, "%.1f" < 1000, 
 
 // Printf format of the flow ladder for a value of 0 or more.
 const char* flowFormat(float value);
+
+} // namespace quelm::fmt
+
+// ---- Cursor read-out of the live graph (status bar panes 1 and 2) ----
+
+namespace quelm::fmt {
+
+// The two panes while no sample is recorded (nine blanks between the labels).
+inline constexpr const char* kCursorTimeBlank = "time:";
+inline constexpr const char* kCursorValuesBlank =
+    "AirT:         IRT:         AirV:         CFM:         CMM:";
+
+// "time:" and the moment of a sample, "%H:%M:%S" in local time.
+std::string cursorTimeText(std::int64_t startTime, int samplePeriodMs, int sample);
+
+// The five values of a sample with their units, four blanks between the groups.
+// Temperatures take "C" or "F" by the unit flag; the velocity its unit text.
+std::string cursorValuesText(const ChannelValues& values, bool inFahrenheit, float velocityFactor,
+                             const std::string& velocityUnitText);
 
 } // namespace quelm::fmt

@@ -43,6 +43,12 @@ QRect CMeterPanel::displayRect() const {
 }
 
 void CMeterPanel::showReading(const MeterReading& reading) {
+    // A frame that changes nothing on the display needs no repaint; a hidden
+    // blinking digit still comes back with the frame, as a repaint would do.
+    if (reading.texts == state_.texts && reading.backlight == state_.backlight &&
+        reading.areaDigit == areaDigit_ && !blink_.digitHidden()) {
+        return;
+    }
     state_.texts = reading.texts;
     state_.backlight = reading.backlight;
     areaDigit_ = reading.areaDigit;

@@ -55,5 +55,49 @@ TEST(ValueFormat, HugeValuesFormatWhole) {
     EXPECT_EQ(text.substr(text.size() - 2), ".0");
 }
 
+TEST(CursorReadout, ValueTexts) {
+    struct Case {
+        ChannelValues values;
+        bool inF;
+        float factor;
+        const char* unit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{22.46f, 20.07f, 3.456f, 9.9999f, 10.0f},
+         false,
+         1.0f,
+         "m/s",
+         "AirT:22.5 C    IRT:20.0 C    AirV:3.46m/s    CFM:10.000    CMM:10.00"},
+        {{-150.0f, -20.07f, 3.456f, 1000.0f, -1.0f},
+         false,
+         3.6f,
+         "km/h",
+         "AirT:----    IRT:-20.0 C    AirV:12.4km/h    CFM:1000    CMM:----"},
+        {{20.0f, -9000.0f, -9000.0f, 123.46f, 0.0f},
+         true,
+         2.24f,
+         "MPH",
+         "AirT:68.0 F    IRT:----    AirV:----    CFM:123.5    CMM:0.000"},
+        {{0.0f, 0.04f, 0.0f, 99.99f, 999.9f},
+         false,
+         1.0f,
+         "",
+         "AirT:0.0 C    IRT:0.0 C    AirV:0.00    CFM:99.99    CMM:999.9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cursorValuesText(c.values, c.inF, c.factor, c.unit), c.expected);
+    }
+    EXPECT_EQ(std::string(kCursorValuesBlank),
+              "AirT:         IRT:         AirV:         CFM:         CMM:");
+}
+
+TEST(CursorReadout, TimeOfTheSample) {
+    // Tests run in UTC. 2023-11-14 22:13:20 plus 7 samples of 1.5 s is 10.5 s later.
+    EXPECT_EQ(cursorTimeText(1'700'000'000, 1500, 7), "time:22:13:30");
+    // A long period at a late sample stays exact (no 32-bit overflow).
+    EXPECT_EQ(cursorTimeText(1'700'000'000, 2'000'000'000, 4999), "time:12:26:40");
+}
+
 } // namespace
 } // namespace quelm::fmt

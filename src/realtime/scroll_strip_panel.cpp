@@ -1,0 +1,24 @@
+#include "realtime/scroll_strip_panel.h"
+
+#include "app/dialog_units.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+
+namespace quelm {
+
+CScrollStrip::CScrollStrip(QWidget* parent)
+    : QWidget(parent), bar_(new QScrollBar(Qt::Horizontal, this)) {
+    setObjectName(QStringLiteral("scrollStrip"));
+    bar_->setObjectName(QStringLiteral("scrollBar1089"));
+    bar_->setRange(0, 0);
+    bar_->setEnabled(false);
+    resize(dialogUnitsToPixels(kWidthUnits), dialogUnitsToPixels(kHeightUnits));
+}
+
+void CScrollStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    bar_->setGeometry(rect());
+}
+
+} // namespace quelm

@@ -1,0 +1,295 @@
+#include "common/value_format.h"
+#include "realtime/live_graph_draw.h"
+#include "realtime/live_graph_view_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <memory>
+
+namespace quelm {
+namespace {
+
+using namespace live_graph;
+
+constexpr int kUpper = 94;
+constexpr int kLower = 104;
+constexpr int kViewTop = 30;
+constexpr int kClientWidth = 1151; // plot 792 wide: 8 pixels per sample
+constexpr int kClientHeight = 680; // plot 400 high
+
+// Five channels of a small recording at known heights on the 0..100 axis.
+class LiveGraphPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < kSamples; ++i) {
+            store_.sampleCount = i;
+            store_.writeStaging({23.0f, 47.0f, 6.5f, 83.0f, 91.0f});
+        }
+        store_.sampleCount = kSamples;
+        store_.startTime = 1'700'000'000;
+        store_.samplePeriodMs = 1000;
+        look_.font = QApplication::font();
+        look_.viewTop = kViewTop;
+    }
+    QImage render() {
+        QImage image(kClientWidth, kClientHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        LiveGraphPainter().paint(painter, graph_, plot_, look_);
+        return image;
+    }
+    static QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+    // y of a value on the default 0..100 axis, in view coordinates.
+    int yOf(float value) const { return plot_.top + static_cast<int>(400 - value * 400 / 100); }
+
+    static constexpr int kSamples = 20;
+    LiveSampleStore store_;
+    DisplayUnitState units_;
+    GraphChannels channels_;
+    YScale yScale_;
+    LiveGraph graph_{store_, units_, channels_, yScale_};
+    PlotRect plot_ = livePlotRect(kClientWidth, kClientHeight, kUpper, kLower);
+    LiveGraphLook look_;
+};
+
+TEST_F(LiveGraphPixels, PlotGridCurvesAndStrips) {
+    const QImage image = render();
+    const int l = plot_.left;
+    // Plot fill away from every line.
+    EXPECT_EQ(at(image, l + 300, plot_.top + 13), kPlotBackground);
+    // The second horizontal grid line (y = 80) is dotted grey from its start.
+    const int gridY = plot_.top + 80;
+    for (int x = 0; x < 9; ++x) {
+        EXPECT_EQ(at(image, l + x, gridY), x % 3 == 0 ? kGridColor : kPlotBackground) << x;
+    }
+    // Each channel's colour on its line at the height the Y scale gives.
+    EXPECT_EQ(at(image, l + 12, yOf(23.0f)), kChannelColors[AirT]);
+    EXPECT_EQ(at(image, l + 12, yOf(47.0f)), kChannelColors[IrT]);
+    EXPECT_EQ(at(image, l + 12, yOf(6.5f)), kChannelColors[AirV]);
+    EXPECT_EQ(at(image, l + 12, yOf(83.0f)), kChannelColors[Cfm]);
+    EXPECT_EQ(at(image, l + 12, yOf(91.0f)), kChannelColors[Cmm]);
+    // The curves end at the last sample (a line leaves out its end pixel).
+    EXPECT_EQ(at(image, l + 8 * (kSamples - 1) - 1, yOf(23.0f)), kChannelColors[AirT]);
+    EXPECT_EQ(at(image, l + 8 * kSamples + 3, yOf(23.0f)), kPlotBackground);
+    // Label strip and right strip fills, away from the texts.
+    EXPECT_EQ(at(image, kYStripLeft + 1, plot_.top - kYStripAbove + 1), kStripColor);
+    EXPECT_EQ(at(image, plot_.right + 30, plot_.top + 200), kStripColor);
+    // Legend band and each legend mark, 2 pixels wide, in view coordinates.
+    const int lineY = plot_.top + kLegendLineBelow - kViewTop;
+    for (std::size_t c = 0; c < kChannelCount; ++c) {
+        const int x = l + kLegendLineStart + 25 + kLegendStep * static_cast<int>(c);
+        EXPECT_EQ(at(image, x, lineY), kChannelColors[c]) << c;
+    }
+    EXPECT_EQ(at(image, kLegendBandLeft + 2, kLegendBandTop - kViewTop + 1), kStripColor);
+    // The time band under the plot.
+    EXPECT_EQ(at(image, l + 300, plot_.bottom + kTimeBandBelow - kViewTop + 1), kStripColor);
+    // Nothing drawn left of the label strip.
+    EXPECT_EQ(at(image, 100, 300).alpha(), 0);
+}
+
+TEST_F(LiveGraphPixels, HiddenChannelsLeaveNoLineAndNoLegend) {
+    channels_.press(ChannelButton::AirV);
+    const QImage image = render();
+    const int lineY = plot_.top + kLegendLineBelow - kViewTop;
+    EXPECT_EQ(at(image, plot_.left + 12, yOf(6.5f)), kChannelColors[AirV]);
+    EXPECT_EQ(at(image, plot_.left + 12, yOf(23.0f)), kPlotBackground);
+    EXPECT_EQ(at(image, plot_.left + kLegendLineStart + 25, lineY), kStripColor);
+    EXPECT_EQ(at(image, plot_.left + kLegendLineStart + 225, lineY), kChannelColors[AirV]);
+}
+
+TEST_F(LiveGraphPixels, RightStripHasNoWidthInANarrowWindow) {
+    plot_ = livePlotRect(260, kClientHeight, kUpper, kLower); // R = 210
+    const QImage image = render();
+    // It would start at 224, left of the label strip (226).
+    EXPECT_EQ(at(image, 224, plot_.top - 20).alpha(), 0);
+    EXPECT_EQ(at(image, 225, plot_.top - 20).alpha(), 0);
+}
+
+TEST_F(LiveGraphPixels, MarksDrawnTwiceLeaveThePictureAsItWas) {
+    const QImage before = render();
+    QImage image = before;
+    {
+        QPainter p(&image);
+        drawCursorMark(p, plot_.left + 100, plot_);
+        drawDragFrame(p, {{plot_.left + 50, plot_.top + 50}, {plot_.right, plot_.bottom}}, plot_);
+    }
+    EXPECT_NE(image, before);
+    // The cursor dots turn the black plot white; the frame inverts the plot.
+    EXPECT_EQ(at(image, plot_.left + 100, plot_.top).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(at(image, plot_.left + 300, plot_.top + 50).rgb(), QColor(Qt::white).rgb());
+    {
+        QPainter p(&image);
+        drawDragFrame(p, {{plot_.right, plot_.bottom}, {plot_.left + 50, plot_.top + 50}}, plot_);
+        drawCursorMark(p, plot_.left + 100, plot_);
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(LiveGraphPixels, CoordinatesFarOutsideThePlotAreClipped) {
+    // Deep zoom puts most samples millions of pixels away.
+    store_.sampleCount = 3;
+    store_.writeStaging({});
+    QImage image(kClientWidth, kClientHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    LiveGraphFrame frame = graph_.layout(plot_);
+    const IntPoint wild[] = {{INT_MIN, INT_MIN}, {200, 200}, {INT_MAX, INT_MAX}};
+    frame.curves[AirT] = wild;
+    QPainter painter(&image);
+    LiveGraphPainter().draw(painter, frame, look_);
+    // Both segments lie on the diagonal through (200, 200): drawn inside the
+    // plot, and nowhere outside it.
+    EXPECT_EQ(at(image, plot_.left + 100, plot_.top + 100), kChannelColors[AirT]);
+    EXPECT_EQ(at(image, plot_.left + 300, plot_.top + 300), kChannelColors[AirT]);
+    EXPECT_NE(at(image, plot_.left - 5, plot_.top - 5), kChannelColors[AirT]);
+}
+
+} // namespace
+} // namespace quelm
+
+namespace quelm {
+namespace {
+
+// The view-side class on a plain host widget, driven by synthetic mouse events.
+class LiveGraphViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_.resize(kClientWidth, kClientHeight);
+        view_.setPanelHeights(kUpper, kLower);
+        LiveGraphLook look;
+        look.font = QApplication::font();
+        look.viewTop = kViewTop;
+        view_.setLook(look);
+        view_.setScrollBar(&bar_);
+        bar_.setEnabled(false);
+        QObject::connect(&view_, &LiveGraphView::readoutChanged,
+                         [this](const QString& time, const QString& values) {
+                             time_ = time;
+                             values_ = values;
+                         });
+        store_.startTime = 1'700'000'000;
+        store_.samplePeriodMs = 1000;
+    }
+    void record(int count) {
+        for (int i = 0; i < count; ++i) {
+            store_.sampleCount = i;
+            const float v = 30.0f + static_cast<float>(i % 20);
+            store_.writeStaging({v, v + 1.0f, v / 10.0f, v + 2.0f, v + 3.0f});
+        }
+        store_.sampleCount = count;
+        view_.invalidate();
+    }
+    QImage shown() {
+        QImage image(host_.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view_.paint(painter, image.rect());
+        return image;
+    }
+    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, QPointF(p), QPointF(host_.mapToGlobal(p)), button, held,
+                          Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress) {
+            view_.mousePressed(&event);
+        } else if (type == QEvent::MouseMove) {
+            view_.mouseMoved(&event);
+        } else {
+            view_.mouseReleased(&event);
+        }
+    }
+    QPoint plotPoint(int x, int y) const {
+        const PlotRect plot = view_.plotRect();
+        return {plot.left + x, plot.top + y};
+    }
+
+    QWidget host_;
+    QScrollBar bar_{Qt::Horizontal};
+    LiveSampleStore store_;
+    DisplayUnitState units_;
+    GraphChannels channels_;
+    YScale yScale_;
+    LiveGraphView view_{host_, store_, units_, channels_, yScale_};
+    QString time_;
+    QString values_;
+};
+
+TEST_F(LiveGraphViewTest, EmptyRecordingBlanksTheReadoutAndIgnoresTheMouse) {
+    time_ = values_ = QStringLiteral("old");
+    const QImage before = shown();
+    EXPECT_EQ(time_, QStringLiteral("time:"));
+    EXPECT_EQ(values_, QString::fromLatin1(fmt::kCursorValuesBlank));
+    mouse(QEvent::MouseButtonPress, plotPoint(100, 100));
+    mouse(QEvent::MouseMove, plotPoint(300, 300));
+    mouse(QEvent::MouseButtonRelease, plotPoint(300, 300));
+    EXPECT_EQ(shown(), before);
+    EXPECT_FALSE(view_.canUndoZoom());
+    EXPECT_EQ(time_, QStringLiteral("time:"));
+}
+
+TEST_F(LiveGraphViewTest, PointerShowsCursorLineAndReadout) {
+    record(50);
+    const QImage before = shown();
+    mouse(QEvent::MouseMove, plotPoint(8 * 7 + 1, 100));
+    EXPECT_EQ(time_, QStringLiteral("time:22:13:27"));
+    EXPECT_EQ(values_, QStringLiteral("AirT:37.0 C    IRT:38.0 C    AirV:3.70    CFM:39.00    "
+                                      "CMM:40.00"));
+    const QImage marked = shown();
+    EXPECT_EQ(marked.pixelColor(plotPoint(57, 0)).rgb(), QColor(Qt::white).rgb());
+    // Moving on removes the old line; off to the left the line sticks to the edge.
+    mouse(QEvent::MouseMove, plotPoint(-200, 100));
+    const QImage moved = shown();
+    EXPECT_EQ(moved.pixelColor(plotPoint(57, 0)), before.pixelColor(plotPoint(57, 0)));
+    EXPECT_EQ(time_, QStringLiteral("time:22:13:20"));
+    // The right button is swallowed.
+    mouse(QEvent::MouseButtonRelease, plotPoint(10, 10), Qt::RightButton);
+    EXPECT_EQ(shown(), moved);
+}
+
+TEST_F(LiveGraphViewTest, DragZoomsAndUndoZoomRestores) {
+    record(100);
+    const QImage full = shown();
+    EXPECT_FALSE(bar_.isEnabled());
+    int zoomSignals = 0;
+    QObject::connect(&view_, &LiveGraphView::zoomChanged, [&] { ++zoomSignals; });
+
+    mouse(QEvent::MouseButtonPress, plotPoint(400, 50));
+    EXPECT_TRUE(view_.dragCancelTimer().isActive());
+    mouse(QEvent::MouseMove, plotPoint(200, 300));
+    const QImage framed = shown();
+    EXPECT_NE(framed, full);
+    // A commit while the frame is shown leaves the picture alone.
+    view_.sampleCommitted();
+    EXPECT_EQ(shown(), framed);
+    mouse(QEvent::MouseButtonRelease, plotPoint(200, 300));
+    EXPECT_FALSE(view_.dragCancelTimer().isActive());
+    EXPECT_EQ(zoomSignals, 1);
+    EXPECT_TRUE(view_.canUndoZoom());
+    const QImage zoomed = shown();
+    EXPECT_NE(zoomed, full);
+    EXPECT_TRUE(bar_.isEnabled());
+    EXPECT_EQ(bar_.maximum(), 100);
+    EXPECT_EQ(bar_.value(), view_.graph().firstVisibleSample());
+
+    // The thumb shifts the curve; an arrow puts the bar back where the curve is.
+    const int first = view_.graph().firstVisibleSample();
+    bar_.setSliderPosition(first + 10);
+    EXPECT_EQ(view_.graph().scrollOffset(), -9);
+    EXPECT_NE(shown(), zoomed);
+    bar_.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar_.sliderPosition(), first + 10);
+    EXPECT_EQ(view_.graph().scrollOffset(), -9);
+
+    view_.undoZoom();
+    EXPECT_FALSE(bar_.isEnabled());
+    EXPECT_FALSE(view_.canUndoZoom());
+    EXPECT_EQ(shown(), full);
+}
+
+} // namespace
+} // namespace quelm
