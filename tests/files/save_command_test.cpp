@@ -1,6 +1,7 @@
 #include "files/save_command.h"
 
 #include "files/data_file.h"
+#include "files/file_filter.h"
 #include "files/text_export.h"
 
 #include "support/as_ordinary_user.h"
@@ -211,6 +212,18 @@ TEST_F(SaveCommandTest, ADataFileThatCannotBeReplacedIsReported) {
     EXPECT_EQ(command().run(), SaveOutcome::Failed);
     EXPECT_TRUE(prompts_.log.back().starts_with("failed: ")) << prompts_.log.back();
     EXPECT_TRUE(std::filesystem::is_directory(settings_.folder() / "busy.RavDat"));
+}
+
+TEST(FileFilter, PairsBecomeTheEntriesQtShows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {kDataFileFilter, "DataLogger Files (*.RavDat)"},
+        {"DataLogger Files (*.RavDat)|*.RavDat|*.CH4|*.CH4|", "DataLogger Files (*.RavDat);;*.CH4"},
+        {"Text|*.txt;*.csv|", "Text (*.txt *.csv)"},
+        {"", ""},
+    };
+    for (const auto& [pairs, shown] : cases) {
+        EXPECT_EQ(dialogFilter(pairs), shown) << pairs;
+    }
 }
 
 } // namespace
