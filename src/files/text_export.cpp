@@ -22,11 +22,14 @@ void appendUtf16(std::vector<std::uint8_t>& out, const std::string& line) {
 } // namespace
 
 std::string exportLine(const SavedRecording& recording, std::size_t k) {
-    const ChannelValues& x = recording.samples.at(k);
-    const DisplayUnitState& units = recording.units;
+    return exportLine(k, recording.samples.at(k),
+                      recording.startTime + static_cast<std::int64_t>(k) * recording.sampleRate,
+                      recording.units);
+}
+
+std::string exportLine(std::size_t k, const ChannelValues& x, std::int64_t when,
+                       const DisplayUnitState& units) {
     const bool inF = units.tempInF != 0;
-    const std::int64_t when =
-        recording.startTime + static_cast<std::int64_t>(k) * recording.sampleRate;
     const std::string cells[] = {
         std::to_string(k + 1),
         fmt::airTemperatureText(x[AirT], inF) + units.tempUnitText,

@@ -19,6 +19,9 @@ inline constexpr const char* kExportTimeFormat = "%H:%M:%S";
 
 // The 8-bit line of sample k (0-based), without its line end.
 std::string exportLine(const SavedRecording& recording, std::size_t k);
+// The same line for one sample taken at `when` (whole seconds since 1970).
+std::string exportLine(std::size_t k, const ChannelValues& sample, std::int64_t when,
+                       const DisplayUnitState& units);
 
 // The whole export file.
 std::vector<std::uint8_t> encodeTextExport(const SavedRecording& recording);
