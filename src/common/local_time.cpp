@@ -18,8 +18,13 @@ bool toLocal(std::int64_t secondsSinceEpoch, std::tm& local) {
 #endif
 }
 
+// All zero when the year does not fit the 32 bits it is stored in.
 StartTimeParts partsOf(const std::tm& local) {
-    return {static_cast<std::int32_t>(local.tm_year) + kTmYearBase,
+    const std::int64_t year = std::int64_t{local.tm_year} + kTmYearBase;
+    if (year > std::numeric_limits<std::int32_t>::max()) {
+        return {};
+    }
+    return {static_cast<std::int32_t>(year),
             local.tm_mon + 1,
             local.tm_mday,
             local.tm_hour,

@@ -31,6 +31,10 @@ TEST(LocalTimeParts, FieldsFromAFileThatNameNoMomentGiveNothing) {
     useUtcTimeZone();
     EXPECT_EQ(secondsFromLocalTimeParts({INT_MIN, 1, 1, 0, 0, 0}), std::nullopt);
     EXPECT_EQ(secondsFromLocalTimeParts({2026, INT_MIN, 1, 0, 0, 0}), std::nullopt);
+    // The month after the largest stored year: its full year no longer fits 32 bits.
+    const auto farAhead = secondsFromLocalTimeParts({INT_MAX, 13, 1, 0, 0, 0});
+    ASSERT_TRUE(farAhead.has_value());
+    EXPECT_EQ(localTimeParts(*farAhead), StartTimeParts{});
     // Fields past their range roll over, as the system's calendar does.
     EXPECT_EQ(secondsFromLocalTimeParts({2026, 12, 6, 15, 45, 70}), 1796571970);
 }
