@@ -7,6 +7,7 @@
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 namespace quelm {
@@ -19,7 +20,9 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 } // namespace
 
 CTavView::CTavView(CMainFrame& frame)
-    : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()) {
+    : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()),
+      saveCommand_(doc_.store(), doc_.reading().state().units, doc_.yScale(), doc_.settings(),
+                   savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("realTimeView"));
     // The panels are children of the frame, so they are placed in its client coordinates.
     graphBar_ =
@@ -39,6 +42,7 @@ CTavView::CTavView(CMainFrame& frame)
         meterPanel_->update();
     });
     registerRecordingCommands();
+    registerSaveCommand();
     recordingDriver_.startSampleTimer();
 }
 
@@ -51,6 +55,13 @@ void CTavView::registerRecordingCommands() {
     commands.setHandler(
         cmd::kStop,
         {[&recording] { recording.stop(); }, [&recording] { return recording.stopEnabled(); }, {}});
+}
+
+void CTavView::registerSaveCommand() {
+    const LiveSampleStore& store = doc_.store();
+    frame_.commands().setHandler(
+        cmd::kSave, {[this] { save(); }, [&store] { return store.sampleCount > 0; }, {}});
+    runPrompts_.setSaveCommand([this] { save(); });
 }
 
 void CTavView::refresh() {

@@ -1,5 +1,6 @@
 #include "files/save_prompt_dialogs.h"
 
+#include "files/close_sequence.h"
 #include "files/data_file.h"
 #include "files/file_filter.h"
 
@@ -65,6 +66,12 @@ void CSavePromptDialogs::setWaiting(bool waiting) {
     } else {
         QApplication::restoreOverrideCursor();
     }
+}
+
+bool askSaveBeforeClosing(QWidget* parent) {
+    return QMessageBox::question(parent, QString::fromLatin1(kCaption),
+                                 QString::fromLatin1(kSaveBeforeClosingQuestion),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void CSavePromptDialogs::showFailure(const std::string& message) {

@@ -22,4 +22,7 @@ private:
     QWidget* parent_;
 };
 
+// "Do you want to save the data before closing?" with Yes and No; true on Yes.
+bool askSaveBeforeClosing(QWidget* parent);
+
 } // namespace quelm
