@@ -1,5 +1,6 @@
 #pragma once
-// Reading a data file named on the command line, for the commands that take one.
+// What the file commands share: reading a data file named on the command line,
+// turning an argument into a path, and parsing their own arguments.
 
 #include "logger/logger_record.h"
 
