@@ -28,6 +28,8 @@ public:
 
     MeterSession& session() { return linkQt_.session(); }
     MeterLink& link() { return linkQt_.link(); }
+    // Stops the keep-alive and watchdog timers and closes the port.
+    void closePort() { linkQt_.stop(); }
     // False when a trace file was asked for and cannot be written.
     bool traceOk() const { return linkQt_.traceOk(); }
 

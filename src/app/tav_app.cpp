@@ -5,6 +5,8 @@
 #include "app/main_frame.h"
 #include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
+#include "app/tav_view.h"
+#include "files/close_sequence.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
 
@@ -74,8 +76,16 @@ void CTavApp::startLink() {
                  .arg(options_.traceFile));
     }
     frame_->setCloseSequence([this] {
-        writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
-                             doc_->alarmLimits().texts());
+        runCloseSequence(
+            doc_->store().sampleCount,
+            {.writeSettings =
+                 [this] {
+                     writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
+                                          doc_->alarmLimits().texts());
+                 },
+             .askSaveBeforeClosing = [this] { return askSaveBeforeClosing(frame_.get()); },
+             .save = [this] { return frame_->view()->save(); },
+             .closePort = [this] { link_->closePort(); }});
     });
 }
 

@@ -7,6 +7,7 @@
 #include "realtime/graph_bar.h"
 #include "realtime/live_graph_view_qt.h"
 
+#include <QDateTime>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -21,7 +22,9 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 } // namespace
 
 CTavView::CTavView(CMainFrame& frame)
-    : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()) {
+    : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()),
+      saveCommand_(doc_.store(), doc_.reading().state().units, doc_.yScale(), doc_.settings(),
+                   savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("realTimeView"));
     // The panels are children of the frame, so they are placed in its client coordinates.
     graphBar_ =
@@ -43,6 +46,7 @@ CTavView::CTavView(CMainFrame& frame)
         graphBar_->refreshReadouts();
     });
     registerRecordingCommands();
+    registerSaveCommand();
     recordingDriver_.startSampleTimer();
 }
 
@@ -70,6 +74,13 @@ void CTavView::registerRecordingCommands() {
     commands.setHandler(
         cmd::kStop,
         {[&recording] { recording.stop(); }, [&recording] { return recording.stopEnabled(); }, {}});
+}
+
+void CTavView::registerSaveCommand() {
+    const LiveSampleStore& store = doc_.store();
+    frame_.commands().setHandler(
+        cmd::kSave, {[this] { save(); }, [&store] { return store.sampleCount > 0; }, {}});
+    runPrompts_.setSaveCommand([this] { save(); });
 }
 
 void CTavView::refresh() {

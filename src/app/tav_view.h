@@ -5,6 +5,8 @@
 // what it paints and places, the sample timer and the Run command's dialogs.
 
 #include "app/panel_layout.h"
+#include "files/save_command.h"
+#include "files/save_prompt_dialogs.h"
 #include "realtime/recording_driver_qt.h"
 #include "realtime/run_prompt_dialogs.h"
 #include "realtime/scroll_strip_panel.h"
@@ -50,6 +52,8 @@ public:
     const CRecordingDriver& recordingDriver() const { return recordingDriver_; }
     // Where the Run command's save question hands over to Save.
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
+    // The one Save, for File > Save, the tool bar, Run's question and the close.
+    SaveOutcome save() { return saveCommand_.run(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,12 +65,15 @@ protected:
 private:
     void connectLiveGraph();
     void registerRecordingCommands();
+    void registerSaveCommand();
     void refresh();
 
     CMainFrame& frame_;
     CTavDoc& doc_;
     CRecordingDriver recordingDriver_;
     CRunPromptDialogs runPrompts_{this};
+    CSavePromptDialogs savePrompts_{this};
+    SaveCommand saveCommand_;
     CGraphBar* graphBar_;
     CAlarmPanel* alarmPanel_;
     CMeterPanel* meterPanel_;

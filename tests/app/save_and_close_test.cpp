@@ -1,0 +1,143 @@
+// Save and the close sequence as the main window wires them.
+
+#include "app/main_frame.h"
+#include "app/tav_app.h"
+#include "app/tav_doc.h"
+#include "app/tav_view.h"
+#include "files/data_file.h"
+#include "files/documents_folder_qt.h"
+#include "files/saved_recording.h"
+
+#include "support/modal_dialog_responder.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace quelm {
+namespace {
+
+using test::ModalResponder;
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void record(CTavDoc& doc, int samples) {
+    doc.store().startTime = 1796571910;
+    doc.store().samplePeriodMs = 2000;
+    for (int i = 0; i < samples; ++i) {
+        doc.store().writeStaging({20.0f + float(i), 25.0f, 1.5f, 12.0f, 0.5f});
+        ++doc.store().sampleCount;
+    }
+}
+
+// Types `name` into the Save dialog, or cancels it when `name` is empty.
+void answerSaveDialog(QWidget* modal, const QString& name) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr) << "not the Save dialog";
+    if (name.isEmpty()) {
+        dialog->reject();
+        return;
+    }
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+class SaveWiring : public testing::Test {
+protected:
+    SaveWiring() {
+        frame.resize(1600, 900);
+        frame.show();
+        QApplication::processEvents();
+    }
+
+    CTavDoc doc{documentsFolder()};
+    CMainFrame frame{doc};
+};
+
+TEST_F(SaveWiring, FileSaveIsAvailableOnceASampleIsRecordedAndWritesBothFiles) {
+    frame.updateCommandUi();
+    EXPECT_FALSE(frame.commandAction(cmd::kSave)->isEnabled());
+    record(doc, 3);
+    frame.updateCommandUi();
+    ASSERT_TRUE(frame.commandAction(cmd::kSave)->isEnabled());
+
+    ModalResponder answer([](QWidget* modal) { answerSaveDialog(modal, "wired"); });
+    frame.commandAction(cmd::kSave)->trigger();
+    ASSERT_TRUE(answer.responded());
+
+    const auto folder = doc.settings().folder();
+    const auto expected =
+        encodeDataFile(recordingFromStore(doc.store(), doc.reading().state().units, doc.yScale()));
+    EXPECT_EQ(contents(folder / "wired.RavDat"), std::string(expected.begin(), expected.end()));
+    EXPECT_TRUE(std::filesystem::exists(folder / "wired.csv"));
+}
+
+TEST_F(SaveWiring, RunsSaveQuestionReachesTheSameSave) {
+    record(doc, 2);
+    ModalResponder answer([](QWidget* modal) { answerSaveDialog(modal, "from-run"); });
+    frame.view()->runPrompts().saveExistingData();
+    ASSERT_TRUE(answer.responded());
+    EXPECT_TRUE(std::filesystem::exists(doc.settings().folder() / "from-run.RavDat"));
+}
+
+// The whole program's close: settings, the question, Save, the port.
+TEST(CloseWiring, YesThenCancelAsksAgainAndNoCloses) {
+    StartOptions options;
+    options.device = QStringLiteral("/dev/quelm-no-such-tty");
+    CTavApp app(options);
+    ASSERT_TRUE(app.initInstance());
+    record(app.document(), 2);
+
+    QStringList seen;
+    // Question: Yes; Save dialog: cancel; question again: No.
+    const QList<std::function<void(QWidget*)>> answers = {
+        [&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            seen << box->text();
+            box->button(QMessageBox::Yes)->click();
+        },
+        [&](QWidget* m) {
+            seen << QStringLiteral("save dialog");
+            answerSaveDialog(m, {});
+        },
+        [&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            seen << box->text();
+            EXPECT_EQ(box->buttons().size(), 2) << "Yes and No only";
+            box->button(QMessageBox::No)->click();
+        },
+    };
+    // Answers each new modal window in turn.
+    qsizetype next = 0;
+    QPointer<QWidget> answered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != answered && next < answers.size()) {
+            answered = modal;
+            answers[next++](modal);
+        }
+    });
+    poll.start(ModalResponder::kPollMs);
+
+    EXPECT_TRUE(app.mainFrame()->close());
+    EXPECT_EQ(seen, QStringList({"Do you want to save the data before closing?", "save dialog",
+                                 "Do you want to save the data before closing?"}));
+    EXPECT_TRUE(std::filesystem::exists(app.document().settings().file()))
+        << "the settings are written first";
+}
+
+} // namespace
+} // namespace quelm

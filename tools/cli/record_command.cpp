@@ -1,0 +1,256 @@
+// quelm-cli record: records as Run does and saves as Save does.
+
+#include "commands.h"
+#include "run_loop_app.h"
+#include "saved_file_input.h"
+
+#include "files/save_command.h"
+#include "files/save_paths.h"
+#include "files/text_export.h"
+#include "meter/meter_link_qt.h"
+#include "pty_meter_server.h"
+#include "realtime/recording_control.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace quelm::cli {
+
+namespace {
+
+constexpr int kProgressBarWidth = 40;
+
+// Answers the Run command's dialogs: nothing was recorded before, and the
+// rate is the one given.
+class FixedRunPrompts final : public RunPrompts {
+public:
+    explicit FixedRunPrompts(int seconds) : seconds_(seconds) {}
+    bool askSaveExistingData() override { return false; }
+    void saveExistingData() override {}
+    std::optional<int> askSampleRateSeconds(int) override { return seconds_; }
+
+private:
+    int seconds_;
+};
+
+// A line per sample (the sample's export line), or a bar on a terminal.
+class Progress {
+public:
+    explicit Progress(int target) : target_(target), bar_(::isatty(STDERR_FILENO) == 1) {}
+
+    void sample(int count, const std::string& line) {
+        if (!bar_) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            return;
+        }
+        const int filled = count * kProgressBarWidth / target_;
+        std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
+                     std::string(kProgressBarWidth - filled, '-').c_str(), count, target_);
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+    // Ends the bar's line before any other message.
+    void finish() {
+        if (drawn_) {
+            std::fputc('\n', stderr);
+            drawn_ = false;
+        }
+    }
+
+private:
+    int target_;
+    bool bar_;
+    bool drawn_ = false;
+};
+
+enum class RecordEnd { Interrupted, Counted, LinkLost };
+
+// Runs Run on the first frame, commits on the sample timer and ends at the
+// count or when the link is lost.
+class Recorder final : public SessionListener {
+public:
+    Recorder(RecordingControl& control, const ReadingApplier& applier, int rateSeconds, int target)
+        : control_(control), applier_(applier), prompts_(rateSeconds), target_(target),
+          progress_(target) {
+        QObject::connect(&sampleTimer_, &QTimer::timeout, [this] { sampleTick(); });
+    }
+
+    void frameDecoded(std::span<const std::uint8_t>, const MeterReading&) override {
+        if (!ran_ && control_.runEnabled()) {
+            ran_ = true;
+            control_.run(prompts_);
+            if (const auto periodMs = control_.takeTimerRearm()) {
+                sampleTimer_.start(*periodMs);
+            }
+        }
+    }
+    void linkLost() override { end(RecordEnd::LinkLost); }
+
+    RecordEnd endReason() const { return end_; }
+    Progress& progress() { return progress_; }
+
+private:
+    void sampleTick() {
+        const int before = control_.store().sampleCount;
+        control_.sampleTimerTick();
+        const LiveSampleStore& store = control_.store();
+        if (store.sampleCount == before) {
+            return;
+        }
+        const int k = store.sampleCount - 1;
+        progress_.sample(store.sampleCount,
+                         exportLine(static_cast<std::size_t>(k), store.sampleAt(k),
+                                    store.startTime + std::int64_t{k} * intervalSeconds(),
+                                    applier_.state().units));
+        if (store.sampleCount >= target_) {
+            end(RecordEnd::Counted);
+        }
+    }
+    int intervalSeconds() const {
+        return control_.store().samplePeriodMs / RecordingControl::kMillisecondsPerSecond;
+    }
+
+    void end(RecordEnd reason) {
+        if (end_ != RecordEnd::Interrupted) {
+            return;
+        }
+        end_ = reason;
+        sampleTimer_.stop();
+        control_.stop();
+        QCoreApplication::quit();
+    }
+
+    RecordingControl& control_;
+    const ReadingApplier& applier_;
+    FixedRunPrompts prompts_;
+    int target_;
+    Progress progress_;
+    QTimer sampleTimer_;
+    bool ran_ = false;
+    RecordEnd end_ = RecordEnd::Interrupted;
+};
+
+bool parseWhole(const QString& text, int lowest, int highest, int& value) {
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= lowest && value <= highest;
+}
+
+} // namespace
+
+int runRecord(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Records as Run does: at the first frame the store starts afresh, a sample is "
+        "committed at every tick of the sample rate, the link is kept alive and watched. "
+        "Recording ends after COUNT samples, when the link is lost, or at SIGINT or SIGTERM; "
+        "then FILE (\".RavDat\" appended when it has no extension) and its text export are "
+        "saved exactly as Save writes them, with the Y scale at its default (10 per division, "
+        "offset 0). Nothing is written when no sample was recorded. Progress goes to standard "
+        "error: each sample's export line, or a bar when standard error is a terminal.\n\n"
+        "Exit status: 0 when COUNT samples were saved; 1 when fewer were saved, nothing was "
+        "recorded or saving failed; 2 for usage errors.");
+    parser.addPositionalArgument("record", "The command.");
+    const QCommandLineOption deviceOption("device", "The serial device to use.", "PATH");
+    const QCommandLineOption portOption(
+        "port", "Port number 1 to 16 (Linux: /dev/ttyUSB<N-1>, ttyACM<N-1> or ttyS<N-1>).", "N");
+    const QCommandLineOption simulateOption("simulate", "Record a virtual meter of its own.");
+    const QCommandLineOption rateOption("rate", "Whole seconds between samples.", "S");
+    const QCommandLineOption countOption("count", "Samples to record, 1 to 5000.", "N");
+    const QCommandLineOption outOption(QStringList{"o", "output"}, "The data file to save.",
+                                       "FILE");
+    parser.addOptions(
+        {deviceOption, portOption, simulateOption, rateOption, countOption, outOption});
+    if (!parseArguments(parser, arguments, "record")) {
+        return kExitUsage;
+    }
+    const auto usage = [](const char* message) {
+        std::fprintf(stderr, "quelm-cli record: %s\n", message);
+        return kExitUsage;
+    };
+    if (parser.positionalArguments().size() > 1) {
+        return usage("unexpected argument");
+    }
+    const int sources = int(parser.isSet(deviceOption)) + int(parser.isSet(portOption)) +
+                        int(parser.isSet(simulateOption));
+    if (sources != 1) {
+        return usage("give one of --device, --port or --simulate");
+    }
+    int rate = 0;
+    if (!parseWhole(parser.value(rateOption), RecordingControl::kDefaultSampleRateSeconds,
+                    RecordingControl::kLongestSampleRateSeconds, rate)) {
+        return usage("--rate needs whole seconds from 1 to 2147483");
+    }
+    int count = 0;
+    if (!parseWhole(parser.value(countOption), 1, LiveSampleStore::kMaxSamples, count)) {
+        return usage("--count needs a number from 1 to 5000");
+    }
+    if (parser.value(outOption).isEmpty()) {
+        return usage("-o FILE is needed");
+    }
+    MeterLinkOptions options;
+    if (parser.isSet(portOption) && !parseWhole(parser.value(portOption), MeterLink::kFirstPort,
+                                                MeterLink::kLastPort, options.storedPortNumber)) {
+        return usage("--port needs a number from 1 to 16");
+    }
+    const std::filesystem::path dataPath =
+        withDefaultExtension(argumentPath(parser.value(outOption)));
+
+    catchStopSignals();
+    std::unique_ptr<vmeter::PtyMeterServer> simulator;
+    if (parser.isSet(simulateOption)) {
+        simulator = std::make_unique<vmeter::PtyMeterServer>();
+        std::string error;
+        if (!simulator->start(error)) {
+            std::fprintf(stderr, "quelm-cli record: %s\n", error.c_str());
+            return kExitFailure;
+        }
+        options.device = simulator->devicePath();
+    } else if (parser.isSet(deviceOption)) {
+        options.device = parser.value(deviceOption).toStdString();
+    }
+
+    LiveSampleStore store;
+    RecordingControl control(store);
+    ReadingApplier applier(ReadingSinks{.recording = &control});
+    MeterLinkQt driver(options, applier);
+    Recorder recorder(control, applier, rate, count);
+    driver.session().addListener(recorder);
+    QObject::connect(&driver.comm(), &CMSComm::openFailed, [&recorder](const QString& reason) {
+        recorder.progress().finish();
+        std::fprintf(stderr, "quelm-cli record: %s\n", qPrintable(reason));
+    });
+
+    driver.start();
+    runUntilDoneOrInterrupted(std::nullopt);
+    driver.stop();
+    recorder.progress().finish();
+
+    const int recorded = store.sampleCount;
+    if (recorder.endReason() == RecordEnd::LinkLost) {
+        std::fprintf(stderr, "quelm-cli record: the meter stopped answering\n");
+    }
+    if (recorded == 0) {
+        std::fprintf(stderr, "quelm-cli record: nothing was recorded; %s was not written\n",
+                     dataPath.string().c_str());
+        return kExitFailure;
+    }
+    const Status saved =
+        writeRecordingFiles(dataPath, recordingFromStore(store, applier.state().units, YScale{}));
+    if (!saved) {
+        std::fprintf(stderr, "quelm-cli record: %s %s\n", kSaveFailedMessage,
+                     saved.reason().c_str());
+        return kExitFailure;
+    }
+    std::fprintf(stderr, "quelm-cli record: saved %d samples to %s and %s\n", recorded,
+                 dataPath.string().c_str(), exportPathFor(dataPath).string().c_str());
+    return recorded >= count ? kExitOk : kExitFailure;
+}
+
+} // namespace quelm::cli
