@@ -32,7 +32,7 @@ PlotRect loggerPlotRect(int clientWidth, int clientHeight) {
             static_cast<float>(clientHeight - kLoggerPlotBottomInset)};
 }
 
-PixelPoint clampToPlot(PixelPoint point, const PlotRect& plot) {
+PlotPoint clampToPlot(PlotPoint point, const PlotRect& plot) {
     const int left = fmt::truncToInt(plot.left);
     const int right = fmt::truncToInt(plot.right);
     const int top = fmt::truncToInt(plot.top);
@@ -122,9 +122,10 @@ void LoggerGraphLayout::deriveLevels(const LoggerZoom& zoom) {
         const double g10 = grid_[kTopGridLine][ku];
         for (int i = 0; i <= kTopGridLine; ++i) {
             grid_[static_cast<std::size_t>(i)][ku + 1] = static_cast<float>(
-                g0 + (g10 - g0) *
-                         (plot_.bottom - r.y2 + i * (static_cast<double>(r.y2) - r.y1) * kGridFraction) /
-                         h);
+                g0 +
+                (g10 - g0) *
+                    (plot_.bottom - r.y2 + i * (static_cast<double>(r.y2) - r.y1) * kGridFraction) /
+                    h);
         }
     }
     derivedLevels_ = depth + 1;

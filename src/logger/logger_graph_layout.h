@@ -38,12 +38,12 @@ struct PlotRect {
 PlotRect loggerPlotRect(int clientWidth, int clientHeight);
 
 // A point held to the plot rectangle (limits truncated to whole pixels).
-struct PixelPoint {
+struct PlotPoint {
     int x = 0;
     int y = 0;
-    bool operator==(const PixelPoint&) const = default;
+    bool operator==(const PlotPoint&) const = default;
 };
-PixelPoint clampToPlot(PixelPoint point, const PlotRect& plot);
+PlotPoint clampToPlot(PlotPoint point, const PlotRect& plot);
 
 // Zoom levels, including the full view.
 inline constexpr int kLoggerZoomLevels = 100;

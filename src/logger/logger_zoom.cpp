@@ -29,8 +29,8 @@ void LoggerZoom::reset() {
     noDragMotion_ = true;
 }
 
-void LoggerZoom::buttonDown(PixelPoint point, const PlotRect& plot) {
-    const PixelPoint p = clampToPlot(point, plot);
+void LoggerZoom::buttonDown(PlotPoint point, const PlotRect& plot) {
+    const PlotPoint p = clampToPlot(point, plot);
     anchor_ = current_ = p;
     ZoomRect& r = rects_[static_cast<std::size_t>(depth_)];
     r.x1 = static_cast<float>(p.x);
@@ -39,11 +39,11 @@ void LoggerZoom::buttonDown(PixelPoint point, const PlotRect& plot) {
     noDragMotion_ = true;
 }
 
-std::optional<LoggerZoom::FrameChange> LoggerZoom::dragTo(PixelPoint point, const PlotRect& plot) {
+std::optional<LoggerZoom::FrameChange> LoggerZoom::dragTo(PlotPoint point, const PlotRect& plot) {
     if (!dragging_) {
         return std::nullopt;
     }
-    const PixelPoint p = clampToPlot(point, plot);
+    const PlotPoint p = clampToPlot(point, plot);
     std::optional<FrameChange> change;
     // Redrawn whenever the corner moves, back onto the anchor too, so no stale
     // frame stays on the screen.
@@ -93,12 +93,13 @@ bool LoggerZoom::takeReadout(const LoggerRecord& shown) {
     }
     const ChannelValues& v = shown.samples[static_cast<std::size_t>(cursorSample_)];
     for (std::size_t c = 0; c < kChannelCount; ++c) {
-        readout_.values[c] = fmt::loggerReadoutText(static_cast<Channel>(c), v[c], shown.tempInF != 0,
-                                                    shown.velocityFactor, shown.tempUnitText,
-                                                    shown.velocityUnitText);
+        readout_.values[c] = fmt::loggerReadoutText(static_cast<Channel>(c), v[c],
+                                                    shown.tempInF != 0, shown.velocityFactor,
+                                                    shown.tempUnitText, shown.velocityUnitText);
     }
-    readout_.time = formatLocalTime(
-        shown.startTime + static_cast<std::int64_t>(cursorSample_) * shown.sampleRate, kClockFormat);
+    readout_.time = formatLocalTime(shown.startTime +
+                                        static_cast<std::int64_t>(cursorSample_) * shown.sampleRate,
+                                    kClockFormat);
     return true;
 }
 
@@ -126,9 +127,9 @@ bool zoomStepAllowed(const LoggerGraphLayout& layout, int level, const ZoomRect&
     return line1 - line0 > kMinDivisionSpan;
 }
 
-LoggerZoom::ButtonUp LoggerZoom::buttonUp(PixelPoint point, LoggerGraphLayout& layout,
+LoggerZoom::ButtonUp LoggerZoom::buttonUp(PlotPoint point, LoggerGraphLayout& layout,
                                           bool storeEmpty) {
-    const PixelPoint p = clampToPlot(point, layout.plot());
+    const PlotPoint p = clampToPlot(point, layout.plot());
     ZoomRect& r = rects_[static_cast<std::size_t>(depth_)];
     r.x2 = static_cast<float>(p.x);
     r.y2 = static_cast<float>(p.y);
@@ -150,7 +151,7 @@ LoggerZoom::ButtonUp LoggerZoom::buttonUp(PixelPoint point, LoggerGraphLayout& l
     return result;
 }
 
-bool LoggerZoom::cancelDragOutside(PixelPoint pointer, const PlotRect& plot) {
+bool LoggerZoom::cancelDragOutside(PlotPoint pointer, const PlotRect& plot) {
     const bool outside = pointer.x <= plot.left - kCancelMarginLeft ||
                          pointer.x >= plot.right + kCancelMarginRight ||
                          pointer.y <= plot.top - kCancelMarginTop ||
@@ -171,10 +172,11 @@ bool LoggerZoom::undoZoom() {
     return true;
 }
 
-std::pair<int, bool> LoggerZoom::firstVisible(const LoggerGraphLayout& layout) {
+std::pair<int, bool> LoggerZoom::firstVisible(LoggerGraphLayout& layout) {
     if (firstVisibleValid_) {
         return {firstVisible_, false};
     }
+    layout.deriveLevels(*this);
     const double step = layout.step(depth_);
     firstVisible_ =
         step > 0 ? fmt::truncToInt((layout.plot().left - layout.x(0, depth_)) / step) : 0;

@@ -22,8 +22,8 @@ struct ZoomRect {
 // A frame on the screen between two corners; one of zero width or height is
 // never drawn.
 struct DragFrame {
-    PixelPoint a;
-    PixelPoint b;
+    PlotPoint a;
+    PlotPoint b;
     bool visible() const { return a.x != b.x && a.y != b.y; }
 };
 
@@ -59,7 +59,7 @@ public:
     const LoggerReadout& readout() const { return readout_; }
 
     // Left button down: starts a drag at the clamped point.
-    void buttonDown(PixelPoint point, const PlotRect& plot);
+    void buttonDown(PlotPoint point, const PlotRect& plot);
 
     // Rubber band while dragging: the frame to remove and the frame to draw,
     // when the frame changes.
@@ -67,7 +67,7 @@ public:
         DragFrame remove;
         DragFrame draw;
     };
-    std::optional<FrameChange> dragTo(PixelPoint point, const PlotRect& plot);
+    std::optional<FrameChange> dragTo(PlotPoint point, const PlotRect& plot);
 
     // Cursor line for a pointer at x (not clamped); nothing outside the plot
     // columns. Updates the cursor sample: the nearer of the two samples around
@@ -86,12 +86,12 @@ public:
         std::optional<DragFrame> removeFrame;
         bool repaint = false;
     };
-    ButtonUp buttonUp(PixelPoint point, LoggerGraphLayout& layout, bool storeEmpty);
+    ButtonUp buttonUp(PlotPoint point, LoggerGraphLayout& layout, bool storeEmpty);
 
     // Drag-cancel tick: true when a drag is under way and the pointer has left
     // the band around the plot; the drag is then dropped and the window must
     // repaint (which removes the frame).
-    bool cancelDragOutside(PixelPoint pointer, const PlotRect& plot);
+    bool cancelDragOutside(PlotPoint pointer, const PlotRect& plot);
 
     // Undozoom: false in the full view; else resets.
     bool undoZoom();
@@ -99,7 +99,7 @@ public:
     // First visible sample of the zoomed view, worked out once per zoom step
     // from the layout; the second member is true when it was just worked out
     // (the scroll bar's position is then set to it).
-    std::pair<int, bool> firstVisible(const LoggerGraphLayout& layout);
+    std::pair<int, bool> firstVisible(LoggerGraphLayout& layout);
 
     // Horizontal scroll bar: thumb tracking to p shifts the curve so that
     // sample p - 1 comes first. Returns the position the bar is set to.
@@ -109,8 +109,8 @@ private:
     bool fullView_ = true;
     int depth_ = 0;
     std::array<ZoomRect, kLoggerZoomLevels> rects_{};
-    PixelPoint anchor_;
-    PixelPoint current_;
+    PlotPoint anchor_;
+    PlotPoint current_;
     bool dragging_ = false;
     bool noDragMotion_ = true;
     int scrollOffset_ = 0;
