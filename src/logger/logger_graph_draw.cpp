@@ -54,6 +54,7 @@ constexpr const char* kReadoutSeparator = "@";
 // Points further off than this are held there: the visible part of a line to
 // them moves by less than a pixel, and the rasteriser never sees huge numbers.
 constexpr double kPixelLimit = 1.0e7;
+constexpr double kEdgeTolerance = 1.0e-3;
 
 struct LegendEntry {
     Channel channel;
@@ -290,7 +291,8 @@ void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const L
             continue;
         }
         const double x = layout.x(tickSample[i], d);
-        if (x >= plot.left && x <= plot.right) {
+        // A tick on the plot's edge may land a rounding error outside it.
+        if (x >= plot.left - kEdgeTolerance && x <= plot.right + kEdgeTolerance) {
             drawText(painter, largeFont_, px(x), px(plot.bottom) + kTickLabelGap,
                      timeText(tickTime[i]));
         }
