@@ -1,13 +1,17 @@
 #include "logger/logger_graph_dialog.h"
 
+#include "files/data_file.h"
 #include "files/settings_file.h"
 #include "realtime/y_axis_dialog.h"
 #include "resources/command_ids.h"
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,6 +20,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <filesystem>
 
 namespace quelm {
 
@@ -57,6 +62,10 @@ constexpr int kListX = 3, kListY = 14, kListWidth = 116, kListHeight = 284;
 constexpr int kScrollX = 151, kScrollY = 284, kScrollWidth = 295, kScrollHeight = 8;
 constexpr int kPixelsPerDialogUnit = 2;
 
+const QString kFileFilter = QStringLiteral("DataLogger Files (*.RavDat)");
+const QString kOtherFileFilter = QStringLiteral("*.CH4");
+const QString kMessageCaption = QStringLiteral("Quelm");
+
 QRect unitsRect(int x, int y, int w, int h) {
     return {x * kPixelsPerDialogUnit, y * kPixelsPerDialogUnit, w * kPixelsPerDialogUnit,
             h * kPixelsPerDialogUnit};
@@ -76,6 +85,19 @@ CLoggerGraphDlg::CLoggerGraphDlg(LoggerReview& review, const SettingsFile& setti
     setFixedSize(kClientWidth, kClientHeight);
     setMouseTracking(true);
     pointerSource_ = [this] { return mapFromGlobal(QCursor::pos()); };
+    filePicker_ = [this] {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters({kFileFilter, kOtherFileFilter});
+        dialog.setDefaultSuffix(kDataFileExtension);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().constFirst()
+                   : QString();
+    };
+    messageSink_ = [this](const QString& message) {
+        QMessageBox::warning(this, kMessageCaption, message);
+    };
 
     buildToolBar();
     buildList();
@@ -297,7 +319,26 @@ void CLoggerGraphDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CLoggerGraphDlg::load() {
-    // Filled in with the data file reader.
+    if (!review_.beginLoad()) {
+        return;
+    }
+    scrollBar_->setEnabled(false);
+    loadPath(filePicker_());
+}
+
+void CLoggerGraphDlg::loadPath(const QString& path) {
+    if (!review_.beginLoad()) {
+        return;
+    }
+    scrollBar_->setEnabled(false);
+    const std::string problem =
+        review_.load(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    if (!problem.empty()) {
+        messageSink_(QString::fromStdString(problem));
+    }
+    // Composed at once, so each of several files loaded in a row joins the list.
+    compose();
+    update();
 }
 
 void CLoggerGraphDlg::print() {

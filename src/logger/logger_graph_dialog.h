@@ -35,17 +35,27 @@ public:
 
     // The Print button's work; the button does nothing until it is set.
     void setPrintCommand(std::function<void()> command) { printCommand_ = std::move(command); }
+    // How the load command asks for a file and tells the user about a bad one;
+    // the standard open dialog and a message box by default.
+    void setFilePicker(std::function<QString()> picker) { filePicker_ = std::move(picker); }
+    void setMessageSink(std::function<void(const QString&)> sink) {
+        messageSink_ = std::move(sink);
+    }
     // Where the drag-cancel tick reads the pointer; the real pointer by default.
     void setPointerSource(std::function<QPoint()> source) { pointerSource_ = std::move(source); }
 
     // Tool bar commands.
     void load();
+    // The load command with its file already chosen (the command line's files).
+    void loadPath(const QString& path);
     void print();
     void undoZoom();
     void showChannels(LoggerChannelCommand command);
     void yAxis();
     // A double-click on a list row.
     void pickRow(int row);
+    // One tick of the drag-cancel timer.
+    void dragCancelTick();
 
     QToolBar* toolBar() const { return toolBar_; }
     QToolButton* button(int commandId) const;
@@ -75,7 +85,6 @@ private:
     void invalidate();
     void invalidateAndUpdate();
     void resetZoomAndScrollBar();
-    void dragCancelTick();
     void scrollAction(int action);
 
     LoggerReview& review_;
@@ -89,6 +98,8 @@ private:
     QTimer dragTimer_;
     std::function<void()> printCommand_;
     std::function<QPoint()> pointerSource_;
+    std::function<QString()> filePicker_;
+    std::function<void(const QString&)> messageSink_;
 };
 
 } // namespace quelm

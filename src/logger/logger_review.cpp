@@ -1,5 +1,7 @@
 #include "logger/logger_review.h"
 
+#include "files/data_file.h"
+
 namespace quelm {
 
 bool LoggerShowFlags::shows(Channel channel) const {
@@ -33,7 +35,34 @@ LoggerShowFlags showFlagsFor(LoggerChannelCommand command) {
     return {true, true, true, true};
 }
 
-LoggerReview::LoggerReview() : shown_(std::make_unique<LoggerRecord>()) {}
+LoggerReview::LoggerReview()
+    : shown_(std::make_unique<LoggerRecord>()), loading_(std::make_unique<LoggerRecord>()) {}
+
+bool LoggerReview::beginLoad() {
+    if (!flags_.loggerOpen) {
+        return false;
+    }
+    zoom_.reset();
+    return true;
+}
+
+std::string LoggerReview::load(const std::filesystem::path& path) {
+    if (path.empty()) {
+        return {};
+    }
+    const DataFileReadResult result = readDataFile(path, *loading_);
+    if (!result.ok()) {
+        // A file that ends early is refused whole: half a recording listed as
+        // if it were complete would mislead.
+        flags_.recordPending = false;
+        return result.reason();
+    }
+    copyRecord(*loading_, *shown_);
+    flags_.recordPending = true;
+    flags_.loggerOpen = true;
+    zoom_.reset();
+    return {};
+}
 
 std::optional<LoggerReview::Appended> LoggerReview::appendPending() {
     if (!flags_.recordPending) {

@@ -8,8 +8,10 @@
 #include "logger/logger_zoom.h"
 #include "realtime/y_scale.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace quelm {
 
@@ -54,6 +56,15 @@ public:
         bool restarted = false;
     };
     std::optional<Appended> appendPending();
+    // The load command, before its file is chosen: false when the window is
+    // not open; otherwise the zoom goes back to the full view.
+    bool beginLoad();
+    // Reads a data file. A good one becomes the shown record and is appended
+    // at the next paint; anything else leaves the shown record as it was. An
+    // empty path (the user cancelled) does nothing. Returns what the user must
+    // be told; empty when there is nothing to tell.
+    std::string load(const std::filesystem::path& path);
+
     // The end of every paint.
     void paintDone() { flags_.recordPending = false; }
 
@@ -72,6 +83,8 @@ public:
 private:
     LoggerStore store_;
     std::unique_ptr<LoggerRecord> shown_;
+    // A file is read here first, so a bad one never reaches the shown record.
+    std::unique_ptr<LoggerRecord> loading_;
     LoggerFlags flags_;
     LoggerShowFlags show_;
     LoggerZoom zoom_;

@@ -4,13 +4,10 @@
 #include "common/value_format.h"
 
 #include <algorithm>
-#include <ctime>
-#include <limits>
 
 namespace quelm {
 
 namespace {
-constexpr int kTmYearBase = 1900;
 constexpr const char* kRateUnit = "sec";
 } // namespace
 
@@ -28,6 +25,7 @@ void copyRecord(const LoggerRecord& from, LoggerRecord& to) {
     to.startTime = from.startTime;
     to.sampleRate = from.sampleRate;
     to.tempInF = from.tempInF;
+    to.velocityUnitIndex = from.velocityUnitIndex;
     to.velocityFactor = from.velocityFactor;
     to.tempUnitText = from.tempUnitText;
     to.velocityUnitText = from.velocityUnitText;
@@ -40,7 +38,8 @@ bool LoggerStore::append(LoggerRecord& shown) {
     lastIndex_ = restarted ? 0 : lastIndex_ + 1;
     LoggerRecord& target = (*slots_)[static_cast<std::size_t>(lastIndex_)];
     copyRecord(shown, target);
-    target.startTime = localTimeFromParts(shown.startParts);
+    // Parts that name no moment (only a damaged file has them) show as the epoch.
+    target.startTime = secondsFromLocalTimeParts(shown.startParts).value_or(0);
     shown.startTime = target.startTime;
     return restarted;
 }
@@ -59,23 +58,6 @@ LoggerRowTexts LoggerStore::rowTexts(int index) const {
     return {fmt::printfInt("%d", index + 1), formatLocalTime(record.startTime, kDateClockFormat),
             fmt::printfInt("%d", record.sampleRate) + kRateUnit,
             fmt::printfInt("%d", record.sampleCount)};
-}
-
-std::int64_t localTimeFromParts(const StartTimeParts& parts) {
-    // Parts come from a file: keep the arithmetic inside int before mktime sees it.
-    const auto fit = [](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
-    };
-    std::tm local{};
-    local.tm_year = fit(std::int64_t{parts.year} - kTmYearBase);
-    local.tm_mon = fit(std::int64_t{parts.month} - 1);
-    local.tm_mday = parts.day;
-    local.tm_hour = parts.hour;
-    local.tm_min = parts.minute;
-    local.tm_sec = parts.second;
-    local.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&local));
 }
 
 } // namespace quelm

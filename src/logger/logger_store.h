@@ -65,8 +65,4 @@ private:
 // which is held to 0 .. kMaxSamples.
 void copyRecord(const LoggerRecord& from, LoggerRecord& to);
 
-// Start parts in local time, daylight saving decided by the system, as whole
-// seconds since 1970.
-std::int64_t localTimeFromParts(const StartTimeParts& parts);
-
 } // namespace quelm
