@@ -1,0 +1,14 @@
+#pragma once
+// File dialog filters. The program states them as "Description|pattern|..."
+// pairs; Qt's dialogs take "Description (pattern)" entries joined by ";;".
+
+#include <string>
+
+namespace quelm {
+
+// Each pair becomes one entry: the description alone when it already names its
+// pattern, else the description followed by the pattern in parentheses.
+// A pattern of several globs ("*.a;*.b") is listed with blanks ("*.a *.b").
+std::string dialogFilter(const std::string& pairs);
+
+} // namespace quelm

@@ -1,0 +1,74 @@
+#include "files/save_prompt_dialogs.h"
+
+#include "files/data_file.h"
+#include "files/file_filter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace quelm {
+
+namespace {
+
+constexpr const char* kCaption = "Quelm";
+constexpr const char* kSaveDialogTitle = "Save As";
+constexpr const char* kReplaceQuestion = "%1 already exists.\nDo you want to replace it?";
+
+QString qtPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.native());
+#else
+    return QString::fromLocal8Bit(path.native());
+#endif
+}
+
+std::filesystem::path stdPath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(path.toLocal8Bit().toStdString());
+#endif
+}
+
+} // namespace
+
+std::optional<std::filesystem::path>
+CSavePromptDialogs::choosePath(const std::filesystem::path& folder, const std::string& name) {
+    QFileDialog dialog(parent_, QString::fromLatin1(kSaveDialogTitle));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QString::fromStdString(dialogFilter(kDataFileFilter)));
+    dialog.setDefaultSuffix(QString::fromLatin1(kDataFileExtension));
+    // Replacing is asked once the default extension is on the name.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(qtPath(folder));
+    dialog.selectFile(QString::fromLocal8Bit(name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return stdPath(dialog.selectedFiles().constFirst());
+}
+
+bool CSavePromptDialogs::confirmReplace(const std::filesystem::path& path) {
+    const QString question =
+        QString::fromLatin1(kReplaceQuestion).arg(QDir::toNativeSeparators(qtPath(path)));
+    return QMessageBox::warning(parent_, QString::fromLatin1(kCaption), question,
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CSavePromptDialogs::setWaiting(bool waiting) {
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void CSavePromptDialogs::showFailure(const std::string& message) {
+    QMessageBox::warning(parent_, QString::fromLatin1(kCaption), QString::fromLocal8Bit(message));
+}
+
+} // namespace quelm

@@ -1,0 +1,60 @@
+#include "files/close_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace quelm::test {
+namespace {
+
+TEST(CloseSequence, SettingsFirstThenTheQuestionThenThePort) {
+    using Outcomes = std::deque<SaveOutcome>;
+    struct Case {
+        const char* name;
+        int sampleCount;
+        std::deque<bool> answers;
+        Outcomes saves;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing recorded", 0, {}, {}, {"settings", "port"}},
+        {"one sample is not asked about", 1, {}, {}, {"settings", "port"}},
+        {"No", 2, {false}, {}, {"settings", "ask", "port"}},
+        {"Yes and saved", 5000, {true}, {SaveOutcome::Saved}, {"settings", "ask", "save", "port"}},
+        {"Yes, cancelled, then No",
+         2,
+         {true, false},
+         {SaveOutcome::Cancelled},
+         {"settings", "ask", "save", "ask", "port"}},
+        {"Yes, failed, Yes, saved",
+         2,
+         {true, true},
+         {SaveOutcome::Failed, SaveOutcome::Saved},
+         {"settings", "ask", "save", "ask", "save", "port"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        std::deque<bool> answers = c.answers;
+        Outcomes saves = c.saves;
+        runCloseSequence(c.sampleCount, {.writeSettings = [&] { log.push_back("settings"); },
+                                         .askSaveBeforeClosing =
+                                             [&] {
+                                                 log.push_back("ask");
+                                                 const bool yes = answers.front();
+                                                 answers.pop_front();
+                                                 return yes;
+                                             },
+                                         .save =
+                                             [&] {
+                                                 log.push_back("save");
+                                                 const SaveOutcome outcome = saves.front();
+                                                 saves.pop_front();
+                                                 return outcome;
+                                             },
+                                         .closePort = [&] { log.push_back("port"); }});
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
+}
+
+} // namespace
+} // namespace quelm::test
