@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/placeholder_panel.h"
 #include "app/tav_doc.h"
+#include "logger/logger_graph_dialog.h"
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 
@@ -39,6 +40,7 @@ CTavView::CTavView(CMainFrame& frame)
         meterPanel_->update();
     });
     registerRecordingCommands();
+    registerLoggerCommands();
     recordingDriver_.startSampleTimer();
 }
 
@@ -51,6 +53,33 @@ void CTavView::registerRecordingCommands() {
     commands.setHandler(
         cmd::kStop,
         {[&recording] { recording.stop(); }, [&recording] { return recording.stopEnabled(); }, {}});
+}
+
+void CTavView::registerLoggerCommands() {
+    const LoggerFlags& flags = doc_.loggerReview().flags();
+    frame_.commands().setHandler(
+        cmd::kOpen, {[this] { openLoggerWindow(); }, [&flags] { return !flags.loggerShown; }, {}});
+}
+
+CLoggerGraphDlg* CTavView::loggerWindow() const {
+    return loggerWindow_.data();
+}
+
+CLoggerGraphDlg* CTavView::openLoggerWindow() {
+    // One "Graph" window at a time, even before the first one has painted.
+    if (loggerWindow_) {
+        loggerWindow_->raise();
+        loggerWindow_->activateWindow();
+        return loggerWindow_;
+    }
+    doc_.loggerReview().flags().loggerOpen = true;
+    loggerWindow_ = new CLoggerGraphDlg(doc_.loggerReview(), doc_.settings(), &frame_);
+    connect(loggerWindow_, &CLoggerGraphDlg::closed, &frame_, [this] {
+        // After the close has finished, so Open follows the cleared flags.
+        QTimer::singleShot(0, &frame_, [this] { frame_.updateCommandUi(); });
+    });
+    loggerWindow_->show();
+    return loggerWindow_;
 }
 
 void CTavView::refresh() {

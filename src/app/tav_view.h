@@ -8,11 +8,13 @@
 #include "realtime/recording_driver_qt.h"
 #include "realtime/run_prompt_dialogs.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace quelm {
 
 class CAlarmPanel;
+class CLoggerGraphDlg;
 class CGraphBar;
 class CMainFrame;
 class CMeterPanel;
@@ -44,6 +46,12 @@ public:
 
     CTavDoc& document() const { return doc_; }
     const CRecordingDriver& recordingDriver() const { return recordingDriver_; }
+    // File > Open: creates and shows the "Graph" window, or brings the one
+    // that exists to the front.
+    CLoggerGraphDlg* openLoggerWindow();
+    // The "Graph" window while it exists.
+    CLoggerGraphDlg* loggerWindow() const;
+
     // Where the Run command's save question hands over to Save.
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
 
@@ -53,6 +61,7 @@ protected:
 
 private:
     void registerRecordingCommands();
+    void registerLoggerCommands();
     void refresh();
 
     CMainFrame& frame_;
@@ -65,6 +74,7 @@ private:
     QWidget* scrollStrip_;
     PanelHeights heights_;
     bool heightsTaken_ = false;
+    QPointer<CLoggerGraphDlg> loggerWindow_;
 };
 
 } // namespace quelm
