@@ -39,5 +39,3 @@ void BM_DropGarbageRead(benchmark::State& state) {
 BENCHMARK(BM_DropGarbageRead);
 
 } // namespace
-
-BENCHMARK_MAIN();

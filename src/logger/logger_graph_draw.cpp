@@ -140,7 +140,14 @@ void clearMargins(QPainter& painter, QSize client, const PlotRect& plot) {
 
 LoggerGraphPainter::LoggerGraphPainter()
     : largeFont_(fontFromRow(kLargeFont)), smallFont_(fontFromRow(kSmallFont)),
-      points_(std::make_unique<QPoint[]>(LoggerRecord::kMaxSamples)) {}
+      gridPen_(solidPen(kGridColour)), framePen_(solidPen(kFrameColour)),
+      tickPen_(solidPen(kTickColour)),
+      points_(std::make_unique<QPoint[]>(LoggerRecord::kMaxSamples)) {
+    for (std::size_t c = 0; c < kChannelCount; ++c) {
+        curvePens_[c] = solidPen(kCurveColours[c]);
+        legendPens_[c] = solidPen(kCurveColours[c], kLegendPenWidth);
+    }
+}
 
 LoggerGraphPainter::~LoggerGraphPainter() = default;
 
@@ -160,7 +167,7 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
     const double h = plot.height();
     painter.fillRect(left, top, right - left, bottom - top, kPlotFill);
 
-    painter.setPen(solidPen(kGridColour));
+    painter.setPen(gridPen_);
     for (int i = 0; i < kGridLinesDrawn; ++i) {
         const int y = px(plot.top + h * i * kGridFraction);
         painter.drawLine(left, y, right, y);
@@ -172,7 +179,7 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
         }
     }
 
-    painter.setPen(solidPen(kFrameColour));
+    painter.setPen(framePen_);
     painter.drawLine(left, top, left, bottom);
     painter.drawLine(right, top, right, bottom);
     for (int i = 0; i < kGridLinesDrawn; ++i) {
@@ -238,7 +245,7 @@ void LoggerGraphPainter::drawCurves(QPainter& painter, const LoggerShowFlags& sh
             const double y = std::clamp(layout.y(s, channel, level), -kPixelLimit, kPixelLimit);
             points_[static_cast<std::size_t>(n++)] = QPoint(px(x), px(y));
         }
-        painter.setPen(solidPen(kCurveColours[c]));
+        painter.setPen(curvePens_[c]);
         painter.drawPolyline(points_.get(), n);
     }
 }
@@ -262,7 +269,7 @@ void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const L
     const int n = step > 0 ? px(w / step) : 0;
     std::array<int, kTickCount> tickSample{};
     std::array<std::int64_t, kTickCount> tickTime{};
-    painter.setPen(solidPen(kTickColour));
+    painter.setPen(tickPen_);
     for (int i = 0; i < kTickCount; ++i) {
         double x = 0;
         bool drawn = true;
@@ -336,7 +343,7 @@ void LoggerGraphPainter::drawLegend(QPainter& painter, const LoggerShowFlags& sh
             continue;
         }
         drawText(painter, largeFont_, left + e.nameX, kLegendNameY, e.name);
-        painter.setPen(solidPen(kCurveColours[e.channel], kLegendPenWidth));
+        painter.setPen(legendPens_[e.channel]);
         painter.drawLine(left + e.lineFrom, kLegendLineY, left + e.lineTo, kLegendLineY);
     }
 }
@@ -345,7 +352,8 @@ void LoggerGraphPainter::toggleCursorLine(QPainter& painter, int x, const PlotRe
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    painter.setPen(QPen(kCursorColour, 0, Qt::DotLine, Qt::FlatCap));
+    static const QPen cursorPen(kCursorColour, 0, Qt::DotLine, Qt::FlatCap);
+    painter.setPen(cursorPen);
     painter.drawLine(x, px(plot.top), x, px(plot.bottom));
     painter.restore();
 }

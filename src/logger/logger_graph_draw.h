@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -57,6 +58,11 @@ private:
 
     QFont largeFont_;
     QFont smallFont_;
+    QPen gridPen_;
+    QPen framePen_;
+    QPen tickPen_;
+    std::array<QPen, kChannelCount> curvePens_;
+    std::array<QPen, kChannelCount> legendPens_;
     std::unique_ptr<QPoint[]> points_;
 };
 
