@@ -145,4 +145,8 @@ std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
     return kLoggerNoReading;
 }
 
+std::string loggerAxisLabelText(double value) {
+    return printfValue("%.2f", value);
+}
+
 } // namespace quelm::fmt

@@ -53,4 +53,7 @@ std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
                               float velocityFactor, const std::string& tempUnitText,
                               const std::string& velocityUnitText);
 
+// The value of a horizontal grid line of the "Graph" window's graph: "%.2f".
+std::string loggerAxisLabelText(double value);
+
 } // namespace quelm::fmt

@@ -109,20 +109,6 @@ QString timeText(std::int64_t moment) {
     return QString::fromStdString(formatLocalTime(moment, kClockFormat));
 }
 
-// How far a Y label is moved right so the numbers line up on the right.
-int yLabelIndent(double v) {
-    if (v >= 0) {
-        return v < 10 ? 4 : v < 100 ? 3 : v < 1000 ? 2 : 1;
-    }
-    if (v > -10) {
-        return 3;
-    }
-    if (v > -100) {
-        return 2;
-    }
-    return v > -1000 ? 1 : 0;
-}
-
 void clearMargins(QPainter& painter, QSize client, const PlotRect& plot) {
     const int w = client.width();
     const int h = client.height();
@@ -314,7 +300,7 @@ void LoggerGraphPainter::drawYLabels(QPainter& painter, const LoggerGraphLayout&
         const double v = layout.gridValue(i, level);
         const int y = px(plot.bottom - h * i * kGridFraction);
         const int x = px(plot.left - kYLabelInset + kYLabelIndentPitch * yLabelIndent(v));
-        drawText(painter, largeFont_, x, y, QString::fromStdString(fmt::printfValue("%.2f", v)));
+        drawText(painter, largeFont_, x, y, QString::fromStdString(fmt::loggerAxisLabelText(v)));
     }
 }
 

@@ -66,6 +66,19 @@ double plottedValue(const LoggerRecord& record, int sample, Channel channel) {
     return std::isnan(v) ? kNoData : std::max(v, static_cast<double>(kNoData));
 }
 
+int yLabelIndent(double v) {
+    if (v >= 0) {
+        return v < 10 ? 4 : v < 100 ? 3 : v < 1000 ? 2 : 1;
+    }
+    if (v > -10) {
+        return 3;
+    }
+    if (v > -100) {
+        return 2;
+    }
+    return v > -1000 ? 1 : 0;
+}
+
 LoggerGraphLayout::LoggerGraphLayout()
     : y0_(std::make_unique<std::array<ChannelValues, LoggerRecord::kMaxSamples>>()) {}
 

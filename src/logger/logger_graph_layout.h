@@ -56,6 +56,10 @@ inline constexpr int kGridLinesDrawn = 11;
 // decimal unless in m/s), missing readings at the no-data marker.
 double plottedValue(const LoggerRecord& record, int sample, Channel channel);
 
+// How many label pitches a Y label moves right so the numbers line up on the
+// right: 4 for one digit before the point, down to 0 for -1000 and below.
+int yLabelIndent(double value);
+
 class LoggerGraphLayout {
 public:
     // Level 0 tables are allocated here, once, for the largest record.

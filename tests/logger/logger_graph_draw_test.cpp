@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace quelm {
 namespace {
@@ -155,6 +157,50 @@ TEST_F(LoggerGraphPicture, ZoomedViewSetsTheScrollBarOncePerStep) {
     EXPECT_EQ(at(image, 358, 300), kBlack);
     draw(r, false);
     EXPECT_FALSE(result_.scrollPosition.has_value());
+}
+
+// The whole picture against a reference in tests/data, full view and zoomed
+// with the cursor's read-out. After a deliberate change of the picture, run
+// the test with QUELM_UPDATE_GOLDEN=1 to write new references, look at them,
+// and commit them.
+TEST_F(LoggerGraphPicture, WholePicturesMatchTheirReferences) {
+    LoggerRecord r = makeRecord(240, [](int s, Channel c) {
+        if (c == IrT && s % 60 == 7) {
+            return kNoData;
+        }
+        const float t = static_cast<float>(s) / 25.0f + static_cast<float>(c);
+        return 35.0f + 25.0f * std::sin(t) + 4.0f * static_cast<float>(c);
+    });
+    r.startTime = 1796571910; // 15:45:10 UTC
+    r.sampleRate = 2;
+    r.yGain = 10;
+    r.yOffset = -2;
+    r.tempInF = 0;
+
+    struct Picture {
+        const char* file;
+        QImage image;
+    };
+    std::vector<Picture> pictures;
+    pictures.push_back({"logger_graph_full.png", draw(r, false)});
+    zoom_.buttonDown({400, 120}, layout_.plot());
+    (void)zoom_.dragTo({700, 420}, layout_.plot());
+    ASSERT_TRUE(zoom_.buttonUp({700, 420}, layout_, false).repaint);
+    draw(r, false);
+    ASSERT_TRUE(zoom_.moveCursor(560, layout_));
+    ASSERT_TRUE(zoom_.takeReadout(r));
+    pictures.push_back({"logger_graph_zoomed.png", draw(r, false)});
+
+    for (const Picture& p : pictures) {
+        const QString path = QStringLiteral(QUELM_TEST_DATA "/") + p.file;
+        if (qEnvironmentVariableIsSet("QUELM_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(p.image.save(path)) << p.file;
+            continue;
+        }
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull()) << p.file << " missing";
+        EXPECT_EQ(p.image, expected) << p.file;
+    }
 }
 
 } // namespace

@@ -3,7 +3,12 @@
 #include "logger/logger_review.h"
 #include "logger_record_builder.h"
 
+#include "files/data_file.h"
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace quelm {
 namespace {
@@ -145,6 +150,44 @@ TEST(LoggerStore, AnOverlongCountIsHeldToTheRecordSize) {
     big.sampleCount = -3;
     copyRecord(big, copy);
     EXPECT_EQ(copy.sampleCount, 0);
+}
+
+TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
+    test::TempDir dir;
+    SavedRecording saved;
+    saved.samples = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
+    saved.sampleRate = 3;
+    saved.yScale = {20, -2};
+    const std::vector<std::uint8_t> bytes = encodeDataFile(saved);
+    const auto good = dir.path() / "good.RavDat";
+    const auto cut = dir.path() / "cut.RavDat";
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 30);
+
+    LoggerReview review;
+    EXPECT_FALSE(review.beginLoad()) << "no window";
+    review.flags().loggerOpen = true;
+    review.zoom().buttonDown({400, 100}, loggerPlotRect(946, 598));
+    ASSERT_TRUE(review.beginLoad());
+    EXPECT_TRUE(review.zoom().fullView());
+
+    EXPECT_EQ(review.load({}), "") << "cancelled";
+    EXPECT_FALSE(review.flags().recordPending);
+    EXPECT_EQ(review.load(good), "");
+    EXPECT_TRUE(review.flags().recordPending);
+    EXPECT_EQ(review.shown().sampleCount, 2);
+    EXPECT_EQ(review.shown().samples[1][Cmm], 10.0f);
+    EXPECT_EQ(review.shown().yGain, 20);
+    EXPECT_EQ(review.shown().yOffset, -2);
+    EXPECT_EQ(review.shown().sampleRate, 3);
+
+    const std::string problem = review.load(cut);
+    EXPECT_NE(problem.find("ends early"), std::string::npos) << problem;
+    EXPECT_FALSE(review.flags().recordPending) << "nothing to append";
+    EXPECT_EQ(review.shown().sampleCount, 2) << "the shown record is untouched";
+    EXPECT_EQ(review.shown().yGain, 20);
 }
 
 TEST(LoggerShowFlags, ChannelCommands) {

@@ -325,6 +325,26 @@ TEST(LoggerReadout, RowTexts) {
     }
 }
 
+TEST(LoggerPlot, YLabelsAndTheirIndent) {
+    struct Case {
+        double value;
+        const char* text;
+        int indent;
+    };
+    const Case cases[] = {
+        {0.0, "0.00", 4},           {9.99, "9.99", 4},        {10.0, "10.00", 3},
+        {99.5, "99.50", 3},         {100.0, "100.00", 2},     {999.0, "999.00", 2},
+        {1000.0, "1000.00", 1},     {1.5e6, "1500000.00", 1}, {-0.5, "-0.50", 3},
+        {-9.99, "-9.99", 3},        {-10.0, "-10.00", 2},     {-99.0, "-99.00", 2},
+        {-100.0, "-100.00", 1},     {-999.0, "-999.00", 1},   {-1000.0, "-1000.00", 0},
+        {-50000.0, "-50000.00", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fmt::loggerAxisLabelText(c.value), c.text) << c.value;
+        EXPECT_EQ(yLabelIndent(c.value), c.indent) << c.value;
+    }
+}
+
 TEST(LoggerReadout, TimeOfTheCursorSample) {
     Graph g(11);
     g.review.shown().startTime = 36000; // 10:00:00 UTC
