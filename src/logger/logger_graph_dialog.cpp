@@ -266,6 +266,8 @@ void CLoggerGraphDlg::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
+    // Without a drag its ticks do nothing; no need to wake up a hundred times a second.
+    dragTimer_.stop();
     const QPoint pos = event->position().toPoint();
     const auto up =
         review_.zoom().buttonUp({pos.x(), pos.y()}, review_.layout(), review_.store().empty());

@@ -272,6 +272,7 @@ TEST_F(LoggerGraphDialog, DragZoomReadOutAndUndo) {
     sendMouse(dialog_, QEvent::MouseButtonRelease, {603, 300}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(review_.zoom().depth(), 1);
     EXPECT_FALSE(review_.zoom().fullView());
+    EXPECT_FALSE(dialog_->dragCancelTimer().isActive()) << "idle once the button is up";
     EXPECT_TRUE(dialog_->scrollBar()->isEnabled());
     EXPECT_EQ(dialog_->scrollBar()->value(), 25);
     EXPECT_EQ(dialog_->scrollBar()->maximum(), 101);
