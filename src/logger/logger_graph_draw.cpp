@@ -176,8 +176,10 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
 
     // The layout always knows the plot, so the mouse can be clamped to it even
     // while nothing is listed.
-    layout.computeLevel0(storeEmpty ? LoggerRecord{} : shown, plot);
-    if (!storeEmpty) {
+    if (storeEmpty) {
+        layout.computeEmpty(plot);
+    } else {
+        layout.computeLevel0(shown, plot);
         const int count = layout.sampleCount();
         if (zoom.fullView()) {
             drawCurves(painter, show, layout, 0, 0);

@@ -108,6 +108,14 @@ void LoggerGraphLayout::computeLevel0(const LoggerRecord& shown, const PlotRect&
     }
 }
 
+void LoggerGraphLayout::computeEmpty(const PlotRect& plot) {
+    plot_ = plot;
+    sampleCount_ = 0;
+    xStep_ = 0;
+    levels_[0] = LevelMap{};
+    derivedLevels_ = 1;
+}
+
 void LoggerGraphLayout::deriveLevels(const LoggerZoom& zoom) {
     const double w = plot_.width();
     const double h = plot_.height();

@@ -67,6 +67,8 @@ public:
 
     // Plot rectangle and level 0 from the shown record (every paint).
     void computeLevel0(const LoggerRecord& shown, const PlotRect& plot);
+    // The plot rectangle alone, with no samples: nothing is listed.
+    void computeEmpty(const PlotRect& plot);
     // Maps and grid values of levels 1 to the zoom depth, from the zoom rectangles.
     void deriveLevels(const LoggerZoom& zoom);
 
