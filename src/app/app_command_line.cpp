@@ -31,8 +31,9 @@ AppCommandLine::AppCommandLine()
     parser_.addOption(screenshotOption_);
     parser_.addOption(screenshotDelayOption_);
     parser_.addPositionalArgument(QStringLiteral("FILE.RavDat"),
-                                  QStringLiteral("A saved recording to show at start."),
-                                  QStringLiteral("[FILE.RavDat]"));
+                                  QStringLiteral("Saved recordings (.RavDat or .CH4) to load into "
+                                                 "the Graph window at start; the last is shown."),
+                                  QStringLiteral("[FILE.RavDat...]"));
 }
 
 bool AppCommandLine::parse(const QStringList& arguments) {
@@ -56,12 +57,7 @@ bool AppCommandLine::parse(const QStringList& arguments) {
         error_ = QStringLiteral("--device needs the path of a serial device.");
         return false;
     }
-    const QStringList files = parser_.positionalArguments();
-    if (files.size() > 1) {
-        error_ = QStringLiteral("Give at most one data file.");
-        return false;
-    }
-    options_.dataFile = files.value(0);
+    options_.dataFiles = parser_.positionalArguments();
     options_.screenshotFile = parser_.value(screenshotOption_);
     options_.screenshotDelayMs = kDefaultScreenshotDelayMs;
     if (parser_.isSet(screenshotDelayOption_)) {

@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: quelm [--device PATH] [--simulate] [--trace FILE] [FILE.RavDat]
+// The program's command line:
+// quelm [--device PATH] [--simulate] [--trace FILE] [FILE.RavDat...]
 
 #include <QCommandLineParser>
 #include <QString>
@@ -10,8 +11,8 @@ namespace quelm {
 struct StartOptions {
     QString device; // a serial device to use instead of the port number
     bool simulate = false;
-    QString traceFile; // every read and write of the serial line is appended here
-    QString dataFile;  // a data file to show at start
+    QString traceFile;     // every read and write of the serial line is appended here
+    QStringList dataFiles; // data files to load at start, the last one shown
     // Developer aid: save a picture of the main window to this file, then quit.
     QString screenshotFile;
     int screenshotDelayMs = 0;

@@ -9,6 +9,7 @@
 #include "files/close_sequence.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
+#include "logger/logger_graph_dialog.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -37,13 +38,13 @@ bool CTavApp::initInstance() {
     frame_ = std::make_unique<CMainFrame>(*doc_);
     frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
     startLink();
-    reportUnwiredOptions();
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         frame_->setGeometry(screen->availableGeometry());
     }
     frame_->showMaximized();
+    openDataFiles();
     if (!options_.screenshotFile.isEmpty()) {
         scheduleScreenshot();
     }
@@ -89,11 +90,17 @@ void CTavApp::startLink() {
     });
 }
 
-void CTavApp::reportUnwiredOptions() const {
-    if (!options_.dataFile.isEmpty()) {
-        note(QStringLiteral("opening %1 at start is not available yet; the file is ignored.")
-                 .arg(options_.dataFile));
+void CTavApp::openDataFiles() {
+    if (options_.dataFiles.isEmpty()) {
+        return;
     }
+    // Each file as the load command reads it; a bad one gets its message and
+    // the program goes on.
+    CLoggerGraphDlg* window = frame_->view()->openLoggerWindow();
+    for (const QString& file : options_.dataFiles) {
+        window->loadPath(file);
+    }
+    frame_->updateCommandUi();
 }
 
 void CTavApp::scheduleScreenshot() {

@@ -31,7 +31,7 @@ private:
     // The About command belongs to the application.
     void onAppAbout();
     void startLink();
-    void reportUnwiredOptions() const;
+    void openDataFiles();
     void scheduleScreenshot();
 
     StartOptions options_;

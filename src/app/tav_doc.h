@@ -2,13 +2,15 @@
 // The document of the single-document program: it owns the live data. The
 // settings file, the decoder with its display unit state, running extremes and
 // alarm flags, the live sample store with its recording control, the live
-// graph's channel choice and Y scale, and the six alarm limits. Views and
+// graph's channel choice and Y scale, the six alarm limits, and the saved
+// recordings of the "Graph" window. Views and
 // panels hold references to these and paint them; they refresh through the
 // document when something they all show has changed (a new port, a fresh
 // recording).
 
 #include "alarms/alarm_limits.h"
 #include "files/settings_file.h"
+#include "logger/logger_review.h"
 #include "meter/reading_applier.h"
 #include "realtime/graph_channels.h"
 #include "realtime/live_sample_store.h"
@@ -51,6 +53,11 @@ public:
     AlarmLimitSet& alarmLimits() { return alarmLimits_; }
     const AlarmLimitSet& alarmLimits() const { return alarmLimits_; }
 
+    // The "Graph" window's store, shown record, flags, zoom and tables; they
+    // outlive the window.
+    LoggerReview& loggerReview() { return logger_; }
+    const LoggerReview& loggerReview() const { return logger_; }
+
     void addView(ViewRefresher refresh) { views_.push_back(std::move(refresh)); }
     void updateAllViews() const;
 
@@ -62,6 +69,7 @@ private:
     GraphChannels channels_;
     YScale yScale_;
     AlarmLimitSet alarmLimits_;
+    LoggerReview logger_;
     std::vector<ViewRefresher> views_;
 };
 

@@ -3,6 +3,7 @@
 #include "alarms/alarm_panel.h"
 #include "app/main_frame.h"
 #include "app/tav_doc.h"
+#include "logger/logger_graph_dialog.h"
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 #include "realtime/live_graph_view_qt.h"
@@ -47,6 +48,7 @@ CTavView::CTavView(CMainFrame& frame)
     });
     registerRecordingCommands();
     registerSaveCommand();
+    registerLoggerCommands();
     recordingDriver_.startSampleTimer();
 }
 
@@ -81,6 +83,33 @@ void CTavView::registerSaveCommand() {
     frame_.commands().setHandler(
         cmd::kSave, {[this] { save(); }, [&store] { return store.sampleCount > 0; }, {}});
     runPrompts_.setSaveCommand([this] { save(); });
+}
+
+void CTavView::registerLoggerCommands() {
+    const LoggerFlags& flags = doc_.loggerReview().flags();
+    frame_.commands().setHandler(
+        cmd::kOpen, {[this] { openLoggerWindow(); }, [&flags] { return !flags.loggerShown; }, {}});
+}
+
+CLoggerGraphDlg* CTavView::loggerWindow() const {
+    return loggerWindow_.data();
+}
+
+CLoggerGraphDlg* CTavView::openLoggerWindow() {
+    // One "Graph" window at a time, even before the first one has painted.
+    if (loggerWindow_) {
+        loggerWindow_->raise();
+        loggerWindow_->activateWindow();
+        return loggerWindow_;
+    }
+    doc_.loggerReview().flags().loggerOpen = true;
+    loggerWindow_ = new CLoggerGraphDlg(doc_.loggerReview(), doc_.settings(), &frame_);
+    connect(loggerWindow_, &CLoggerGraphDlg::closed, &frame_, [this] {
+        // After the close has finished, so Open follows the cleared flags.
+        QTimer::singleShot(0, &frame_, [this] { frame_.updateCommandUi(); });
+    });
+    loggerWindow_->show();
+    return loggerWindow_;
 }
 
 void CTavView::refresh() {

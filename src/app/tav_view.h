@@ -11,11 +11,13 @@
 #include "realtime/run_prompt_dialogs.h"
 #include "realtime/scroll_strip_panel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace quelm {
 
 class CAlarmPanel;
+class CLoggerGraphDlg;
 class CGraphBar;
 class CMainFrame;
 class CMeterPanel;
@@ -50,6 +52,12 @@ public:
 
     CTavDoc& document() const { return doc_; }
     const CRecordingDriver& recordingDriver() const { return recordingDriver_; }
+    // File > Open: creates and shows the "Graph" window, or brings the one
+    // that exists to the front.
+    CLoggerGraphDlg* openLoggerWindow();
+    // The "Graph" window while it exists.
+    CLoggerGraphDlg* loggerWindow() const;
+
     // Where the Run command's save question hands over to Save.
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
     // The one Save, for File > Save, the tool bar, Run's question and the close.
@@ -66,6 +74,7 @@ private:
     void connectLiveGraph();
     void registerRecordingCommands();
     void registerSaveCommand();
+    void registerLoggerCommands();
     void refresh();
 
     CMainFrame& frame_;
@@ -81,6 +90,7 @@ private:
     LiveGraphView* liveGraph_;
     PanelHeights heights_;
     bool heightsTaken_ = false;
+    QPointer<CLoggerGraphDlg> loggerWindow_;
 };
 
 } // namespace quelm

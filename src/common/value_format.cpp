@@ -122,6 +122,34 @@ std::string flowText(float value) {
     return printfValue(flowFormat(value), value);
 }
 
+// --- The "Graph" window's read-out row -------------------------------------
+
+std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
+                              float velocityFactor, const std::string& tempUnitText,
+                              const std::string& velocityUnitText) {
+    const bool temperature = channel == AirT || channel == IrT;
+    // A value that is not a number (only a damaged file holds one) is no reading either.
+    if (std::isnan(stored) || stored < (temperature ? kLowestTemperature : 0.0f)) {
+        return kLoggerNoReading;
+    }
+    switch (channel) {
+    case AirT:
+        return airTemperatureText(stored, inFahrenheit) + tempUnitText;
+    case IrT:
+        return irTemperatureText(stored, inFahrenheit) + tempUnitText;
+    case AirV:
+        return airVelocityText(stored, velocityFactor) + velocityUnitText;
+    case Cfm:
+    case Cmm:
+        return flowText(stored);
+    }
+    return kLoggerNoReading;
+}
+
+std::string loggerAxisLabelText(double value) {
+    return printfValue("%.2f", value);
+}
+
 } // namespace quelm::fmt
 
 // ---- Cursor read-out of the live graph ----

@@ -41,6 +41,22 @@ std::string flowText(float value); // "%.3f" < 10, "%.2f" < 100, "%.1f" < 1000, 
 // Printf format of the flow ladder for a value of 0 or more.
 const char* flowFormat(float value);
 
+// --- The "Graph" window's read-out row -------------------------------------
+
+// Shown in the read-out row for a value that holds no reading.
+inline constexpr const char* kLoggerNoReading = "------";
+
+// One value of a saved record as its read-out row shows it: AirT and IRT with
+// the temperature unit text, AirV with the velocity unit text, CFM and CMM
+// bare; kLoggerNoReading for temperatures below -100 and for negative AirV,
+// CFM and CMM (judged on the stored value, before any unit conversion).
+std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
+                              float velocityFactor, const std::string& tempUnitText,
+                              const std::string& velocityUnitText);
+
+// The value of a horizontal grid line of the "Graph" window's graph: "%.2f".
+std::string loggerAxisLabelText(double value);
+
 } // namespace quelm::fmt
 
 // ---- Cursor read-out of the live graph (status bar panes 1 and 2) ----

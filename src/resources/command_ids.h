@@ -41,6 +41,17 @@ inline constexpr CommandId kEditUndo = 57643;
 inline constexpr CommandId kNextPane = 57680;
 inline constexpr CommandId kPreviousPane = 57681;
 
+// The "Graph" window's tool bar.
+inline constexpr CommandId kLoggerLoad = 32791;
+inline constexpr CommandId kLoggerPrint = 32833;
+inline constexpr CommandId kLoggerUndoZoom = 32792;
+inline constexpr CommandId kLoggerAirT = 32820;
+inline constexpr CommandId kLoggerIrT = 32821;
+inline constexpr CommandId kLoggerAirV = 32822;
+inline constexpr CommandId kLoggerFlow = 32834;
+inline constexpr CommandId kLoggerCombine = 32823;
+inline constexpr CommandId kLoggerYAxis = 32824;
+
 // The fixed port command of port n (1 to 4).
 constexpr CommandId fixedPortCommand(int port) {
     return kCom1 + port - 1;

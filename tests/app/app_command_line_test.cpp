@@ -22,21 +22,24 @@ TEST(AppCommandLine, ReadsDeviceSimulateAndDataFile) {
     ASSERT_TRUE(line.parse(args({"--device", "/dev/ttyUSB3", "run.RavDat"})));
     EXPECT_EQ(line.options().device, QStringLiteral("/dev/ttyUSB3"));
     EXPECT_FALSE(line.options().simulate);
-    EXPECT_EQ(line.options().dataFile, QStringLiteral("run.RavDat"));
+    EXPECT_EQ(line.options().dataFiles, QStringList{QStringLiteral("run.RavDat")});
 
     ASSERT_TRUE(line.parse(args({"--simulate", "--trace", "/tmp/q.trace"})));
     EXPECT_TRUE(line.options().simulate);
     EXPECT_EQ(line.options().traceFile, QStringLiteral("/tmp/q.trace"));
     EXPECT_TRUE(line.options().device.isEmpty());
-    EXPECT_TRUE(line.options().dataFile.isEmpty());
+    EXPECT_TRUE(line.options().dataFiles.isEmpty());
+
+    // Several files are all loaded, in order.
+    ASSERT_TRUE(line.parse(args({"a.RavDat", "b.CH4"})));
+    EXPECT_EQ(line.options().dataFiles, (QStringList{"a.RavDat", "b.CH4"}));
 }
 
 TEST(AppCommandLine, RefusesWhatMakesNoSense) {
     AppCommandLine line;
     for (const auto& bad :
-         {args({"--device", "/dev/ttyS0", "--simulate"}), args({"--bogus"}),
-          args({"a.RavDat", "b.RavDat"}), args({"--device"}), args({"--trace", ""}),
-          args({"--screenshot", "x.png", "--screenshot-delay", "soon"})}) {
+         {args({"--device", "/dev/ttyS0", "--simulate"}), args({"--bogus"}), args({"--device"}),
+          args({"--trace", ""}), args({"--screenshot", "x.png", "--screenshot-delay", "soon"})}) {
         EXPECT_FALSE(line.parse(bad)) << bad.join(' ').toStdString();
         EXPECT_FALSE(line.errorText().isEmpty());
     }

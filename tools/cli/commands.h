@@ -16,5 +16,6 @@ int runSimulate(const QStringList& arguments);
 int runInfo(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runRecord(const QStringList& arguments);
+int runRender(const QStringList& arguments);
 
 } // namespace quelm::cli

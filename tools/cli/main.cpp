@@ -3,9 +3,12 @@
 #include "commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -22,6 +25,7 @@ const Command kCommands[] = {
     {"record", "record the meter as Run does and save as Save does", quelm::cli::runRecord},
     {"info", "print what a data file holds as JSON", quelm::cli::runInfo},
     {"export", "write the text export of a data file", quelm::cli::runExport},
+    {"render", "draw the Graph window's graph of a data file into a PNG", quelm::cli::runRender},
 };
 
 void printUsage(std::FILE* to) {
@@ -33,10 +37,26 @@ void printUsage(std::FILE* to) {
     }
 }
 
+// Commands that draw need fonts, so they run a GUI application; it needs no
+// display unless one is asked for.
+const char* const kDrawingCommands[] = {"render"};
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+    for (const char* name : kDrawingCommands) {
+        if (argc > 1 && std::strcmp(argv[1], name) == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName("quelm-cli");
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {

@@ -1,0 +1,100 @@
+// File > Open and `quelm FILE.RavDat`: the "Graph" window in the program.
+
+#include "app/main_frame.h"
+#include "app/tav_app.h"
+#include "app/tav_doc.h"
+#include "app/tav_view.h"
+#include "files/data_file.h"
+#include "files/documents_folder_qt.h"
+#include "logger/logger_graph_dialog.h"
+#include "support/modal_dialog_responder.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace quelm {
+namespace {
+
+std::filesystem::path writeDataFile(const std::filesystem::path& folder, const char* name,
+                                    int count) {
+    SavedRecording rec;
+    for (int s = 0; s < count; ++s) {
+        rec.samples.push_back({20.0f, 21.0f, 1.0f, 2.0f, 3.0f});
+    }
+    rec.sampleRate = 1;
+    rec.yScale = {10, 0};
+    const std::vector<std::uint8_t> bytes = encodeDataFile(rec);
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+TEST(LoggerWindowInTheProgram, FileOpenCreatesOneGraphWindowAtATime) {
+    CTavDoc doc{documentsFolder()};
+    CMainFrame frame{doc};
+    frame.show();
+    QApplication::processEvents();
+    QAction* open = frame.commandAction(cmd::kOpen);
+    ASSERT_TRUE(open->isEnabled());
+
+    frame.runCommand(cmd::kOpen);
+    CLoggerGraphDlg* window = frame.view()->loggerWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Graph");
+    EXPECT_EQ(window->parentWidget(), &frame);
+    EXPECT_TRUE(doc.loggerReview().flags().loggerOpen);
+    QApplication::processEvents();
+    EXPECT_TRUE(doc.loggerReview().flags().loggerShown);
+    frame.updateCommandUi();
+    EXPECT_FALSE(open->isEnabled()) << "disabled once the window has painted";
+    EXPECT_EQ(frame.view()->openLoggerWindow(), window) << "never a second window";
+
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.view()->loggerWindow(), nullptr);
+    EXPECT_TRUE(open->isEnabled());
+    frame.runCommand(cmd::kOpen);
+    EXPECT_NE(frame.view()->loggerWindow(), nullptr);
+}
+
+TEST(LoggerWindowInTheProgram, DataFilesOnTheCommandLineAreLoadedAndTheLastShown) {
+    test::TempDir dir;
+    const auto a = writeDataFile(dir.path(), "a.RavDat", 3);
+    const auto bad = dir.path() / "bad.RavDat";
+    std::ofstream(bad) << "not a data file";
+    const auto b = writeDataFile(dir.path(), "b.CH4", 7);
+
+    StartOptions options;
+    options.device = QString::fromStdString((dir.path() / "no-such-device").string());
+    options.dataFiles = {QString::fromStdString(a.string()), QString::fromStdString(bad.string()),
+                         QString::fromStdString(b.string())};
+    QString told;
+    test::ModalResponder responder([&told](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        told = box->text();
+        box->accept();
+    });
+    CTavApp app(options);
+    ASSERT_TRUE(app.initInstance());
+    EXPECT_EQ(told, "Invalid Format!");
+
+    CLoggerGraphDlg* window = app.mainFrame()->view()->loggerWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->list()->rowCount(), 2);
+    EXPECT_EQ(app.document().loggerReview().shown().sampleCount, 7);
+    EXPECT_TRUE(app.mainFrame()->isVisible()) << "the program goes on";
+}
+
+} // namespace
+} // namespace quelm

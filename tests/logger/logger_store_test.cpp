@@ -1,0 +1,215 @@
+// The store of loaded records, its list rows, the pick and the close.
+
+#include "logger/logger_review.h"
+#include "logger_record_builder.h"
+
+#include "files/data_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace quelm {
+namespace {
+
+using test::constantRecord;
+
+// Loads a record the way the load command leaves it, then runs a paint's append step.
+LoggerReview::Appended loadAndPaint(LoggerReview& review, const LoggerRecord& record) {
+    copyRecord(record, review.shown());
+    review.shown().startParts = record.startParts;
+    review.flags().recordPending = true;
+    const auto appended = review.appendPending();
+    review.paintDone();
+    EXPECT_TRUE(appended.has_value());
+    return appended.value_or(LoggerReview::Appended{});
+}
+
+TEST(LoggerStore, RowTextsOfAppendedRecords) {
+    struct Case {
+        int count;
+        std::int32_t rate;
+        LoggerRowTexts row;
+    };
+    // Local time is UTC in the tests.
+    const Case cases[] = {
+        {0, 1, {"1", "12/12/26 10:20:30", "1sec", "0"}},
+        {1, 2, {"2", "12/12/26 10:20:30", "2sec", "1"}},
+        {6000, 60, {"3", "12/12/26 10:20:30", "60sec", "6000"}},
+    };
+    LoggerReview review;
+    for (const Case& c : cases) {
+        const auto appended =
+            loadAndPaint(review, test::makeRecord(
+                                     c.count, [](int, Channel) { return 1.0f; }, c.rate));
+        EXPECT_FALSE(appended.restarted);
+        EXPECT_EQ(review.store().rowTexts(appended.row), c.row);
+    }
+    EXPECT_EQ(review.store().lastIndex(), 2);
+    // The shown record took the start time its slot was given.
+    EXPECT_EQ(review.shown().startTime, review.store().slot(2).startTime);
+}
+
+TEST(LoggerStore, NothingIsAppendedWithoutAPendingRecord) {
+    LoggerReview review;
+    EXPECT_FALSE(review.appendPending().has_value());
+    EXPECT_TRUE(review.store().empty());
+}
+
+TEST(LoggerStore, TheHundredAndFirstLoadStartsTheListAgain) {
+    LoggerReview review;
+    for (int i = 0; i < LoggerStore::kCapacity; ++i) {
+        const auto appended = loadAndPaint(review, constantRecord(i + 1, 1.0f));
+        ASSERT_EQ(appended.row, i);
+        ASSERT_FALSE(appended.restarted);
+    }
+    EXPECT_EQ(review.store().rowTexts(99)[0], "100");
+    const auto appended = loadAndPaint(review, constantRecord(7, 2.0f));
+    EXPECT_TRUE(appended.restarted);
+    EXPECT_EQ(appended.row, 0);
+    EXPECT_EQ(review.store().lastIndex(), 0);
+    EXPECT_EQ(review.store().rowTexts(0)[0], "1");
+    EXPECT_EQ(review.store().rowTexts(0)[3], "7");
+    // Older records can no longer be picked.
+    EXPECT_FALSE(review.pick(1));
+    EXPECT_TRUE(review.pick(0));
+    EXPECT_EQ(review.shown().sampleCount, 7);
+}
+
+TEST(LoggerStore, PickCopiesTheSlotAndRestoresItsYAxis) {
+    LoggerReview review;
+    LoggerRecord first = constantRecord(3, 11.0f);
+    first.yGain = 50;
+    first.yOffset = -2;
+    first.tempInF = 1;
+    first.velocityFactor = 3.6f;
+    first.velocityUnitText = "km/h";
+    loadAndPaint(review, first);
+    loadAndPaint(review, constantRecord(5, 22.0f));
+
+    // Gain position 2 is 5, offset position 4 is -5.
+    review.applyYAxis({2, 4});
+    EXPECT_EQ(review.shown().yGain, 5);
+    EXPECT_EQ(review.shown().yOffset, -5);
+    EXPECT_EQ(review.store().slot(1).yGain, 10) << "the slot keeps the axis it was appended with";
+
+    review.zoom().buttonDown({400, 200}, loggerPlotRect(946, 598));
+    ASSERT_TRUE(review.pick(0));
+    EXPECT_EQ(review.store().selectedIndex(), 0);
+    const LoggerRecord& shown = review.shown();
+    EXPECT_EQ(shown.sampleCount, 3);
+    EXPECT_EQ(shown.samples[2][AirT], 11.0f);
+    EXPECT_EQ(shown.yGain, 50);
+    EXPECT_EQ(shown.yOffset, -2);
+    EXPECT_EQ(shown.tempInF, 1);
+    EXPECT_EQ(shown.velocityFactor, 3.6f);
+    EXPECT_EQ(shown.velocityUnitText, "km/h");
+    EXPECT_EQ(shown.startTime, review.store().slot(0).startTime);
+    EXPECT_TRUE(review.zoom().fullView());
+
+    review.applyYAxis({2, 4});
+    ASSERT_TRUE(review.pick(1));
+    EXPECT_EQ(review.shown().yGain, 10) << "picking the same row again restores its own axis";
+    EXPECT_EQ(review.shown().yOffset, 0);
+}
+
+TEST(LoggerStore, RowsOutsideTheListChangeNothing) {
+    LoggerReview review;
+    EXPECT_FALSE(review.pick(0)) << "empty store";
+    loadAndPaint(review, constantRecord(4, 1.0f));
+    loadAndPaint(review, constantRecord(9, 2.0f));
+    for (const int row : {-1, 2, 104}) {
+        EXPECT_FALSE(review.pick(row)) << row;
+        EXPECT_EQ(review.shown().sampleCount, 9) << row;
+        EXPECT_EQ(review.store().selectedIndex(), LoggerStore::kEmpty) << row;
+    }
+}
+
+TEST(LoggerStore, CloseEmptiesTheStoreAndKeepsTheChannelChoice) {
+    LoggerReview review;
+    review.flags() = {true, true, true};
+    loadAndPaint(review, constantRecord(4, 1.0f));
+    review.show() = showFlagsFor(LoggerChannelCommand::IrT);
+    review.close();
+    EXPECT_TRUE(review.store().empty());
+    EXPECT_FALSE(review.flags().loggerOpen);
+    EXPECT_FALSE(review.flags().loggerShown);
+    EXPECT_FALSE(review.flags().recordPending);
+    EXPECT_EQ(review.show(), showFlagsFor(LoggerChannelCommand::IrT));
+    // Reopened, the list starts again at row 1.
+    EXPECT_EQ(loadAndPaint(review, constantRecord(2, 1.0f)).row, 0);
+}
+
+TEST(LoggerStore, AnOverlongCountIsHeldToTheRecordSize) {
+    LoggerRecord big = constantRecord(10, 1.0f);
+    big.sampleCount = 7000;
+    LoggerRecord copy;
+    copyRecord(big, copy);
+    EXPECT_EQ(copy.sampleCount, LoggerRecord::kMaxSamples);
+    big.sampleCount = -3;
+    copyRecord(big, copy);
+    EXPECT_EQ(copy.sampleCount, 0);
+}
+
+TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
+    test::TempDir dir;
+    SavedRecording saved;
+    saved.samples = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
+    saved.sampleRate = 3;
+    saved.yScale = {20, -2};
+    const std::vector<std::uint8_t> bytes = encodeDataFile(saved);
+    const auto good = dir.path() / "good.RavDat";
+    const auto cut = dir.path() / "cut.RavDat";
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 30);
+
+    LoggerReview review;
+    EXPECT_FALSE(review.beginLoad()) << "no window";
+    review.flags().loggerOpen = true;
+    review.zoom().buttonDown({400, 100}, loggerPlotRect(946, 598));
+    ASSERT_TRUE(review.beginLoad());
+    EXPECT_TRUE(review.zoom().fullView());
+
+    EXPECT_EQ(review.load({}), "") << "cancelled";
+    EXPECT_FALSE(review.flags().recordPending);
+    EXPECT_EQ(review.load(good), "");
+    EXPECT_TRUE(review.flags().recordPending);
+    EXPECT_EQ(review.shown().sampleCount, 2);
+    EXPECT_EQ(review.shown().samples[1][Cmm], 10.0f);
+    EXPECT_EQ(review.shown().yGain, 20);
+    EXPECT_EQ(review.shown().yOffset, -2);
+    EXPECT_EQ(review.shown().sampleRate, 3);
+
+    const std::string problem = review.load(cut);
+    EXPECT_NE(problem.find("ends early"), std::string::npos) << problem;
+    EXPECT_FALSE(review.flags().recordPending) << "nothing to append";
+    EXPECT_EQ(review.shown().sampleCount, 2) << "the shown record is untouched";
+    EXPECT_EQ(review.shown().yGain, 20);
+}
+
+TEST(LoggerShowFlags, ChannelCommands) {
+    struct Case {
+        LoggerChannelCommand command;
+        LoggerShowFlags flags;
+    };
+    const Case cases[] = {
+        {LoggerChannelCommand::AirT, {true, false, false, false}},
+        {LoggerChannelCommand::IrT, {false, true, false, false}},
+        {LoggerChannelCommand::AirV, {false, false, true, false}},
+        {LoggerChannelCommand::Flow, {false, false, false, true}},
+        {LoggerChannelCommand::Combine, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(showFlagsFor(c.command), c.flags) << static_cast<int>(c.command);
+    }
+    const LoggerShowFlags flow = showFlagsFor(LoggerChannelCommand::Flow);
+    EXPECT_TRUE(flow.shows(Cfm));
+    EXPECT_TRUE(flow.shows(Cmm));
+    EXPECT_FALSE(flow.shows(AirV));
+}
+
+} // namespace
+} // namespace quelm
