@@ -15,8 +15,8 @@ constexpr std::int64_t kMillisecondsPerSecond = 1000;
 AxisValues unzoomedAxisValues(const YScale& scale) {
     AxisValues values{};
     for (std::size_t i = 0; i < kAxisValueCount; ++i) {
-        const std::int64_t divisions = static_cast<std::int64_t>(scale.yOffset) +
-                                       static_cast<std::int64_t>(i);
+        const std::int64_t divisions =
+            static_cast<std::int64_t>(scale.yOffset) + static_cast<std::int64_t>(i);
         values[i] = static_cast<float>(divisions * scale.yGain);
     }
     return values;

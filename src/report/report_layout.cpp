@@ -50,8 +50,8 @@ std::int64_t saturatingMultiply(std::int64_t a, std::int64_t b) {
     };
     const std::uint64_t ma = magnitude(a);
     const std::uint64_t mb = magnitude(b);
-    const std::uint64_t limit =
-        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(min) : static_cast<std::uint64_t>(max);
+    const std::uint64_t limit = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(min)
+                                         : static_cast<std::uint64_t>(max);
     if (ma > limit / mb) {
         return negative ? min : max;
     }
@@ -101,8 +101,8 @@ std::optional<int> reportValueY(float value, float lo, float hi) {
         return std::nullopt;
     }
     // Multiplying before dividing lands the range's ends exactly on the edges.
-    const double y = kReportPlotHeight * (static_cast<double>(value) - lo) / range +
-                     kReportFrameBottom;
+    const double y =
+        kReportPlotHeight * (static_cast<double>(value) - lo) / range + kReportFrameBottom;
     return fmt::truncToInt(std::clamp(y, -kCoordinateLimit, kCoordinateLimit));
 }
 
@@ -124,7 +124,8 @@ float reportPlotValue(const ChannelValues& sample, Channel channel, bool tempInF
 
 std::int64_t reportTimeMarkOffset(int mark, std::int64_t count, std::int64_t intervalMs) {
     const std::int64_t samplesPerMark = count / kMarkDivisor;
-    const std::int64_t ms = saturatingMultiply(saturatingMultiply(mark, samplesPerMark), intervalMs);
+    const std::int64_t ms =
+        saturatingMultiply(saturatingMultiply(mark, samplesPerMark), intervalMs);
     return ms / kMillisecondsPerSecond;
 }
 
@@ -153,19 +154,19 @@ ReportPage layoutReportPage(const ReportInputs& inputs, std::int64_t printedAt,
             ChannelCurve curve{entry.channel, reportCurveColour(entry.channel), {}};
             curve.points.reserve(inputs.samples.size());
             for (int i = 0; i < count; ++i) {
-                const float v = reportPlotValue(inputs.samples[static_cast<std::size_t>(i)],
-                                                entry.channel, inputs.tempInF,
-                                                inputs.velocityFactor);
+                const float v =
+                    reportPlotValue(inputs.samples[static_cast<std::size_t>(i)], entry.channel,
+                                    inputs.tempInF, inputs.velocityFactor);
                 curve.points.push_back({reportSampleX(i, count), *reportValueY(v, lo, hi)});
             }
             page.curves.push_back(std::move(curve));
         }
     }
 
-    page.masks = {PageRect{paper.left, paper.right, kReportFrameTop,
-                           std::max(paper.top, kReportFrameTop)},
-                  PageRect{paper.left, paper.right, std::min(paper.bottom, kReportFrameBottom),
-                           kReportFrameBottom}};
+    page.masks = {
+        PageRect{paper.left, paper.right, kReportFrameTop, std::max(paper.top, kReportFrameTop)},
+        PageRect{paper.left, paper.right, std::min(paper.bottom, kReportFrameBottom),
+                 kReportFrameBottom}};
 
     page.title = PageText{kReportTitle, {kReportTitleX, kReportTitleY}, ReportFont::Title};
     for (const auto& entry : kLegend) {
@@ -181,9 +182,9 @@ ReportPage layoutReportPage(const ReportInputs& inputs, std::int64_t printedAt,
     for (int j = 0; j < kReportTimeMarkCount; ++j) {
         const std::int64_t at =
             saturatingAdd(inputs.startTime, reportTimeMarkOffset(j, count, inputs.intervalMs));
-        page.timeMarks.push_back(PageText{formatLocalTime(at, kClockFormat),
-                                          {kReportTimeMarkX[static_cast<std::size_t>(j)],
-                                           kReportTimeMarkY}});
+        page.timeMarks.push_back(
+            PageText{formatLocalTime(at, kClockFormat),
+                     {kReportTimeMarkX[static_cast<std::size_t>(j)], kReportTimeMarkY}});
     }
     const int gridStep = kReportPlotHeight / kGridLineCount;
     for (int k = 1; k <= kGridLineCount; ++k) {
@@ -193,8 +194,8 @@ ReportPage layoutReportPage(const ReportInputs& inputs, std::int64_t printedAt,
     for (const int x : kReportGridVerticalX) {
         page.grid.push_back(PageLine{{x, kReportFrameBottom}, {x, kReportFrameTop}});
     }
-    page.footer = PageText{formatLocalTime(printedAt, kDateMinuteFormat),
-                           {kReportFooterX, kReportFooterY}};
+    page.footer =
+        PageText{formatLocalTime(printedAt, kDateMinuteFormat), {kReportFooterX, kReportFooterY}};
     return page;
 }
 

@@ -37,7 +37,7 @@ inline constexpr int kReportAxisLabelStep = 80;
 inline constexpr int kReportTimeMarkY = 195;
 inline constexpr int kReportTimeMarkCount = 5;
 inline constexpr std::array<int, kReportTimeMarkCount> kReportTimeMarkX = {-730, -575, -390, -205,
-                                                                            -70};
+                                                                           -70};
 inline constexpr int kReportFooterX = -200;
 inline constexpr int kReportFooterY = 100;
 

@@ -33,7 +33,8 @@ ReportPaper localeReportPaper() {
 #if defined(__GLIBC__)
     // LC_PAPER gives the width in millimetres; the application has set the
     // locale from the environment by the time this runs.
-    const auto width = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_WIDTH)));
+    const auto width =
+        static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_WIDTH)));
     if (width == kLetterWidthMm) {
         return ReportPaper::Letter;
     }
@@ -48,8 +49,7 @@ Status writeReportPdf(const QString& path, const ReportInputs& inputs, std::int6
     writer.setTitle(QString::fromLatin1(kPdfTitle));
     writer.setCreator(QString::fromLatin1(kPdfCreator));
     const QPageSize size(paper == ReportPaper::Letter ? QPageSize::Letter : QPageSize::A4);
-    const QMarginsF margins(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches,
-                            kPdfMarginInches);
+    const QMarginsF margins(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches);
     writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Inch));
 
     QPainter painter;
@@ -59,7 +59,8 @@ Status writeReportPdf(const QString& path, const ReportInputs& inputs, std::int6
     const QPageLayout layout = writer.pageLayout();
     const QRect paint = layout.paintRectPixels(kPdfDotsPerInch);
     const QRectF printable(0, 0, paint.width(), paint.height());
-    const QRectF paperArea = QRectF(layout.fullRectPixels(kPdfDotsPerInch)).translated(-paint.topLeft());
+    const QRectF paperArea =
+        QRectF(layout.fullRectPixels(kPdfDotsPerInch)).translated(-paint.topLeft());
     paintReportPage(painter, inputs, printedAt, printable, paperArea, kPdfDotsPerInch);
     if (!painter.end() || QFileInfo(path).size() == 0) {
         return Status::failure("cannot write " + path.toStdString());

@@ -134,8 +134,8 @@ void printLiveReport(QWidget* parent, const LiveSampleStore& store, const Displa
     printInputs(parent, liveReportInputs(store, units, channels, scale));
 }
 
-void printLoggerReport(QWidget* parent, const LoggerRecord& record,
-                       const GraphChannels& channels, const YScale& scale) {
+void printLoggerReport(QWidget* parent, const LoggerRecord& record, const GraphChannels& channels,
+                       const YScale& scale) {
     if (record.sampleCount <= 0) {
         return;
     }

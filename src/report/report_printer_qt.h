@@ -65,7 +65,7 @@ void printLiveReport(QWidget* parent, const LiveSampleStore& store, const Displa
 
 // The "Graph" window's Print: the shown record with that window's channel
 // choice and Y axis. A record without samples prints nothing and asks nothing.
-void printLoggerReport(QWidget* parent, const LoggerRecord& record,
-                       const GraphChannels& channels, const YScale& scale);
+void printLoggerReport(QWidget* parent, const LoggerRecord& record, const GraphChannels& channels,
+                       const YScale& scale);
 
 } // namespace quelm
