@@ -38,10 +38,16 @@ TEST(ReportLayout, SampleXSpreadsTheRecordingAcrossTheFrame) {
         int x;
     };
     const Case cases[] = {
-        {0, 9, -730},      {4, 9, -370},    {8, 9, -10},  {1, 2, -10},
-        {1, 3, -370},      {1, 8, -627},    {3, 8, -421}, // 102.857 per sample, truncated toward
-                                                          // zero
-        {5999, 6000, -10}, {0, 6000, -730},
+        {0, 9, -730},
+        {4, 9, -370},
+        {8, 9, -10},
+        {1, 2, -10},
+        {1, 3, -370},
+        {1, 8, -627},
+        {3, 8, -421}, // 102.857 per sample, truncated toward
+                      // zero
+        {5999, 6000, -10},
+        {0, 6000, -730},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(reportSampleX(c.index, c.count), c.x) << c.index << " of " << c.count;
