@@ -3,22 +3,13 @@
 // lists, draws, reads out and prints.
 
 #include "common/channels.h"
+#include "common/local_time.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace quelm {
-
-// The start of a recording as the data file stores it, in local time.
-struct StartTimeParts {
-    std::int32_t year = 0;
-    std::int32_t month = 0;
-    std::int32_t day = 0;
-    std::int32_t hour = 0;
-    std::int32_t minute = 0;
-    std::int32_t second = 0;
-};
 
 struct LoggerRecord {
     // Samples a record holds at most.
@@ -33,6 +24,8 @@ struct LoggerRecord {
     // Seconds between two samples.
     std::int32_t sampleRate = 0;
     std::uint8_t tempInF = 0;
+    // How the meter showed velocity when the record was made (10: no unit seen).
+    std::uint8_t velocityUnitIndex = 10;
     float velocityFactor = 1.0f;
     std::string tempUnitText;
     std::string velocityUnitText;

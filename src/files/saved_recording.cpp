@@ -1,0 +1,42 @@
+#include "files/saved_recording.h"
+
+#include <algorithm>
+
+namespace quelm {
+
+namespace {
+constexpr int kMillisecondsPerSecond = 1000;
+}
+
+SavedRecording recordingFromStore(const LiveSampleStore& store, const DisplayUnitState& units,
+                                  const YScale& yScale) {
+    SavedRecording recording;
+    const int count = std::clamp(store.sampleCount, 0, LiveSampleStore::kArrayCapacity);
+    recording.samples.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        recording.samples.push_back(store.sampleAt(i));
+    }
+    recording.startTime = store.startTime;
+    recording.sampleRate = store.samplePeriodMs / kMillisecondsPerSecond;
+    recording.units = units;
+    recording.yScale = yScale;
+    return recording;
+}
+
+SavedRecording recordingFromRecord(const LoggerRecord& record) {
+    SavedRecording recording;
+    const int count = std::clamp(record.sampleCount, 0, LoggerRecord::kMaxSamples);
+    recording.samples.assign(record.samples.begin(), record.samples.begin() + count);
+    recording.startTime = secondsFromLocalTimeParts(record.startParts).value_or(0);
+    recording.sampleRate = record.sampleRate;
+    recording.units.tempInF = record.tempInF;
+    recording.units.tempUnitText = record.tempUnitText;
+    recording.units.velocityUnitIndex = record.velocityUnitIndex;
+    recording.units.velocityUnitText = record.velocityUnitText;
+    recording.units.velocityFactor = record.velocityFactor;
+    recording.yScale.yGain = record.yGain;
+    recording.yScale.yOffset = record.yOffset;
+    return recording;
+}
+
+} // namespace quelm

@@ -1,0 +1,36 @@
+#pragma once
+// One recording as Save writes it, whoever holds it: the live store with the
+// display units and Y scale of the moment, or a record read from a data file.
+
+#include "common/channels.h"
+#include "logger/logger_record.h"
+#include "meter/meter_reading.h"
+#include "realtime/live_sample_store.h"
+#include "realtime/y_scale.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quelm {
+
+struct SavedRecording {
+    // Per sample, AirT, IRT, AirV, CFM, CMM as stored: Celsius, m/s, CFM, CMM.
+    std::vector<ChannelValues> samples;
+    // Time of sample 0, whole seconds since 1970.
+    std::int64_t startTime = 0;
+    // Whole seconds between two samples.
+    std::int32_t sampleRate = 0;
+    DisplayUnitState units;
+    YScale yScale;
+};
+
+// The committed samples of the live store; the interval is the sample period
+// in whole seconds, truncated.
+SavedRecording recordingFromStore(const LiveSampleStore& store, const DisplayUnitState& units,
+                                  const YScale& yScale);
+
+// A record read from a data file. Its start is its stored local calendar
+// fields; fields that name no moment give 0.
+SavedRecording recordingFromRecord(const LoggerRecord& record);
+
+} // namespace quelm

@@ -1,0 +1,399 @@
+#include "files/data_file.h"
+
+#include "support/temp_dir.h"
+#include "support/utc_time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <memory>
+
+namespace quelm::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// 2026-12-06 15:45:10 UTC.
+constexpr std::int64_t kStart = 1796571910;
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes ascii(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+SavedRecording celsiusMetres(std::vector<ChannelValues> samples) {
+    SavedRecording r;
+    r.samples = std::move(samples);
+    r.startTime = kStart;
+    r.sampleRate = 2;
+    r.units = {.tempInF = 0,
+               .tempUnitText = "C",
+               .velocityUnitIndex = MetresPerSecond,
+               .velocityUnitText = "m/s",
+               .velocityFactor = 1.0f};
+    r.yScale = {.yGain = 10, .yOffset = 0};
+    return r;
+}
+
+// The part after the samples, for 2026-12-06 15:45:10 at 2 s, "C" and "m/s", gain 10, offset 0.
+const Bytes kCelsiusTail = {
+    0x00, 0x00,                                     // Celsius, m/s
+    0xEA, 0x07, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, // 2026, 12
+    0x06, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00, // 6, 15
+    0x2D, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, // 45, 10
+    0x02, 0x00, 0x00, 0x00,                         // every 2 s
+    0x00, 0x00, 0x80, 0x3F,                         // factor 1.0
+    0x01, 'C',  0x03, 'm',  '/',  's',              // unit texts
+    0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // gain 10, offset 0
+};
+const Bytes kSignature = {0x06, 'V', 'E', 'L', 'K', 'O', 'R'};
+
+std::unique_ptr<LoggerRecord> read(const Bytes& bytes, DataFileReadResult* result = nullptr) {
+    auto record = std::make_unique<LoggerRecord>();
+    const DataFileReadResult r = readDataFile(std::span<const std::uint8_t>(bytes), *record);
+    if (result != nullptr) {
+        *result = r;
+    }
+    return record;
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { useUtcTimeZone(); }
+};
+
+TEST_F(DataFileTest, EmptyRecordingIsFiftyNineBytesAndReadsBack) {
+    const Bytes expected = kSignature + Bytes{0x00, 0x00, 0x00, 0x00} + kCelsiusTail;
+    const Bytes written = encodeDataFile(celsiusMetres({}));
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written.size(), 59u);
+
+    DataFileReadResult result;
+    const auto record = read(written, &result);
+    ASSERT_TRUE(result.ok()) << result.reason();
+    EXPECT_EQ(record->sampleCount, 0);
+    EXPECT_EQ(record->startParts, (StartTimeParts{2026, 12, 6, 15, 45, 10}));
+    EXPECT_EQ(record->sampleRate, 2);
+    EXPECT_EQ(record->tempUnitText, "C");
+    EXPECT_EQ(record->velocityUnitText, "m/s");
+    EXPECT_EQ(record->velocityFactor, 1.0f);
+    EXPECT_EQ(record->yGain, 10);
+    EXPECT_EQ(record->yOffset, 0);
+}
+
+TEST_F(DataFileTest, ThreeSamplesInFahrenheitAndFeetPerMinute) {
+    SavedRecording r = celsiusMetres({{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
+                                      {kNoData, kNoData, 3.0f, 123.4f, 2.0f},
+                                      {22.25f, kIrOverRange, 1.0f, 12.34f, 0.5f}});
+    r.units = {.tempInF = 1,
+               .tempUnitText = "F",
+               .velocityUnitIndex = FeetPerMinute,
+               .velocityUnitText = "ft/min",
+               .velocityFactor = 196.87f};
+    r.yScale = {.yGain = 100, .yOffset = -2};
+    r.sampleRate = 1;
+
+    const Bytes expected =
+        {
+            0x06, 'V',  'E',  'L',  'K',  'O',  'R', // signature
+            0x03, 0x00, 0x00, 0x00,                  // N = 3
+            0x00, 0x00, 0xAC, 0x41,                  // 21.5
+            0x00, 0x00, 0xC6, 0x41,                  // 24.75
+            0x04, 0x56, 0x9E, 0x3F,                  // 1.237
+            0xA4, 0x70, 0x45, 0x41,                  // 12.34
+            0x00, 0x00, 0x00, 0x3F,                  // 0.5
+            0x00, 0xA0, 0x0C, 0xC6,                  // -9000
+            0x00, 0xA0, 0x0C, 0xC6,                  // -9000
+            0x00, 0x00, 0x40, 0x40,                  // 3.0
+            0xCD, 0xCC, 0xF6, 0x42,                  // 123.4
+            0x00, 0x00, 0x00, 0x40,                  // 2.0
+            0x00, 0x00, 0xB2, 0x41,                  // 22.25
+            0x00, 0x00, 0xFF, 0x43,                  // 510
+            0x00, 0x00, 0x80, 0x3F,                  // 1.0
+            0xA4, 0x70, 0x45, 0x41,                  // 12.34
+            0x00, 0x00, 0x00, 0x3F,                  // 0.5
+            0x01, 0x01,                              // Fahrenheit, ft/min
+            0xEA, 0x07, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x06, 0x00,
+            0x00, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x2D, 0x00, 0x00, 0x00,
+            0x0A, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, // every second
+            0xB8, 0xDE, 0x44, 0x43,                         // 196.87
+            0x01, 'F',                                      // temperature unit text
+            0x06, 'f',  't',  '/',  'm',  'i',  'n',        // velocity unit text
+            0x64, 0x00, 0x00, 0x00,                         // gain 100
+            0xFE, 0xFF, 0xFF, 0xFF,                         // offset -2
+        };
+    const Bytes written = encodeDataFile(r);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written.size(), 55u + 20 * 3 + 1 + 6);
+
+    DataFileReadResult result;
+    const auto record = read(written, &result);
+    ASSERT_TRUE(result.ok()) << result.reason();
+    ASSERT_EQ(record->sampleCount, 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(record->samples[i], r.samples[i]) << "sample " << i;
+    }
+    EXPECT_EQ(record->tempInF, 1);
+    EXPECT_EQ(record->velocityUnitIndex, FeetPerMinute);
+    EXPECT_EQ(record->velocityFactor, 196.87f);
+    EXPECT_EQ(record->tempUnitText, "F");
+    EXPECT_EQ(record->velocityUnitText, "ft/min");
+    EXPECT_EQ(record->yGain, 100);
+    EXPECT_EQ(record->yOffset, -2);
+}
+
+TEST_F(DataFileTest, NoUnitSeenYetGivesEmptyTextsAndIndexTen) {
+    SavedRecording r = celsiusMetres({});
+    r.units = DisplayUnitState{};
+    const Bytes written = encodeDataFile(r);
+    ASSERT_EQ(written.size(), 55u);
+    EXPECT_EQ(written[12], 10); // velocity unit index
+    EXPECT_EQ(written[45], 0);  // empty temperature unit text
+    EXPECT_EQ(written[46], 0);  // empty velocity unit text
+}
+
+TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBack) {
+    struct Case {
+        std::size_t length;
+        Bytes prefix;
+    };
+    const Case cases[] = {
+        {254, {0xFE}},
+        {255, {0xFF, 0xFF, 0x00}},
+        {65533, {0xFF, 0xFD, 0xFF}},
+        {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SavedRecording r = celsiusMetres({});
+        r.units.velocityUnitText = std::string(c.length, 'k');
+        const Bytes written = encodeDataFile(r);
+        ASSERT_EQ(written.size(), 59u - 3 + c.length + c.prefix.size() - 1) << c.length;
+        EXPECT_EQ(
+            Bytes(written.begin() + 47, written.begin() + 47 + static_cast<long>(c.prefix.size())),
+            c.prefix)
+            << c.length;
+        DataFileReadResult result;
+        const auto record = read(written, &result);
+        EXPECT_TRUE(result.ok()) << c.length << ": " << result.reason();
+        EXPECT_EQ(record->velocityUnitText, r.units.velocityUnitText);
+        EXPECT_EQ(record->yGain, 10);
+    }
+}
+
+TEST_F(DataFileTest, ReaderAcceptsEveryLengthFormAndWideTexts) {
+    const Bytes head = kSignature + Bytes{0x00, 0x00, 0x00, 0x00} +
+                       Bytes(kCelsiusTail.begin(), kCelsiusTail.begin() + 34);
+    const Bytes tail = {0x03, 'm', '/', 's', 0x0A, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        Bytes text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"one byte", {0x01, 'C'}, "C"},
+        {"two bytes", {0xFF, 0x01, 0x00, 'C'}, "C"},
+        {"four bytes", {0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 'C'}, "C"},
+        {"wide", {0xFF, 0xFE, 0xFF, 0x01, 'C', 0x00}, "C"},
+        {"wide, two-byte length", {0xFF, 0xFE, 0xFF, 0xFF, 0x02, 0x00, 'd', 0x00, 'C', 0x00}, "dC"},
+        {"wide, four-byte length",
+         {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 'F', 0x00},
+         "F"},
+        // Latin-1 characters keep their code; others cannot be held in 8 bits.
+        {"wide, beyond 8 bits",
+         {0xFF, 0xFE, 0xFF, 0x03, 0xB0, 0x00, 'C', 0x00, 0xAC, 0x20},
+         "\xB0"
+         "C?"},
+        {"empty wide", {0xFF, 0xFE, 0xFF, 0x00}, ""},
+    };
+    for (const Case& c : cases) {
+        DataFileReadResult result;
+        const auto record = read(head + c.text + tail, &result);
+        EXPECT_TRUE(result.ok()) << c.name << ": " << result.reason();
+        EXPECT_EQ(record->tempUnitText, c.expected) << c.name;
+        EXPECT_EQ(record->velocityUnitText, "m/s") << c.name;
+        EXPECT_EQ(record->yGain, 10) << c.name;
+    }
+}
+
+// Byte offsets where each field of a 3-sample file in "C" and "m/s" starts.
+struct FieldSpan {
+    std::size_t start;
+    const char* field;
+};
+const FieldSpan kThreeSampleFields[] = {
+    {0, "signature"},
+    {7, "sample count"},
+    {11, "samples"},
+    {71, "temperature unit flag"},
+    {72, "velocity unit index"},
+    {73, "start year"},
+    {77, "start month"},
+    {81, "start day"},
+    {85, "start hour"},
+    {89, "start minute"},
+    {93, "start second"},
+    {97, "sampling interval"},
+    {101, "velocity factor"},
+    {105, "temperature unit text"},
+    {107, "velocity unit text"},
+    {111, "Y gain"},
+    {115, "Y offset"},
+};
+
+Bytes threeSampleFile() {
+    return encodeDataFile(celsiusMetres({{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
+                                         {22.0f, 25.0f, 1.5f, 13.0f, 0.6f},
+                                         {22.5f, 25.5f, 1.75f, 14.0f, 0.7f}}));
+}
+
+TEST_F(DataFileTest, FileCutAtAnyByteEndsEarlyThereInTheRightField) {
+    const Bytes whole = threeSampleFile();
+    ASSERT_EQ(whole.size(), 119u);
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        const char* field = "";
+        for (const FieldSpan& f : kThreeSampleFields) {
+            if (f.start <= length) {
+                field = f.field;
+            }
+        }
+        DataFileReadResult result;
+        read(Bytes(whole.begin(), whole.begin() + static_cast<long>(length)), &result);
+        EXPECT_EQ(result.problem, DataFileProblem::EndsEarly) << length;
+        EXPECT_EQ(result.offset, length);
+        EXPECT_EQ(result.field, field) << length;
+    }
+}
+
+TEST_F(DataFileTest, FileCutShortKeepsWhatWasReadAndTheRestOld) {
+    const Bytes whole = threeSampleFile();
+    LoggerRecord record;
+    record.tempUnitText = "old";
+    record.yGain = 77;
+    // Cut inside the temperature unit text.
+    const DataFileReadResult result =
+        readDataFile(std::span<const std::uint8_t>(whole.data(), 106), record);
+    EXPECT_EQ(result.problem, DataFileProblem::EndsEarly);
+    EXPECT_EQ(record.sampleCount, 3);
+    EXPECT_EQ(record.samples[2][AirT], 22.5f);
+    EXPECT_EQ(record.sampleRate, 2);
+    EXPECT_EQ(record.tempUnitText, "old");
+    EXPECT_EQ(record.yGain, 77);
+    EXPECT_EQ(result.reason(), "The file ends early, at byte 106, in the temperature unit text.");
+}
+
+TEST_F(DataFileTest, DamagedFilesGetTheirAnswer) {
+    const Bytes whole = threeSampleFile();
+    const auto withBytes = [&whole](std::size_t at, const Bytes& replacement) {
+        Bytes changed = whole;
+        std::copy(replacement.begin(), replacement.end(), changed.begin() + static_cast<long>(at));
+        return changed;
+    };
+    const auto withSignature = [&whole](const Bytes& signature) {
+        return signature + Bytes(whole.begin() + 7, whole.end());
+    };
+    struct Case {
+        const char* name;
+        Bytes file;
+        DataFileProblem problem;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"signature too short", withSignature({5, 'V', 'E', 'L', 'K', 'O'}),
+         DataFileProblem::WrongSignature, "Invalid Format!"},
+        {"signature too long", withSignature({7, 'V', 'E', 'L', 'K', 'O', 'R', 'S'}),
+         DataFileProblem::WrongSignature, "Invalid Format!"},
+        {"signature byte", withBytes(6, {'X'}), DataFileProblem::WrongSignature, "Invalid Format!"},
+        {"signature case", withBytes(1, {'v', 'e', 'l', 'k', 'o', 'r'}),
+         DataFileProblem::WrongSignature, "Invalid Format!"},
+        {"not a data file at all", ascii("\x89PNG\r\n\x1a\n and more than enough bytes after"),
+         DataFileProblem::WrongSignature, "Invalid Format!"},
+        {"empty file",
+         {},
+         DataFileProblem::EndsEarly,
+         "The file ends early, at byte 0, in the signature."},
+        {"count -1", withBytes(7, {0xFF, 0xFF, 0xFF, 0xFF}), DataFileProblem::CountOutOfRange,
+         "Invalid Format! The file claims -1 samples; a recording holds 0 to 6000."},
+        {"count 6001", withBytes(7, {0x71, 0x17, 0x00, 0x00}), DataFileProblem::CountOutOfRange,
+         "Invalid Format! The file claims 6001 samples; a recording holds 0 to 6000."},
+        {"count most negative", withBytes(7, {0x00, 0x00, 0x00, 0x80}),
+         DataFileProblem::CountOutOfRange,
+         "Invalid Format! The file claims -2147483648 samples; a recording holds 0 to 6000."},
+        {"count 6000 with 3 samples there", withBytes(7, {0x70, 0x17, 0x00, 0x00}),
+         DataFileProblem::EndsEarly, "The file ends early, at byte 119, in the samples."},
+        {"text length past the end", withBytes(105, {200}), DataFileProblem::EndsEarly,
+         "The file ends early, at byte 119, in the temperature unit text."},
+        {"four-byte text length past the end",
+         Bytes(whole.begin(), whole.begin() + 105) +
+             Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         DataFileProblem::EndsEarly,
+         "The file ends early, at byte 112, in the temperature unit text."},
+        {"wide text length past the end",
+         Bytes(whole.begin(), whole.begin() + 105) +
+             Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'C', 0},
+         DataFileProblem::EndsEarly,
+         "The file ends early, at byte 117, in the temperature unit text."},
+    };
+    for (const Case& c : cases) {
+        DataFileReadResult result;
+        read(c.file, &result);
+        EXPECT_EQ(result.problem, c.problem) << c.name;
+        EXPECT_EQ(result.reason(), c.reason) << c.name;
+        EXPECT_EQ(result.invalidFormat(), c.reason.starts_with("Invalid Format!")) << c.name;
+        EXPECT_FALSE(result.status().ok()) << c.name;
+    }
+}
+
+TEST_F(DataFileTest, RefusedFileLeavesTheRecordAsItWas) {
+    const Bytes whole = threeSampleFile();
+    for (const Bytes& bad :
+         {Bytes{6, 'V', 'E', 'L', 'K', 'O', 'r'} + Bytes(whole.begin() + 7, whole.end()),
+          Bytes(whole.begin(), whole.begin() + 7) + Bytes{0x71, 0x17, 0, 0} +
+              Bytes(whole.begin() + 11, whole.end())}) {
+        LoggerRecord record;
+        record.sampleCount = 42;
+        record.samples[0][AirT] = 7.0f;
+        record.tempUnitText = "old";
+        const DataFileReadResult result = readDataFile(std::span<const std::uint8_t>(bad), record);
+        EXPECT_TRUE(result.invalidFormat());
+        EXPECT_EQ(record.sampleCount, 42);
+        EXPECT_EQ(record.samples[0][AirT], 7.0f);
+        EXPECT_EQ(record.tempUnitText, "old");
+    }
+}
+
+TEST_F(DataFileTest, ReadsFromAPathAndSaysWhyAPathCannotBeRead) {
+    TempDir dir;
+    const Bytes whole = threeSampleFile();
+    const auto file = dir.path() / "three.RavDat";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(whole.data()), static_cast<long>(whole.size()));
+    }
+    auto record = std::make_unique<LoggerRecord>();
+    const DataFileReadResult good = readDataFile(file, *record);
+    EXPECT_TRUE(good.ok()) << good.reason();
+    EXPECT_EQ(record->sampleCount, 3);
+
+    const DataFileReadResult missing = readDataFile(dir.path() / "none.RavDat", *record);
+    EXPECT_EQ(missing.problem, DataFileProblem::CannotOpen);
+    EXPECT_NE(missing.reason().find("none.RavDat"), std::string::npos) << missing.reason();
+
+    const DataFileReadResult folder = readDataFile(dir.path(), *record);
+    EXPECT_EQ(folder.problem, DataFileProblem::CannotOpen) << folder.reason();
+
+    const auto huge = dir.path() / "huge.RavDat";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 64 * 1024 * 1024);
+    const DataFileReadResult large = readDataFile(huge, *record);
+    EXPECT_EQ(large.problem, DataFileProblem::TooLarge);
+    EXPECT_EQ(record->sampleCount, 3);
+}
+
+} // namespace
+} // namespace quelm::test
