@@ -13,5 +13,7 @@ inline constexpr int kExitUsage = 2;
 int runDecode(const QStringList& arguments);
 int runMonitor(const QStringList& arguments);
 int runSimulate(const QStringList& arguments);
+int runInfo(const QStringList& arguments);
+int runExport(const QStringList& arguments);
 
 } // namespace quelm::cli

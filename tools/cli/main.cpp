@@ -19,6 +19,8 @@ const Command kCommands[] = {
     {"decode", "decode receive events given as hex lines into JSON lines", quelm::cli::runDecode},
     {"monitor", "run the meter link and print each frame as a JSON line", quelm::cli::runMonitor},
     {"simulate", "serve the virtual meter on a pseudo-terminal", quelm::cli::runSimulate},
+    {"info", "print what a data file holds as JSON", quelm::cli::runInfo},
+    {"export", "write the text export of a data file", quelm::cli::runExport},
 };
 
 void printUsage(std::FILE* to) {

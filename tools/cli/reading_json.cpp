@@ -10,7 +10,12 @@ namespace quelm::cli {
 
 namespace {
 
-// The shortest decimal that reads back as the same single-precision value.
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
 QJsonValue number(float value) {
     if (!std::isfinite(value)) {
         return QJsonValue(); // JSON has no NaN or infinity
@@ -23,12 +28,6 @@ QJsonValue number(float value) {
     *end = '\0';
     return QJsonValue(std::strtod(buffer, nullptr));
 }
-
-QString text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 QJsonObject notFrameJson() {
     return QJsonObject{{"frame", false}};

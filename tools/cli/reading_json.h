@@ -8,6 +8,10 @@
 
 namespace quelm::cli {
 
+// The shortest decimal that reads back as the same single-precision value;
+// null for NaN and infinities, which JSON cannot hold.
+QJsonValue number(float value);
+
 // {"frame":false}
 QJsonObject notFrameJson();
 

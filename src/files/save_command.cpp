@@ -1,0 +1,84 @@
+#include "files/save_command.h"
+
+#include "files/atomic_file.h"
+#include "files/data_file.h"
+#include "files/save_paths.h"
+#include "files/text_export.h"
+
+#include <string_view>
+
+namespace quelm {
+
+namespace {
+
+Status writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    return replaceFileContents(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Clears the wait cursor however the save ends.
+class WaitScope {
+public:
+    explicit WaitScope(SavePrompts& prompts) : prompts_(prompts) { prompts_.setWaiting(true); }
+    ~WaitScope() { prompts_.setWaiting(false); }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    SavePrompts& prompts_;
+};
+
+} // namespace
+
+Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRecording& recording) {
+    if (Status written = writeBytes(exportPathFor(dataPath), encodeTextExport(recording));
+        !written) {
+        return written;
+    }
+    return writeBytes(dataPath, encodeDataFile(recording));
+}
+
+SaveCommand::SaveCommand(const LiveSampleStore& store, const DisplayUnitState& units,
+                         const YScale& yScale, const SettingsFile& settings, SavePrompts& prompts,
+                         Clock now)
+    : store_(store), units_(units), yScale_(yScale), settings_(settings), prompts_(prompts),
+      now_(std::move(now)) {}
+
+std::optional<std::filesystem::path> SaveCommand::askPath() {
+    std::filesystem::path folder = settings_.folder();
+    std::string name = defaultSaveName(now_());
+    while (true) {
+        const auto chosen = prompts_.choosePath(folder, name);
+        if (!chosen) {
+            return std::nullopt;
+        }
+        const std::filesystem::path path = withDefaultExtension(*chosen);
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored) || prompts_.confirmReplace(path)) {
+            return path;
+        }
+        // Refusing to replace goes back to the dialog, where the user left it.
+        folder = path.parent_path();
+        name = path.filename().string();
+    }
+}
+
+SaveOutcome SaveCommand::run() {
+    settings_.ensureFolder();
+    const auto path = askPath();
+    if (!path) {
+        return SaveOutcome::Cancelled;
+    }
+    Status saved = Status::success();
+    {
+        WaitScope wait(prompts_);
+        saved = writeRecordingFiles(*path, recordingFromStore(store_, units_, yScale_));
+    }
+    if (!saved) {
+        prompts_.showFailure(std::string(kSaveFailedMessage) + "\n\n" + saved.reason());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+} // namespace quelm

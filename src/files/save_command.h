@@ -1,0 +1,67 @@
+#pragma once
+// Save: asks for a path, then writes the live recording as a data file and,
+// beside it, as its text export. Each file is written to a temporary file in
+// the target folder and renamed into place only when complete, so a failure
+// never leaves an empty or half-written file over a good one; the user is told
+// why a save failed.
+
+#include "common/status.h"
+#include "files/saved_recording.h"
+#include "files/settings_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quelm {
+
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// The file dialog's filter as the program states it, and as the dialog shows it.
+inline constexpr const char* kDataFileFilter = "DataLogger Files (*.RavDat)|*.RavDat|";
+// First line of the message shown when a save failed; the reason follows.
+inline constexpr const char* kSaveFailedMessage = "The recording was not saved.";
+
+// What Save asks of the user: dialogs on screen, scripted answers in tests.
+class SavePrompts {
+public:
+    virtual ~SavePrompts() = default;
+    // The Save dialog, starting in `folder` with `name`; nothing when cancelled.
+    virtual std::optional<std::filesystem::path> choosePath(const std::filesystem::path& folder,
+                                                            const std::string& name) = 0;
+    // Whether the existing file at `path` may be replaced.
+    virtual bool confirmReplace(const std::filesystem::path& path) = 0;
+    // The wait cursor while the files are written.
+    virtual void setWaiting(bool waiting) = 0;
+    virtual void showFailure(const std::string& message) = 0;
+};
+
+// Writes the export, then the data file, each replacing its file whole.
+Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRecording& recording);
+
+class SaveCommand {
+public:
+    // Whole seconds since 1970.
+    using Clock = std::function<std::int64_t()>;
+
+    SaveCommand(const LiveSampleStore& store, const DisplayUnitState& units, const YScale& yScale,
+                const SettingsFile& settings, SavePrompts& prompts, Clock now);
+
+    // The whole command; the recording is taken as it stands once a path is chosen.
+    SaveOutcome run();
+
+private:
+    // The chosen path with the default extension, once replacing it is agreed.
+    std::optional<std::filesystem::path> askPath();
+
+    const LiveSampleStore& store_;
+    const DisplayUnitState& units_;
+    const YScale& yScale_;
+    const SettingsFile& settings_;
+    SavePrompts& prompts_;
+    Clock now_;
+};
+
+} // namespace quelm

@@ -1,0 +1,259 @@
+#include "files/atomic_file.h"
+
+#include "support/as_ordinary_user.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+namespace quelm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeAll(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+unsigned modeOf(const fs::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// Everything in the folder, so a test sees a temporary file left behind.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class UmaskGuard {
+public:
+    explicit UmaskGuard(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(AtomicFile, NewFileGetsTheContentsAndTheUsualModeAndNothingIsLeftBeside) {
+    TempDir dir;
+    const UmaskGuard mask(022);
+    const fs::path file = dir.path() / "Quelm.ini";
+    ASSERT_TRUE(replaceFileContents(file, std::string("a\0b\r\n", 5)).ok());
+    EXPECT_EQ(readAll(file), std::string("a\0b\r\n", 5));
+    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Quelm.ini"});
+
+    ASSERT_TRUE(replaceFileContents(file, "").ok());
+    EXPECT_EQ(readAll(file), "");
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsMode) {
+    for (const unsigned mode : {0600u, 0640u, 0664u, 0755u}) {
+        TempDir dir;
+        const fs::path file = dir.path() / "f";
+        writeAll(file, "old");
+        ::chmod(file.c_str(), mode);
+        ASSERT_TRUE(replaceFileContents(file, "new").ok()) << std::oct << mode;
+        EXPECT_EQ(readAll(file), "new");
+        EXPECT_EQ(modeOf(file), mode) << std::oct << mode;
+    }
+}
+
+TEST(AtomicFile, ALinkIsWrittenThroughAndStaysALink) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "real");
+    const fs::path target = dir.path() / "real" / "settings.ini";
+    writeAll(target, "old");
+    ::chmod(target.c_str(), 0600);
+    struct Case {
+        const char* name;
+        fs::path pointsAt;
+    };
+    const Case cases[] = {
+        {"absolute", target},
+        {"relative", fs::path("real") / "settings.ini"},
+        {"chained", dir.path() / "absolute"},
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink(c.pointsAt, dir.path() / c.name);
+    }
+    for (const auto& c : cases) {
+        const std::string text = std::string("via ") + c.name;
+        ASSERT_TRUE(replaceFileContents(dir.path() / c.name, text).ok()) << c.name;
+        EXPECT_TRUE(fs::is_symlink(dir.path() / c.name)) << c.name;
+        EXPECT_EQ(readAll(target), text) << c.name;
+        EXPECT_EQ(modeOf(target), 0600u) << c.name;
+    }
+    EXPECT_EQ(namesIn(dir.path() / "real"), std::vector<std::string>{"settings.ini"});
+
+    // A link to a file not yet there creates that file.
+    fs::create_symlink("real/later.ini", dir.path() / "dangling");
+    ASSERT_TRUE(replaceFileContents(dir.path() / "dangling", "x").ok());
+    EXPECT_EQ(readAll(dir.path() / "real" / "later.ini"), "x");
+
+    fs::create_symlink("loop2", dir.path() / "loop1");
+    fs::create_symlink("loop1", dir.path() / "loop2");
+    const Status looped = replaceFileContents(dir.path() / "loop1", "x");
+    EXPECT_FALSE(looped.ok());
+    EXPECT_NE(looped.reason().find("loop"), std::string::npos) << looped.reason();
+}
+
+TEST(AtomicFile, ALinkPlantedAtAnOldTemporaryNameIsNotFollowed) {
+    TempDir dir;
+    const fs::path victim = dir.path() / "victim";
+    writeAll(victim, "precious");
+    fs::create_symlink(victim, dir.path() / "Quelm.ini.tmp");
+    ASSERT_TRUE(replaceFileContents(dir.path() / "Quelm.ini", "settings").ok());
+    EXPECT_EQ(readAll(victim), "precious");
+    EXPECT_EQ(readAll(dir.path() / "Quelm.ini"), "settings");
+}
+
+TEST(AtomicFile, RefusalsLeaveTheOldFileAndNoTemporaryFile) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path&)> make; // gives the target
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const fs::path& d) {
+             writeAll(d / "f", "old");
+             ::chmod((d / "f").c_str(), 0444);
+             return d / "f";
+         },
+         "read-only"},
+        {"a folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "f");
+             return d / "f";
+         },
+         "not a regular file"},
+        {"missing folder", [](const fs::path& d) { return d / "none" / "f"; },
+         "folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path target = c.make(dir.path());
+        const auto before = namesIn(dir.path());
+        const std::string oldText = fs::is_regular_file(target) ? readAll(target) : "";
+        const Status s = replaceFileContents(target, "new");
+        ASSERT_FALSE(s.ok()) << c.what;
+        EXPECT_NE(s.reason().find(c.reasonHas), std::string::npos) << c.what << ": " << s.reason();
+        EXPECT_NE(s.reason().find(target.string()), std::string::npos) << s.reason();
+        EXPECT_EQ(s.reason().back(), '.') << "a sentence: " << s.reason();
+        EXPECT_EQ(namesIn(dir.path()), before) << c.what;
+        if (fs::is_regular_file(target)) {
+            EXPECT_EQ(readAll(target), oldText) << c.what;
+        }
+    }
+}
+
+TEST(AtomicFile, AnOrdinaryUserIsRefusedWhatTheSystemForbids) {
+    TempDir dir;
+    const fs::path own = dir.path() / "own";
+    fs::create_directory(own);
+    const fs::path others = dir.path() / "others";
+    fs::create_directory(others);
+    writeAll(others / "f", "theirs");
+    ::chmod((others / "f").c_str(), 0666); // writable in place, but not replaceable
+    writeAll(own / "foreign", "root's");
+    ::chmod(own.c_str(), 0755);
+    const bool asNobody = runningAsRoot();
+    const std::string outcome = runAsOrdinaryUser(
+        [&]() -> std::string {
+            std::string failures;
+            if (asNobody) {
+                // The folder "others" stays root's: not writable for this user.
+                const Status s = replaceFileContents(others / "f", "mine");
+                if (s.ok() || s.reason().find("is not writable") == std::string::npos) {
+                    failures += "unwritable folder: '" + s.reason() + "'\n";
+                }
+                if (readAll(others / "f") != "theirs") {
+                    failures += "unwritable folder: file changed\n";
+                }
+                // A file of someone else's in the user's own folder, writable only by them.
+                const Status f = replaceFileContents(own / "foreign", "mine");
+                if (f.ok() || f.reason().find("read-only") == std::string::npos) {
+                    failures += "foreign file: '" + f.reason() + "'\n";
+                }
+            }
+            ::chmod(own.c_str(), 0555);
+            const Status r = replaceFileContents(own / "new", "x");
+            if (r.ok() || r.reason().find("is not writable") == std::string::npos) {
+                failures += "read-only folder: '" + r.reason() + "'\n";
+            }
+            ::chmod(own.c_str(), 0755);
+            return failures;
+        },
+        {own});
+    EXPECT_EQ(outcome, "");
+    if (asNobody) {
+        EXPECT_EQ(readAll(own / "foreign"), "root's");
+    }
+    EXPECT_EQ(namesIn(own), std::vector<std::string>{"foreign"});
+}
+
+TEST(AtomicFile, AFailedWriteMidwayKeepsTheOldFileAndRemovesTheTemporary) {
+    TempDir dir;
+    const fs::path file = dir.path() / "f";
+    writeAll(file, "old");
+    // A file size limit makes the write fail partway, as a full disk would.
+    const std::string outcome = runAsOrdinaryUser(
+        [&]() -> std::string {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const Status s = replaceFileContents(file, std::string(1 << 20, 'x'));
+            if (s.ok()) {
+                return "reported success";
+            }
+            return s.reason().find("Could not save") == 0 ? "" : "reason: " + s.reason();
+        },
+        {dir.path(), file});
+    EXPECT_EQ(outcome, "");
+    EXPECT_EQ(readAll(file), "old");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"f"});
+}
+
+TEST(AtomicFile, StaleTemporaryFilesAreRemovedButNotFreshOnesNorLinks) {
+    TempDir dir;
+    const fs::path file = dir.path() / "Quelm.ini";
+    writeAll(file, "settings");
+    writeAll(dir.path() / "victim", "precious");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    writeAll(dir.path() / "Quelm.ini.tmp-aaaaaaaaaaaa", "stale");
+    fs::last_write_time(dir.path() / "Quelm.ini.tmp-aaaaaaaaaaaa", old);
+    writeAll(dir.path() / "Quelm.ini.tmp-bbbbbbbbbbbb", "in flight");
+    writeAll(dir.path() / "Quelm.ini.tmp-note", "not ours");
+    fs::last_write_time(dir.path() / "Quelm.ini.tmp-note", old);
+    fs::create_symlink(dir.path() / "victim", dir.path() / "Quelm.ini.tmp-cccccccccccc");
+
+    removeStaleTemporaryFiles(file, std::chrono::minutes(10));
+    EXPECT_EQ(
+        namesIn(dir.path()),
+        (std::vector<std::string>{"Quelm.ini", "Quelm.ini.tmp-bbbbbbbbbbbb",
+                                  "Quelm.ini.tmp-cccccccccccc", "Quelm.ini.tmp-note", "victim"}));
+    EXPECT_EQ(readAll(dir.path() / "victim"), "precious");
+}
+
+} // namespace
+} // namespace quelm::test

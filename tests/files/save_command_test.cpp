@@ -1,0 +1,217 @@
+#include "files/save_command.h"
+
+#include "files/data_file.h"
+#include "files/text_export.h"
+
+#include "support/as_ordinary_user.h"
+#include "support/temp_dir.h"
+#include "support/utc_time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace quelm::test {
+namespace {
+
+constexpr std::int64_t kNow = 1796571914; // 2026-12-06 15:45:14 UTC
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void put(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string asText(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Answers the dialogs from a script and logs what Save asked.
+class ScriptedPrompts : public SavePrompts {
+public:
+    // Each entry is a name to type into the dialog's folder, or nothing to cancel.
+    std::deque<std::optional<std::string>> names;
+    std::deque<bool> replaceAnswers;
+    std::vector<std::string> log;
+    std::function<void()> whileDialogOpen;
+
+    std::optional<std::filesystem::path> choosePath(const std::filesystem::path& folder,
+                                                    const std::string& name) override {
+        log.push_back("dialog " + folder.string() + " | " + name);
+        if (whileDialogOpen) {
+            whileDialogOpen();
+        }
+        if (names.empty() || !names.front()) {
+            return std::nullopt;
+        }
+        const std::string typed = *names.front();
+        names.pop_front();
+        return folder / typed;
+    }
+    bool confirmReplace(const std::filesystem::path& path) override {
+        log.push_back("replace? " + path.filename().string());
+        const bool yes = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return yes;
+    }
+    void setWaiting(bool waiting) override { log.push_back(waiting ? "wait" : "no wait"); }
+    void showFailure(const std::string& message) override { log.push_back("failed: " + message); }
+};
+
+class SaveCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useUtcTimeZone();
+        store_.startTime = 1796571910;
+        store_.samplePeriodMs = 2000;
+        addSample({21.5f, 24.75f, 1.237f, 12.34f, 0.5f});
+        addSample({22.0f, 25.0f, 1.5f, 13.0f, 0.6f});
+    }
+
+    void addSample(const ChannelValues& values) {
+        store_.writeStaging(values);
+        ++store_.sampleCount;
+    }
+
+    SaveCommand command() {
+        return SaveCommand(store_, units_, yScale_, settings_, prompts_, [] { return kNow; });
+    }
+
+    std::string expectedDataFile() const {
+        return asText(encodeDataFile(recordingFromStore(store_, units_, yScale_)));
+    }
+    std::string expectedExport() const {
+        return asText(encodeTextExport(recordingFromStore(store_, units_, yScale_)));
+    }
+
+    TempDir docs_;
+    SettingsFile settings_{docs_.path()};
+    LiveSampleStore store_;
+    DisplayUnitState units_{.tempInF = 0,
+                            .tempUnitText = "C",
+                            .velocityUnitIndex = MetresPerSecond,
+                            .velocityUnitText = "m/s",
+                            .velocityFactor = 1.0f};
+    YScale yScale_{.yGain = 20, .yOffset = -2};
+    ScriptedPrompts prompts_;
+};
+
+TEST_F(SaveCommandTest, DialogStartsInTheSettingsFolderWithTheTimeAsName) {
+    prompts_.names = {std::nullopt};
+    EXPECT_EQ(command().run(), SaveOutcome::Cancelled);
+    EXPECT_TRUE(std::filesystem::is_directory(settings_.folder()));
+    EXPECT_EQ(prompts_.log, (std::vector<std::string>{"dialog " + settings_.folder().string() +
+                                                      " | 26-12-06 15.45.14"}));
+    EXPECT_TRUE(std::filesystem::is_empty(settings_.folder()));
+}
+
+TEST_F(SaveCommandTest, WritesBothFilesUnderTheWaitCursor) {
+    struct Case {
+        const char* typed;
+        const char* dataFile;
+        const char* exportFile;
+    };
+    const Case cases[] = {
+        {"test", "test.RavDat", "test.csv"},
+        {"data.txt", "data.txt", "data.txt.csv"},
+        {"run.RavDat", "run.RavDat", "run.csv"},
+    };
+    for (const Case& c : cases) {
+        prompts_.log.clear();
+        prompts_.names = {std::string(c.typed)};
+        EXPECT_EQ(command().run(), SaveOutcome::Saved) << c.typed;
+        const auto folder = settings_.folder();
+        EXPECT_EQ(contents(folder / c.dataFile), expectedDataFile()) << c.typed;
+        EXPECT_EQ(contents(folder / c.exportFile), expectedExport()) << c.typed;
+        EXPECT_EQ(prompts_.log.back(), "no wait");
+        EXPECT_EQ(prompts_.log[prompts_.log.size() - 2], "wait");
+    }
+    // Nothing but the six files: no temporary file stays behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings_.folder()),
+                            std::filesystem::directory_iterator()),
+              6);
+}
+
+TEST_F(SaveCommandTest, SamplesCommittedWhileTheDialogIsOpenAreSaved) {
+    prompts_.names = {std::string("late")};
+    prompts_.whileDialogOpen = [this] { addSample({23.0f, 26.0f, 2.0f, 14.0f, 0.7f}); };
+    EXPECT_EQ(command().run(), SaveOutcome::Saved);
+    auto record = std::make_unique<LoggerRecord>();
+    ASSERT_TRUE(readDataFile(settings_.folder() / "late.RavDat", *record).ok());
+    EXPECT_EQ(record->sampleCount, 3);
+}
+
+TEST_F(SaveCommandTest, ReplacingAskedFirstAndRefusingReturnsToTheDialog) {
+    settings_.ensureFolder();
+    const auto old = settings_.folder() / "test.RavDat";
+    put(old, "old data");
+
+    prompts_.names = {std::string("test"), std::nullopt};
+    prompts_.replaceAnswers = {false};
+    EXPECT_EQ(command().run(), SaveOutcome::Cancelled);
+    EXPECT_EQ(prompts_.log, (std::vector<std::string>{
+                                "dialog " + settings_.folder().string() + " | 26-12-06 15.45.14",
+                                "replace? test.RavDat",
+                                "dialog " + settings_.folder().string() + " | test.RavDat",
+                            }));
+    EXPECT_EQ(contents(old), "old data");
+    EXPECT_FALSE(std::filesystem::exists(settings_.folder() / "test.csv"));
+
+    prompts_.names = {std::string("test")};
+    prompts_.replaceAnswers = {true};
+    EXPECT_EQ(command().run(), SaveOutcome::Saved);
+    EXPECT_EQ(contents(old), expectedDataFile());
+}
+
+TEST_F(SaveCommandTest, AFolderThatCannotBeWrittenKeepsTheOldFilesAndSaysWhy) {
+    settings_.ensureFolder();
+    const auto folder = settings_.folder();
+    put(folder / "test.RavDat", "old data");
+    put(folder / "test.csv", "old export");
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    ::chmod(docs_.path().c_str(), 0755);
+
+    const std::string outcome = runAsOrdinaryUser([&]() -> std::string {
+        prompts_.names = {std::string("test")};
+        prompts_.replaceAnswers = {true};
+        if (command().run() != SaveOutcome::Failed) {
+            return "the save did not fail";
+        }
+        const std::string& shown = prompts_.log.back();
+        if (!shown.starts_with(std::string("failed: ") + kSaveFailedMessage + "\n\n") ||
+            shown.find("test.csv") == std::string::npos) {
+            return "message: " + shown;
+        }
+        if (prompts_.log[prompts_.log.size() - 2] != "no wait") {
+            return "the wait cursor stayed";
+        }
+        return {};
+    });
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(outcome, "");
+    EXPECT_EQ(contents(folder / "test.RavDat"), "old data");
+    EXPECT_EQ(contents(folder / "test.csv"), "old export");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(SaveCommandTest, ADataFileThatCannotBeReplacedIsReported) {
+    settings_.ensureFolder();
+    // A folder where the data file should go cannot be replaced by a file.
+    std::filesystem::create_directory(settings_.folder() / "busy.RavDat");
+    prompts_.names = {std::string("busy.RavDat")};
+    prompts_.replaceAnswers = {true};
+    EXPECT_EQ(command().run(), SaveOutcome::Failed);
+    EXPECT_TRUE(prompts_.log.back().starts_with("failed: ")) << prompts_.log.back();
+    EXPECT_TRUE(std::filesystem::is_directory(settings_.folder() / "busy.RavDat"));
+}
+
+} // namespace
+} // namespace quelm::test

@@ -1,0 +1,65 @@
+// quelm-cli info: what a data file holds, as one JSON object.
+
+#include "commands.h"
+#include "reading_json.h"
+#include "saved_file_input.h"
+
+#include "files/data_file.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+#include <cstdio>
+
+namespace quelm::cli {
+
+namespace {
+
+QString startText(const StartTimeParts& p) {
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                             p.minute, p.second);
+}
+
+} // namespace
+
+int runInfo(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Prints what a data file holds as one JSON object. A file that is not a data file "
+        "prints \"Invalid Format!\" on standard error, other damage (such as where the file "
+        "ends) prints what is wrong; both exit with status 1.");
+    parser.addPositionalArgument("info", "The command.");
+    parser.addPositionalArgument("FILE", "The data file (.RavDat).");
+    if (!parseArguments(parser, arguments, "info")) {
+        return kExitUsage;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2) {
+        std::fprintf(stderr, "quelm-cli info: give one FILE\n");
+        return kExitUsage;
+    }
+    const auto record = readSavedFile(positional[1]);
+    if (!record) {
+        return kExitFailure;
+    }
+    const QJsonObject info{
+        {"signature", kDataFileSignature},
+        {"sampleCount", record->sampleCount},
+        {"tempInF", record->tempInF},
+        {"velocityUnitIndex", record->velocityUnitIndex},
+        {"start", startText(record->startParts)},
+        {"sampleRate", record->sampleRate},
+        {"velocityFactor", number(record->velocityFactor)},
+        {"tempUnitText", QString::fromLatin1(record->tempUnitText)},
+        {"velocityUnitText", QString::fromLatin1(record->velocityUnitText)},
+        {"yGain", record->yGain},
+        {"yOffset", record->yOffset},
+    };
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly) || output.write(jsonLine(info)) < 0) {
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace quelm::cli

@@ -1,0 +1,41 @@
+#include "saved_file_input.h"
+
+#include "files/data_file.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace quelm::cli {
+
+std::filesystem::path argumentPath(const QString& argument) {
+#ifdef _WIN32
+    return std::filesystem::path(argument.toStdWString());
+#else
+    return std::filesystem::path(argument.toLocal8Bit().toStdString());
+#endif
+}
+
+std::unique_ptr<LoggerRecord> readSavedFile(const QString& path) {
+    auto record = std::make_unique<LoggerRecord>();
+    const DataFileReadResult result = readDataFile(argumentPath(path), *record);
+    if (!result.ok()) {
+        std::fprintf(stderr, "%s\n", result.reason().c_str());
+        return nullptr;
+    }
+    return record;
+}
+
+bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const char* command) {
+    const QCommandLineOption help = parser.addHelpOption();
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "quelm-cli %s: %s\n", command, qPrintable(parser.errorText()));
+        return false;
+    }
+    if (parser.isSet(help)) {
+        parser.showHelp(0);
+    }
+    return true;
+}
+
+} // namespace quelm::cli

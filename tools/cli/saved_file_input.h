@@ -1,0 +1,27 @@
+#pragma once
+// Reading a data file named on the command line, for the commands that take one.
+
+#include "logger/logger_record.h"
+
+#include <filesystem>
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace quelm::cli {
+
+// The record, or nothing after printing on standard error what is wrong:
+// "Invalid Format!" alone for a wrong signature, else the reason.
+std::unique_ptr<LoggerRecord> readSavedFile(const QString& path);
+
+// A file system path from a command-line argument.
+std::filesystem::path argumentPath(const QString& argument);
+
+// Parses the command's own arguments. On a usage error prints it with the
+// command's name and returns false; --help prints the help and ends the process.
+bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const char* command);
+
+} // namespace quelm::cli
