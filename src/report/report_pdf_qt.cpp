@@ -1,13 +1,16 @@
 #include "report/report_pdf_qt.h"
 
+#include "files/atomic_file.h"
 #include "report/report_printer_qt.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <string_view>
 
 #if defined(__GLIBC__)
 #include <langinfo.h>
@@ -42,9 +45,10 @@ ReportPaper localeReportPaper() {
     return ReportPaper::A4;
 }
 
-Status writeReportPdf(const QString& path, const ReportInputs& inputs, std::int64_t printedAt,
-                      ReportPaper paper) {
-    QPdfWriter writer(path);
+QByteArray reportPdf(const ReportInputs& inputs, std::int64_t printedAt, ReportPaper paper) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(kPdfDotsPerInch);
     writer.setTitle(QString::fromLatin1(kPdfTitle));
     writer.setCreator(QString::fromLatin1(kPdfCreator));
@@ -52,20 +56,22 @@ Status writeReportPdf(const QString& path, const ReportInputs& inputs, std::int6
     const QMarginsF margins(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches);
     writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Inch));
 
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        return Status::failure("cannot write " + path.toStdString());
-    }
+    QPainter painter(&writer);
     const QPageLayout layout = writer.pageLayout();
     const QRect paint = layout.paintRectPixels(kPdfDotsPerInch);
     const QRectF printable(0, 0, paint.width(), paint.height());
     const QRectF paperArea =
         QRectF(layout.fullRectPixels(kPdfDotsPerInch)).translated(-paint.topLeft());
     paintReportPage(painter, inputs, printedAt, printable, paperArea, kPdfDotsPerInch);
-    if (!painter.end() || QFileInfo(path).size() == 0) {
-        return Status::failure("cannot write " + path.toStdString());
-    }
-    return Status::success();
+    painter.end();
+    return buffer.data();
+}
+
+Status writeReportPdf(const std::filesystem::path& path, const ReportInputs& inputs,
+                      std::int64_t printedAt, ReportPaper paper) {
+    const QByteArray pdf = reportPdf(inputs, printedAt, paper);
+    return replaceFileContents(
+        path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 } // namespace quelm

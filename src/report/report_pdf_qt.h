@@ -5,9 +5,10 @@
 #include "common/status.h"
 #include "report/report_inputs.h"
 
-#include <QString>
+#include <QByteArray>
 
 #include <cstdint>
+#include <filesystem>
 
 namespace quelm {
 
@@ -16,9 +17,12 @@ enum class ReportPaper { A4, Letter };
 // The paper of the user's locale where the system tells it, else A4.
 ReportPaper localeReportPaper();
 
-// Writes one page; a file that cannot be written gives a failure with the
-// reason.
-Status writeReportPdf(const QString& path, const ReportInputs& inputs, std::int64_t printedAt,
-                      ReportPaper paper);
+// The one-page PDF document.
+QByteArray reportPdf(const ReportInputs& inputs, std::int64_t printedAt, ReportPaper paper);
+
+// Writes the document as the file's whole new contents: a file that cannot be
+// written gives a failure with the reason, and leaves any old file as it was.
+Status writeReportPdf(const std::filesystem::path& path, const ReportInputs& inputs,
+                      std::int64_t printedAt, ReportPaper paper);
 
 } // namespace quelm

@@ -5,8 +5,8 @@
 
 #include "meter/meter_reading.h"
 #include "realtime/live_sample_store.h"
-#include "report/poppler_tools.h"
 #include "support/modal_dialog_responder.h"
+#include "support/poppler_tools.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
@@ -30,6 +30,7 @@ protected:
     QString path(const char* name) const {
         return QString::fromStdString((dir_.path() / name).string());
     }
+    static std::filesystem::path fsPath(const QString& path) { return path.toStdString(); }
 
     static ReportInputs nineSamples() {
         ReportInputs inputs;
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(ReportPdf, OnePageOfA4WithEveryTextAndTheFrame) {
     const QString pdf = path("report.pdf");
-    ASSERT_TRUE(writeReportPdf(pdf, nineSamples(), kNoon + 600, ReportPaper::A4).ok());
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), nineSamples(), kNoon + 600, ReportPaper::A4).ok());
 
     const QString info = pdfInfo(pdf);
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
@@ -97,7 +98,7 @@ TEST_F(ReportPdf, OnePageOfA4WithEveryTextAndTheFrame) {
 
 TEST_F(ReportPdf, TheTitleStandsUprightAtItsPlace) {
     const QString pdf = path("report.pdf");
-    ASSERT_TRUE(writeReportPdf(pdf, nineSamples(), kNoon, ReportPaper::A4).ok());
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), nineSamples(), kNoon, ReportPaper::A4).ok());
     // "Test" after the title's leading blank: its cell's top 1120 units above
     // the origin, 1/8 in above the paper's bottom (841.89 pt).
     const QRegularExpression word(
@@ -114,7 +115,7 @@ TEST_F(ReportPdf, TheTitleStandsUprightAtItsPlace) {
 
 TEST_F(ReportPdf, LetterPaperKeepsTheTitleOnThePage) {
     const QString pdf = path("letter.pdf");
-    ASSERT_TRUE(writeReportPdf(pdf, nineSamples(), kNoon, ReportPaper::Letter).ok());
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), nineSamples(), kNoon, ReportPaper::Letter).ok());
     EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Page size:\\s+612 x 792 pts")));
     const auto match = QRegularExpression("yMin=\"([\\d.]+)\"[^>]*>Test<").match(pdfWordBoxes(pdf));
     ASSERT_TRUE(match.hasMatch()) << "the title is on the page";
@@ -127,7 +128,7 @@ TEST_F(ReportPdf, AnEmptyRecordingGivesTheFrameAlone) {
     const QString pdf = path("empty.pdf");
     ReportInputs inputs = nineSamples();
     inputs.samples.clear();
-    ASSERT_TRUE(writeReportPdf(pdf, inputs, kNoon, ReportPaper::A4).ok());
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), inputs, kNoon, ReportPaper::A4).ok());
     EXPECT_TRUE(pdfText(pdf).trimmed().isEmpty());
     const QImage page = pdfPage(pdf, path("empty"), kDpi);
     expectFrame(page, page.width() - kMarginUnits, page.height() - kMarginUnits);
@@ -137,7 +138,7 @@ TEST_F(ReportPdf, OneSampleGivesEverythingButCurvesWithEveryMarkAtTheStart) {
     const QString pdf = path("one.pdf");
     ReportInputs inputs = nineSamples();
     inputs.samples.resize(1);
-    ASSERT_TRUE(writeReportPdf(pdf, inputs, kNoon, ReportPaper::A4).ok());
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), inputs, kNoon, ReportPaper::A4).ok());
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count("12:00:00"), 5) << text.toStdString();
     EXPECT_TRUE(text.contains("Test Report"));
@@ -145,7 +146,7 @@ TEST_F(ReportPdf, OneSampleGivesEverythingButCurvesWithEveryMarkAtTheStart) {
 
 TEST_F(ReportPdf, AnUnwritableFileIsAFailureWithItsPath) {
     const QString pdf = path("missing/folder/report.pdf");
-    const Status status = writeReportPdf(pdf, nineSamples(), kNoon, ReportPaper::A4);
+    const Status status = writeReportPdf(fsPath(pdf), nineSamples(), kNoon, ReportPaper::A4);
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.reason().find("missing/folder/report.pdf"), std::string::npos);
 }

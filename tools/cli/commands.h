@@ -15,5 +15,6 @@ int runMonitor(const QStringList& arguments);
 int runSimulate(const QStringList& arguments);
 int runInfo(const QStringList& arguments);
 int runExport(const QStringList& arguments);
+int runReport(const QStringList& arguments);
 
 } // namespace quelm::cli

@@ -3,9 +3,12 @@
 #include "commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -13,6 +16,7 @@ struct Command {
     const char* name;
     const char* summary;
     int (*run)(const QStringList& arguments);
+    bool drawsPages = false; // needs fonts, so a GUI application without a display
 };
 
 const Command kCommands[] = {
@@ -21,7 +25,19 @@ const Command kCommands[] = {
     {"simulate", "serve the virtual meter on a pseudo-terminal", quelm::cli::runSimulate},
     {"info", "print what a data file holds as JSON", quelm::cli::runInfo},
     {"export", "write the text export of a data file", quelm::cli::runExport},
+    {"report", "write the Test Report of a data file to PDF", quelm::cli::runReport, true},
 };
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+    for (const auto& c : kCommands) {
+        if (c.drawsPages && argc >= 2 && std::strcmp(argv[1], c.name) == 0) {
+            // Text needs the font database of a GUI application; no window is shown.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
 
 void printUsage(std::FILE* to) {
     std::fputs("Usage: quelm-cli COMMAND [OPTIONS]   (quelm-cli COMMAND --help for details)\n"
@@ -35,7 +51,7 @@ void printUsage(std::FILE* to) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName("quelm-cli");
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
