@@ -1,15 +1,12 @@
 #include "app/tav_app.h"
 
-#include "alarms/alarm_panel.h"
 #include "app/about_box_dialog.h"
 #include "app/app_profile_qt.h"
 #include "app/main_frame.h"
 #include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
-#include "app/tav_view.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
-#include "files/settings_file.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,7 +24,7 @@ void note(const QString& text) {
 } // namespace
 
 CTavApp::CTavApp(StartOptions options)
-    : options_(std::move(options)), doc_(std::make_unique<CTavDoc>()) {}
+    : options_(std::move(options)), doc_(std::make_unique<CTavDoc>(documentsFolder())) {}
 
 CTavApp::~CTavApp() = default;
 
@@ -64,7 +61,7 @@ void CTavApp::addToRecentFileList(const QString& path) {
 
 void CTavApp::startLink() {
     MeterLinkOptions linkOptions;
-    linkOptions.storedPortNumber = SettingsFile(documentsFolder()).readInt(Setting::ComPort);
+    linkOptions.storedPortNumber = doc_->settings().readInt(Setting::ComPort);
     if (!options_.device.isEmpty()) {
         linkOptions.device = options_.device.toStdString();
     }
@@ -77,9 +74,8 @@ void CTavApp::startLink() {
                  .arg(options_.traceFile));
     }
     frame_->setCloseSequence([this] {
-        const CTavView& view = *frame_->view();
-        writeSettingsAtClose(view.settings(), link_->link().portNumber(),
-                             view.alarmPanel()->limitTexts());
+        writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
+                             doc_->alarmLimits().texts());
     });
 }
 

@@ -157,7 +157,9 @@ TEST(CommOpenFailure, MissingDeviceIsNamedOnceUntilTheReasonChanges) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(comm.openFailure().toStdString(),
               "No serial device " + missing + " (is the meter plugged in?)");
-    EXPECT_FALSE(comm.write(std::vector<std::uint8_t>{0x11}));
+    const Status written = comm.write(std::vector<std::uint8_t>{0x11});
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(written.reason(), kPortNotOpenText);
 }
 
 TEST(CommOpenFailure, PortHeldByAnotherIsBusy) {

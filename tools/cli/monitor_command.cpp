@@ -5,7 +5,6 @@
 #include "run_loop_app.h"
 
 #include "meter/meter_link_qt.h"
-#include "meter/reading_applier.h"
 #include "pty_meter_server.h"
 
 #include <QCommandLineParser>
@@ -19,21 +18,23 @@ namespace quelm::cli {
 
 namespace {
 
-// Prints the link's losses and keeps the alarms as the program would.
-class MonitorListener final : public LinkListener {
+// Prints each decoded frame and each loss of the link.
+class MonitorPrinter final : public SessionListener {
 public:
-    MonitorListener(ReadingApplier& applier, QFile& out) : applier_(applier), out_(out) {}
+    MonitorPrinter(const ReadingApplier& applier, QFile& out) : applier_(applier), out_(out) {}
 
-    void clearAlarms() override { applier_.clearAlarms(); }
-    void stopRecording() override {} // nothing records here
+    void frameDecoded(std::span<const std::uint8_t>, const MeterReading& reading) override {
+        out_.write(jsonLine(readingJson(reading, applier_.state().extremes, applier_.extremeTexts(),
+                                        applier_.alarmFlags())));
+        out_.flush();
+    }
     void linkLost() override {
         out_.write(jsonLine(QJsonObject{{"event", "offline"}}));
         out_.flush();
     }
-    void portChanged() override {}
 
 private:
-    ReadingApplier& applier_;
+    const ReadingApplier& applier_;
     QFile& out_;
 };
 
@@ -108,22 +109,16 @@ int runMonitor(const QStringList& arguments) {
     if (!out.open(stdout, QIODevice::WriteOnly)) {
         return kExitFailure;
     }
-    MeterLinkQt driver(options);
+    // Nothing records or shows here: the applier keeps the decoder state and the alarms.
+    ReadingApplier applier;
+    MeterLinkQt driver(options, applier);
     if (!driver.traceOk()) {
         std::fprintf(stderr, "quelm-cli monitor: cannot write the trace to %s\n",
                      qPrintable(parser.value(traceOption)));
         return kExitFailure;
     }
-    ReadingApplier applier(ReadingSinks{.link = &driver.link()});
-    MonitorListener listener(applier, out);
-    driver.link().setListener(&listener);
-    driver.link().setReceiveHandler([&](std::span<const std::uint8_t> bytes, CalendarTime time) {
-        if (const auto reading = applier.apply(bytes, time)) {
-            out.write(jsonLine(readingJson(*reading, applier.state().extremes,
-                                           applier.extremeTexts(), applier.alarmFlags())));
-            out.flush();
-        }
-    });
+    MonitorPrinter printer(applier, out);
+    driver.session().addListener(printer);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
         std::fprintf(stderr, "quelm-cli monitor: %s\n", qPrintable(reason));
     });
