@@ -6,6 +6,7 @@
 #include "app/tav_doc.h"
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
+#include "report/report_printer_qt.h"
 
 #include <QTimer>
 
@@ -39,6 +40,7 @@ CTavView::CTavView(CMainFrame& frame)
         meterPanel_->update();
     });
     registerRecordingCommands();
+    registerPrintCommand();
     recordingDriver_.startSampleTimer();
 }
 
@@ -51,6 +53,17 @@ void CTavView::registerRecordingCommands() {
     commands.setHandler(
         cmd::kStop,
         {[&recording] { recording.stop(); }, [&recording] { return recording.stopEnabled(); }, {}});
+}
+
+void CTavView::registerPrintCommand() {
+    const LiveSampleStore& store = doc_.store();
+    frame_.commands().setHandler(cmd::kPrint, {[this] {
+                                                   printLiveReport(&frame_, doc_.store(),
+                                                                   doc_.reading().state().units,
+                                                                   doc_.channels(), doc_.yScale());
+                                               },
+                                               [&store] { return store.sampleCount >= 1; },
+                                               {}});
 }
 
 void CTavView::refresh() {

@@ -53,6 +53,8 @@ protected:
 
 private:
     void registerRecordingCommands();
+    // File > Print, its tool bar button and Ctrl+P: the Test Report of the live recording.
+    void registerPrintCommand();
     void refresh();
 
     CMainFrame& frame_;
