@@ -124,6 +124,7 @@ struct ReportPage {
 Rgb reportCurveColour(Channel channel);
 
 // x of sample i of n: i × (720 / (n − 1)) − 730, the step in single precision.
+// Only a recording of two or more samples has steps to place.
 int reportSampleX(int index, int count);
 
 // y of a value on an axis from lo (y = 200) to hi (y = 1000). A zero or
