@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cstdint>
 #include <string_view>
 
 #if defined(__GLIBC__)

@@ -139,6 +139,18 @@ TEST(ReportPrint, AGraphRecordWithoutSamplesAsksForNoPrinter) {
     }
 }
 
+TEST(ReportPrint, AGraphRecordWithSamplesAsksForAPrinter) {
+    auto record = std::make_unique<LoggerRecord>();
+    record->sampleCount = 3;
+    bool asked = false;
+    ModalResponder responder([&](QWidget* modal) {
+        asked = qobject_cast<QPrintDialog*>(modal) != nullptr;
+        modal->close();
+    });
+    printLoggerReport(nullptr, *record, GraphChannels{}, YScale{});
+    EXPECT_TRUE(asked);
+}
+
 TEST(ReportPrint, TheLivePrintAsksForAPrinterWithoutSelectionOrRange) {
     LiveSampleStore store;
     bool sawDialog = false;
