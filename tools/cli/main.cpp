@@ -16,7 +16,6 @@ struct Command {
     const char* name;
     const char* summary;
     int (*run)(const QStringList& arguments);
-    bool drawsPages = false; // needs fonts, so a GUI application without a display
 };
 
 const Command kCommands[] = {
@@ -25,19 +24,8 @@ const Command kCommands[] = {
     {"simulate", "serve the virtual meter on a pseudo-terminal", quelm::cli::runSimulate},
     {"info", "print what a data file holds as JSON", quelm::cli::runInfo},
     {"export", "write the text export of a data file", quelm::cli::runExport},
-    {"report", "write the Test Report of a data file to PDF", quelm::cli::runReport, true},
+    {"report", "write the Test Report of a data file to PDF", quelm::cli::runReport},
 };
-
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
-    for (const auto& c : kCommands) {
-        if (c.drawsPages && argc >= 2 && std::strcmp(argv[1], c.name) == 0) {
-            // Text needs the font database of a GUI application; no window is shown.
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            return std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
 
 void printUsage(std::FILE* to) {
     std::fputs("Usage: quelm-cli COMMAND [OPTIONS]   (quelm-cli COMMAND --help for details)\n"
@@ -46,6 +34,22 @@ void printUsage(std::FILE* to) {
     for (const auto& c : kCommands) {
         std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
     }
+}
+
+// Commands that draw need fonts, so they run a GUI application; it needs no
+// display unless one is asked for.
+const char* const kDrawingCommands[] = {"report"};
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+    for (const char* name : kDrawingCommands) {
+        if (argc > 1 && std::strcmp(argv[1], name) == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 } // namespace
