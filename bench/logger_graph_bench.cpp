@@ -57,7 +57,7 @@ struct Scene {
     bool zoom99() {
         LoggerZoom& zoom = review.zoom();
         for (int k = 0; k < LoggerZoom::kMaxDepth; ++k) {
-            const PlotRect& plot = review.layout().plot();
+            const LoggerPlotRect& plot = review.layout().plot();
             const PlotPoint a{static_cast<int>(plot.left) + 1, static_cast<int>(plot.top) + 1};
             const PlotPoint b{static_cast<int>(plot.right) - 1, static_cast<int>(plot.bottom) - 1};
             zoom.buttonDown(a, plot);

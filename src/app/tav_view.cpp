@@ -7,6 +7,7 @@
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 #include "realtime/live_graph_view_qt.h"
+#include "report/report_printer_qt.h"
 
 #include <QDateTime>
 #include <QPaintEvent>
@@ -49,6 +50,7 @@ CTavView::CTavView(CMainFrame& frame)
     registerRecordingCommands();
     registerSaveCommand();
     registerLoggerCommands();
+    registerPrintCommand();
     recordingDriver_.startSampleTimer();
 }
 
@@ -104,12 +106,28 @@ CLoggerGraphDlg* CTavView::openLoggerWindow() {
     }
     doc_.loggerReview().flags().loggerOpen = true;
     loggerWindow_ = new CLoggerGraphDlg(doc_.loggerReview(), doc_.settings(), &frame_);
+    loggerWindow_->setPrintCommand([this] {
+        const LoggerReview& review = doc_.loggerReview();
+        const LoggerRecord& shown = review.shown();
+        printLoggerReport(loggerWindow_, shown, review.show(), YScale{shown.yGain, shown.yOffset});
+    });
     connect(loggerWindow_, &CLoggerGraphDlg::closed, &frame_, [this] {
         // After the close has finished, so Open follows the cleared flags.
         QTimer::singleShot(0, &frame_, [this] { frame_.updateCommandUi(); });
     });
     loggerWindow_->show();
     return loggerWindow_;
+}
+
+void CTavView::registerPrintCommand() {
+    const LiveSampleStore& store = doc_.store();
+    frame_.commands().setHandler(cmd::kPrint, {[this] {
+                                                   printLiveReport(&frame_, doc_.store(),
+                                                                   doc_.reading().state().units,
+                                                                   doc_.channels(), doc_.yScale());
+                                               },
+                                               [&store] { return store.sampleCount >= 1; },
+                                               {}});
 }
 
 void CTavView::refresh() {

@@ -75,6 +75,8 @@ private:
     void registerRecordingCommands();
     void registerSaveCommand();
     void registerLoggerCommands();
+    // File > Print, its tool bar button and Ctrl+P: the Test Report of the live recording.
+    void registerPrintCommand();
     void refresh();
 
     CMainFrame& frame_;

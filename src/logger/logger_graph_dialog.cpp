@@ -121,11 +121,11 @@ void CLoggerGraphDlg::buildToolBar() {
         [this] { load(); },
         [this] { print(); },
         [this] { undoZoom(); },
-        [this] { showChannels(LoggerChannelCommand::AirT); },
-        [this] { showChannels(LoggerChannelCommand::IrT); },
-        [this] { showChannels(LoggerChannelCommand::AirV); },
-        [this] { showChannels(LoggerChannelCommand::Flow); },
-        [this] { showChannels(LoggerChannelCommand::Combine); },
+        [this] { showChannels(ChannelButton::AirT); },
+        [this] { showChannels(ChannelButton::IrT); },
+        [this] { showChannels(ChannelButton::AirV); },
+        [this] { showChannels(ChannelButton::Flow); },
+        [this] { showChannels(ChannelButton::Combine); },
         [this] { yAxis(); },
     };
     for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
@@ -243,7 +243,7 @@ void CLoggerGraphDlg::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPoint pos = event->position().toPoint();
     LoggerZoom& zoom = review_.zoom();
-    const PlotRect& plot = review_.layout().plot();
+    const LoggerPlotRect& plot = review_.layout().plot();
     QPainter p(&picture_);
     if (const auto line = zoom.moveCursor(pos.x(), review_.layout())) {
         if (line->removeAt) {
@@ -356,8 +356,8 @@ void CLoggerGraphDlg::undoZoom() {
     }
 }
 
-void CLoggerGraphDlg::showChannels(LoggerChannelCommand command) {
-    review_.show() = showFlagsFor(command);
+void CLoggerGraphDlg::showChannels(ChannelButton command) {
+    review_.show().press(command);
     invalidate();
 }
 

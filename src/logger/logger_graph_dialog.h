@@ -50,7 +50,7 @@ public:
     void loadPath(const QString& path);
     void print();
     void undoZoom();
-    void showChannels(LoggerChannelCommand command);
+    void showChannels(ChannelButton command);
     void yAxis();
     // A double-click on a list row.
     void pickRow(int row);

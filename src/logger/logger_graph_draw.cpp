@@ -109,7 +109,7 @@ QString timeText(std::int64_t moment) {
     return QString::fromStdString(formatLocalTime(moment, kClockFormat));
 }
 
-void clearMargins(QPainter& painter, QSize client, const PlotRect& plot) {
+void clearMargins(QPainter& painter, QSize client, const LoggerPlotRect& plot) {
     const int w = client.width();
     const int h = client.height();
     const int left = px(plot.left);
@@ -139,12 +139,12 @@ LoggerGraphPainter::~LoggerGraphPainter() = default;
 
 LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
                                             const LoggerRecord& shown, bool storeEmpty,
-                                            const LoggerShowFlags& show, LoggerZoom& zoom,
+                                            const GraphChannels& show, LoggerZoom& zoom,
                                             LoggerGraphLayout& layout) {
     LoggerPaintResult result;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRect(QPoint(0, 0), client), kBackground);
-    const PlotRect plot = loggerPlotRect(client.width(), client.height());
+    const LoggerPlotRect plot = loggerPlotRect(client.width(), client.height());
     const int left = px(plot.left);
     const int top = px(plot.top);
     const int right = px(plot.right);
@@ -204,7 +204,7 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
     return result;
 }
 
-void LoggerGraphPainter::drawCurves(QPainter& painter, const LoggerShowFlags& show,
+void LoggerGraphPainter::drawCurves(QPainter& painter, const GraphChannels& show,
                                     const LoggerGraphLayout& layout, int level, int offset) {
     const int count = layout.sampleCount();
     // Sample s is drawn at the place of sample s + offset; only places inside
@@ -215,7 +215,7 @@ void LoggerGraphPainter::drawCurves(QPainter& painter, const LoggerShowFlags& sh
     const double step = layout.step(level);
     if (step > 0) {
         const double x0 = layout.x(0, level);
-        const PlotRect& plot = layout.plot();
+        const LoggerPlotRect& plot = layout.plot();
         first = std::max(first, px(std::floor((plot.left - x0) / step)) - offset - 1);
         last = std::min(last, px(std::ceil((plot.right - x0) / step)) - offset + 1);
     }
@@ -239,9 +239,9 @@ void LoggerGraphPainter::drawCurves(QPainter& painter, const LoggerShowFlags& sh
 }
 
 void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const LoggerRecord& shown,
-                                        const LoggerShowFlags& show, LoggerZoom& zoom,
+                                        const GraphChannels& show, LoggerZoom& zoom,
                                         LoggerGraphLayout& layout, LoggerPaintResult& result) {
-    const PlotRect& plot = layout.plot();
+    const LoggerPlotRect& plot = layout.plot();
     const int count = layout.sampleCount();
     const int d = zoom.depth();
     const int offset = zoom.scrollOffset();
@@ -296,7 +296,7 @@ void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const L
 
 void LoggerGraphPainter::drawYLabels(QPainter& painter, const LoggerGraphLayout& layout,
                                      int level) const {
-    const PlotRect& plot = layout.plot();
+    const LoggerPlotRect& plot = layout.plot();
     const double h = plot.height();
     for (int i = 0; i < kGridLinesDrawn; ++i) {
         const double v = layout.gridValue(i, level);
@@ -307,7 +307,7 @@ void LoggerGraphPainter::drawYLabels(QPainter& painter, const LoggerGraphLayout&
 }
 
 void LoggerGraphPainter::drawReadoutRow(QPainter& painter, const LoggerReadout& readout,
-                                        const LoggerShowFlags& show, const PlotRect& plot) const {
+                                        const GraphChannels& show, const LoggerPlotRect& plot) const {
     const int left = px(plot.left);
     const QString time = QString::fromStdString(readout.time);
     for (const ReadoutBlock& b : kReadoutBlocks) {
@@ -323,8 +323,8 @@ void LoggerGraphPainter::drawReadoutRow(QPainter& painter, const LoggerReadout& 
     }
 }
 
-void LoggerGraphPainter::drawLegend(QPainter& painter, const LoggerShowFlags& show,
-                                    const PlotRect& plot) const {
+void LoggerGraphPainter::drawLegend(QPainter& painter, const GraphChannels& show,
+                                    const LoggerPlotRect& plot) const {
     const int left = px(plot.left);
     for (const LegendEntry& e : kLegend) {
         if (!show.shows(e.channel)) {
@@ -336,7 +336,7 @@ void LoggerGraphPainter::drawLegend(QPainter& painter, const LoggerShowFlags& sh
     }
 }
 
-void LoggerGraphPainter::toggleCursorLine(QPainter& painter, int x, const PlotRect& plot) {
+void LoggerGraphPainter::toggleCursorLine(QPainter& painter, int x, const LoggerPlotRect& plot) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);

@@ -36,25 +36,25 @@ public:
     // The whole picture of a client area of the given size, in paint order.
     // Fills the layout's tables and works out the zoom's first visible sample.
     LoggerPaintResult paint(QPainter& painter, QSize client, const LoggerRecord& shown,
-                            bool storeEmpty, const LoggerShowFlags& show, LoggerZoom& zoom,
+                            bool storeEmpty, const GraphChannels& show, LoggerZoom& zoom,
                             LoggerGraphLayout& layout);
 
     // The read-out row from the zoom's last texts, for the shown channels.
-    void drawReadoutRow(QPainter& painter, const LoggerReadout& readout,
-                        const LoggerShowFlags& show, const PlotRect& plot) const;
+    void drawReadoutRow(QPainter& painter, const LoggerReadout& readout, const GraphChannels& show,
+                        const LoggerPlotRect& plot) const;
 
     // Transient marks: drawing one twice removes it.
-    static void toggleCursorLine(QPainter& painter, int x, const PlotRect& plot);
+    static void toggleCursorLine(QPainter& painter, int x, const LoggerPlotRect& plot);
     static void toggleDragFrame(QPainter& painter, const DragFrame& frame);
 
 private:
-    void drawCurves(QPainter& painter, const LoggerShowFlags& show, const LoggerGraphLayout& layout,
+    void drawCurves(QPainter& painter, const GraphChannels& show, const LoggerGraphLayout& layout,
                     int level, int offset);
     void drawZoomedView(QPainter& painter, QSize client, const LoggerRecord& shown,
-                        const LoggerShowFlags& show, LoggerZoom& zoom, LoggerGraphLayout& layout,
+                        const GraphChannels& show, LoggerZoom& zoom, LoggerGraphLayout& layout,
                         LoggerPaintResult& result);
     void drawYLabels(QPainter& painter, const LoggerGraphLayout& layout, int level) const;
-    void drawLegend(QPainter& painter, const LoggerShowFlags& show, const PlotRect& plot) const;
+    void drawLegend(QPainter& painter, const GraphChannels& show, const LoggerPlotRect& plot) const;
 
     QFont largeFont_;
     QFont smallFont_;

@@ -26,13 +26,13 @@ double cutTenthTowardZero(double v) {
 
 } // namespace
 
-PlotRect loggerPlotRect(int clientWidth, int clientHeight) {
+LoggerPlotRect loggerPlotRect(int clientWidth, int clientHeight) {
     return {static_cast<float>(kLoggerPlotLeftInset), static_cast<float>(kLoggerPlotTopInset),
             static_cast<float>(clientWidth - kLoggerPlotRightInset),
             static_cast<float>(clientHeight - kLoggerPlotBottomInset)};
 }
 
-PlotPoint clampToPlot(PlotPoint point, const PlotRect& plot) {
+PlotPoint clampToPlot(PlotPoint point, const LoggerPlotRect& plot) {
     const int left = fmt::truncToInt(plot.left);
     const int right = fmt::truncToInt(plot.right);
     const int top = fmt::truncToInt(plot.top);
@@ -82,7 +82,7 @@ int yLabelIndent(double v) {
 LoggerGraphLayout::LoggerGraphLayout()
     : y0_(std::make_unique<std::array<ChannelValues, LoggerRecord::kMaxSamples>>()) {}
 
-void LoggerGraphLayout::computeLevel0(const LoggerRecord& shown, const PlotRect& plot) {
+void LoggerGraphLayout::computeLevel0(const LoggerRecord& shown, const LoggerPlotRect& plot) {
     plot_ = plot;
     sampleCount_ = std::clamp(shown.sampleCount, 0, LoggerRecord::kMaxSamples);
     const float w = plot.width();
@@ -108,7 +108,7 @@ void LoggerGraphLayout::computeLevel0(const LoggerRecord& shown, const PlotRect&
     }
 }
 
-void LoggerGraphLayout::computeEmpty(const PlotRect& plot) {
+void LoggerGraphLayout::computeEmpty(const LoggerPlotRect& plot) {
     plot_ = plot;
     sampleCount_ = 0;
     xStep_ = 0;

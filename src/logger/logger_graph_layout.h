@@ -24,7 +24,7 @@ inline constexpr int kLoggerPlotTopInset = 90;
 inline constexpr int kLoggerPlotRightInset = 61;
 inline constexpr int kLoggerPlotBottomInset = 61;
 
-struct PlotRect {
+struct LoggerPlotRect {
     float left = 0;
     float top = 0;
     float right = 0;
@@ -35,7 +35,7 @@ struct PlotRect {
 };
 
 // The plot rectangle of a client area whose top-left corner is (0, 0).
-PlotRect loggerPlotRect(int clientWidth, int clientHeight);
+LoggerPlotRect loggerPlotRect(int clientWidth, int clientHeight);
 
 // A point held to the plot rectangle (limits truncated to whole pixels).
 struct PlotPoint {
@@ -43,7 +43,7 @@ struct PlotPoint {
     int y = 0;
     bool operator==(const PlotPoint&) const = default;
 };
-PlotPoint clampToPlot(PlotPoint point, const PlotRect& plot);
+PlotPoint clampToPlot(PlotPoint point, const LoggerPlotRect& plot);
 
 // Zoom levels, including the full view.
 inline constexpr int kLoggerZoomLevels = 100;
@@ -66,13 +66,13 @@ public:
     LoggerGraphLayout();
 
     // Plot rectangle and level 0 from the shown record (every paint).
-    void computeLevel0(const LoggerRecord& shown, const PlotRect& plot);
+    void computeLevel0(const LoggerRecord& shown, const LoggerPlotRect& plot);
     // The plot rectangle alone, with no samples: nothing is listed.
-    void computeEmpty(const PlotRect& plot);
+    void computeEmpty(const LoggerPlotRect& plot);
     // Maps and grid values of levels 1 to the zoom depth, from the zoom rectangles.
     void deriveLevels(const LoggerZoom& zoom);
 
-    const PlotRect& plot() const { return plot_; }
+    const LoggerPlotRect& plot() const { return plot_; }
     int sampleCount() const { return sampleCount_; }
     // Pixels between samples at level 0; 0 for fewer than two samples.
     float xStep() const { return xStep_; }
@@ -97,7 +97,7 @@ private:
     };
     const LevelMap& level(int index) const;
 
-    PlotRect plot_;
+    LoggerPlotRect plot_;
     int sampleCount_ = 0;
     float xStep_ = 0;
     int derivedLevels_ = 1;

@@ -4,37 +4,6 @@
 
 namespace quelm {
 
-bool LoggerShowFlags::shows(Channel channel) const {
-    switch (channel) {
-    case AirT:
-        return airT;
-    case IrT:
-        return irT;
-    case AirV:
-        return airV;
-    case Cfm:
-    case Cmm:
-        return flow;
-    }
-    return false;
-}
-
-LoggerShowFlags showFlagsFor(LoggerChannelCommand command) {
-    switch (command) {
-    case LoggerChannelCommand::AirT:
-        return {true, false, false, false};
-    case LoggerChannelCommand::IrT:
-        return {false, true, false, false};
-    case LoggerChannelCommand::AirV:
-        return {false, false, true, false};
-    case LoggerChannelCommand::Flow:
-        return {false, false, false, true};
-    case LoggerChannelCommand::Combine:
-        break;
-    }
-    return {true, true, true, true};
-}
-
 LoggerReview::LoggerReview()
     : shown_(std::make_unique<LoggerRecord>()), loading_(std::make_unique<LoggerRecord>()) {}
 

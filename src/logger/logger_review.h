@@ -6,6 +6,7 @@
 #include "logger/logger_graph_layout.h"
 #include "logger/logger_store.h"
 #include "logger/logger_zoom.h"
+#include "realtime/graph_channels.h"
 #include "realtime/y_scale.h"
 
 #include <filesystem>
@@ -14,21 +15,6 @@
 #include <string>
 
 namespace quelm {
-
-// Which curves and legend entries are drawn; flow stands for CFM and CMM.
-struct LoggerShowFlags {
-    bool airT = true;
-    bool irT = true;
-    bool airV = true;
-    bool flow = true;
-
-    bool shows(Channel channel) const;
-    bool operator==(const LoggerShowFlags&) const = default;
-};
-
-// The window's channel buttons.
-enum class LoggerChannelCommand { AirT, IrT, AirV, Flow, Combine };
-LoggerShowFlags showFlagsFor(LoggerChannelCommand command);
 
 class LoggerReview {
 public:
@@ -42,8 +28,8 @@ public:
     const LoggerRecord& shown() const { return *shown_; }
     LoggerFlags& flags() { return flags_; }
     const LoggerFlags& flags() const { return flags_; }
-    LoggerShowFlags& show() { return show_; }
-    const LoggerShowFlags& show() const { return show_; }
+    GraphChannels& show() { return show_; }
+    const GraphChannels& show() const { return show_; }
     LoggerZoom& zoom() { return zoom_; }
     const LoggerZoom& zoom() const { return zoom_; }
     LoggerGraphLayout& layout() { return layout_; }
@@ -86,7 +72,7 @@ private:
     // A file is read here first, so a bad one never reaches the shown record.
     std::unique_ptr<LoggerRecord> loading_;
     LoggerFlags flags_;
-    LoggerShowFlags show_;
+    GraphChannels show_;
     LoggerZoom zoom_;
     LoggerGraphLayout layout_;
 };

@@ -29,7 +29,7 @@ void LoggerZoom::reset() {
     noDragMotion_ = true;
 }
 
-void LoggerZoom::buttonDown(PlotPoint point, const PlotRect& plot) {
+void LoggerZoom::buttonDown(PlotPoint point, const LoggerPlotRect& plot) {
     const PlotPoint p = clampToPlot(point, plot);
     anchor_ = current_ = p;
     ZoomRect& r = rects_[static_cast<std::size_t>(depth_)];
@@ -39,7 +39,7 @@ void LoggerZoom::buttonDown(PlotPoint point, const PlotRect& plot) {
     noDragMotion_ = true;
 }
 
-std::optional<LoggerZoom::FrameChange> LoggerZoom::dragTo(PlotPoint point, const PlotRect& plot) {
+std::optional<LoggerZoom::FrameChange> LoggerZoom::dragTo(PlotPoint point, const LoggerPlotRect& plot) {
     if (!dragging_) {
         return std::nullopt;
     }
@@ -58,7 +58,7 @@ std::optional<LoggerZoom::FrameChange> LoggerZoom::dragTo(PlotPoint point, const
 }
 
 std::optional<CursorLineMove> LoggerZoom::moveCursor(int x, LoggerGraphLayout& layout) {
-    const PlotRect& plot = layout.plot();
+    const LoggerPlotRect& plot = layout.plot();
     if (x < plot.left || x > plot.right + 1) {
         return std::nullopt;
     }
@@ -104,7 +104,7 @@ bool LoggerZoom::takeReadout(const LoggerRecord& shown) {
 }
 
 bool zoomStepAllowed(const LoggerGraphLayout& layout, int level, const ZoomRect& rect) {
-    const PlotRect& plot = layout.plot();
+    const LoggerPlotRect& plot = layout.plot();
     const double w = plot.width();
     const double h = plot.height();
     if (level >= LoggerZoom::kMaxDepth || level < 0 || w <= 0 || h <= 0) {
@@ -151,7 +151,7 @@ LoggerZoom::ButtonUp LoggerZoom::buttonUp(PlotPoint point, LoggerGraphLayout& la
     return result;
 }
 
-bool LoggerZoom::cancelDragOutside(PlotPoint pointer, const PlotRect& plot) {
+bool LoggerZoom::cancelDragOutside(PlotPoint pointer, const LoggerPlotRect& plot) {
     const bool outside = pointer.x <= plot.left - kCancelMarginLeft ||
                          pointer.x >= plot.right + kCancelMarginRight ||
                          pointer.y <= plot.top - kCancelMarginTop ||

@@ -59,7 +59,7 @@ public:
     const LoggerReadout& readout() const { return readout_; }
 
     // Left button down: starts a drag at the clamped point.
-    void buttonDown(PlotPoint point, const PlotRect& plot);
+    void buttonDown(PlotPoint point, const LoggerPlotRect& plot);
 
     // Rubber band while dragging: the frame to remove and the frame to draw,
     // when the frame changes.
@@ -67,7 +67,7 @@ public:
         DragFrame remove;
         DragFrame draw;
     };
-    std::optional<FrameChange> dragTo(PlotPoint point, const PlotRect& plot);
+    std::optional<FrameChange> dragTo(PlotPoint point, const LoggerPlotRect& plot);
 
     // Cursor line for a pointer at x (not clamped); nothing outside the plot
     // columns. Updates the cursor sample: the nearer of the two samples around
@@ -91,7 +91,7 @@ public:
     // Drag-cancel tick: true when a drag is under way and the pointer has left
     // the band around the plot; the drag is then dropped and the window must
     // repaint (which removes the frame).
-    bool cancelDragOutside(PlotPoint pointer, const PlotRect& plot);
+    bool cancelDragOutside(PlotPoint pointer, const LoggerPlotRect& plot);
 
     // Undozoom: false in the full view; else resets.
     bool undoZoom();

@@ -9,11 +9,13 @@
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 #include "resources/menu_table.h"
+#include "support/modal_dialog_responder.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTextBrowser>
@@ -142,6 +144,24 @@ TEST_F(MainFrameTest, SaveOpenAndPrintKeysRunTheMenuCommands) {
         a->trigger();
     }
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Quelm"));
+}
+
+TEST_F(MainFrameTest, PrintNeedsASampleAndAsksForAPrinter) {
+    frame.updateCommandUi();
+    EXPECT_FALSE(frame.commandAction(cmd::kPrint)->isEnabled());
+
+    doc.store().writeStaging({21.0f, 25.0f, 3.0f, 880.0f, 24.9f});
+    doc.store().sampleCount = 1;
+    frame.updateCommandUi();
+    ASSERT_TRUE(frame.commandAction(cmd::kPrint)->isEnabled());
+
+    bool asked = false;
+    test::ModalResponder responder([&](QWidget* modal) {
+        asked = qobject_cast<QPrintDialog*>(modal) != nullptr;
+        modal->close();
+    });
+    keyAction("Ctrl+P")->trigger();
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(MainFrameTest, StatusBarPanes) {

@@ -241,7 +241,7 @@ TEST_F(LoggerGraphDialog, CloseAndReopen) {
 
     open();
     EXPECT_EQ(dialog_->list()->rowCount(), 0);
-    EXPECT_EQ(review_.show(), showFlagsFor(LoggerChannelCommand::Flow));
+    EXPECT_EQ(review_.show(), (GraphChannels{false, false, false, true}));
     load(writeDataFile(folder_.path(), "b.RavDat", 3, 1.0f));
     EXPECT_EQ(cell(0, 0), "1");
 }
@@ -249,16 +249,16 @@ TEST_F(LoggerGraphDialog, CloseAndReopen) {
 TEST_F(LoggerGraphDialog, ChannelButtons) {
     struct Case {
         int id;
-        LoggerChannelCommand command;
+        GraphChannels shown;
     };
-    const Case cases[] = {{cmd::kLoggerAirT, LoggerChannelCommand::AirT},
-                          {cmd::kLoggerIrT, LoggerChannelCommand::IrT},
-                          {cmd::kLoggerAirV, LoggerChannelCommand::AirV},
-                          {cmd::kLoggerFlow, LoggerChannelCommand::Flow},
-                          {cmd::kLoggerCombine, LoggerChannelCommand::Combine}};
+    const Case cases[] = {{cmd::kLoggerAirT, {true, false, false, false}},
+                          {cmd::kLoggerIrT, {false, true, false, false}},
+                          {cmd::kLoggerAirV, {false, false, true, false}},
+                          {cmd::kLoggerFlow, {false, false, false, true}},
+                          {cmd::kLoggerCombine, {true, true, true, true}}};
     for (const Case& c : cases) {
         dialog_->button(c.id)->click();
-        EXPECT_EQ(review_.show(), showFlagsFor(c.command)) << c.id;
+        EXPECT_EQ(review_.show(), c.shown) << c.id;
     }
 }
 

@@ -41,7 +41,7 @@ protected:
     static QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
     LoggerGraphPainter painter_;
-    LoggerShowFlags show_;
+    GraphChannels show_;
     LoggerZoom zoom_;
     LoggerGraphLayout layout_;
     LoggerPaintResult result_;

@@ -130,13 +130,13 @@ TEST(LoggerStore, CloseEmptiesTheStoreAndKeepsTheChannelChoice) {
     LoggerReview review;
     review.flags() = {true, true, true};
     loadAndPaint(review, constantRecord(4, 1.0f));
-    review.show() = showFlagsFor(LoggerChannelCommand::IrT);
+    review.show().press(ChannelButton::IrT);
     review.close();
     EXPECT_TRUE(review.store().empty());
     EXPECT_FALSE(review.flags().loggerOpen);
     EXPECT_FALSE(review.flags().loggerShown);
     EXPECT_FALSE(review.flags().recordPending);
-    EXPECT_EQ(review.show(), showFlagsFor(LoggerChannelCommand::IrT));
+    EXPECT_EQ(review.show(), (GraphChannels{false, true, false, false}));
     // Reopened, the list starts again at row 1.
     EXPECT_EQ(loadAndPaint(review, constantRecord(2, 1.0f)).row, 0);
 }
@@ -188,27 +188,6 @@ TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
     EXPECT_FALSE(review.flags().recordPending) << "nothing to append";
     EXPECT_EQ(review.shown().sampleCount, 2) << "the shown record is untouched";
     EXPECT_EQ(review.shown().yGain, 20);
-}
-
-TEST(LoggerShowFlags, ChannelCommands) {
-    struct Case {
-        LoggerChannelCommand command;
-        LoggerShowFlags flags;
-    };
-    const Case cases[] = {
-        {LoggerChannelCommand::AirT, {true, false, false, false}},
-        {LoggerChannelCommand::IrT, {false, true, false, false}},
-        {LoggerChannelCommand::AirV, {false, false, true, false}},
-        {LoggerChannelCommand::Flow, {false, false, false, true}},
-        {LoggerChannelCommand::Combine, {true, true, true, true}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(showFlagsFor(c.command), c.flags) << static_cast<int>(c.command);
-    }
-    const LoggerShowFlags flow = showFlagsFor(LoggerChannelCommand::Flow);
-    EXPECT_TRUE(flow.shows(Cfm));
-    EXPECT_TRUE(flow.shows(Cmm));
-    EXPECT_FALSE(flow.shows(AirV));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ using test::constantRecord;
 using test::makeRecord;
 
 // The window's client area: plot 321..885 x 90..537 (W 564, H 447).
-const PlotRect kPlot = loggerPlotRect(946, 598);
+const LoggerPlotRect kPlot = loggerPlotRect(946, 598);
 
 TEST(LoggerPlot, RectangleOfTheClientArea) {
     EXPECT_EQ(kPlot.left, 321);

@@ -49,7 +49,7 @@ SavedRecording wave() {
 }
 
 // The window's first paint after loading the recording.
-QImage windowPicture(const SavedRecording& saved, QSize size, LoggerShowFlags show,
+QImage windowPicture(const SavedRecording& saved, QSize size, GraphChannels show,
                      std::optional<YScale> scale = std::nullopt) {
     const std::vector<std::uint8_t> bytes = encodeDataFile(saved);
     LoggerReview review;
@@ -90,7 +90,7 @@ protected:
 TEST_F(CliRender, DrawsWhatTheWindowPaints) {
     const CliRun run = cli({"render", q(file_), "-o", q(out_)});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(rendered(), windowPicture(wave(), QSize(946, 598), LoggerShowFlags{}));
+    EXPECT_EQ(rendered(), windowPicture(wave(), QSize(946, 598), GraphChannels{}));
 }
 
 TEST_F(CliRender, OptionsOverrideSizeChannelsAndScale) {

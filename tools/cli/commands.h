@@ -17,5 +17,6 @@ int runInfo(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runRecord(const QStringList& arguments);
 int runRender(const QStringList& arguments);
+int runReport(const QStringList& arguments);
 
 } // namespace quelm::cli

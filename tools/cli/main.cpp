@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"info", "print what a data file holds as JSON", quelm::cli::runInfo},
     {"export", "write the text export of a data file", quelm::cli::runExport},
     {"render", "draw the Graph window's graph of a data file into a PNG", quelm::cli::runRender},
+    {"report", "write the Test Report of a data file to PDF", quelm::cli::runReport},
 };
 
 void printUsage(std::FILE* to) {
@@ -39,7 +40,7 @@ void printUsage(std::FILE* to) {
 
 // Commands that draw need fonts, so they run a GUI application; it needs no
 // display unless one is asked for.
-const char* const kDrawingCommands[] = {"render"};
+const char* const kDrawingCommands[] = {"render", "report"};
 
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
     for (const char* name : kDrawingCommands) {

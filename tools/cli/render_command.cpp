@@ -39,8 +39,8 @@ std::optional<QSize> parseSize(const QString& text) {
     return QSize(w, h);
 }
 
-std::optional<LoggerShowFlags> parseShow(const QString& text) {
-    LoggerShowFlags show{false, false, false, false};
+std::optional<GraphChannels> parseShow(const QString& text) {
+    GraphChannels show{false, false, false, false};
     for (const QString& name : text.split(',')) {
         const QString n = name.trimmed().toLower();
         if (n == "airt") {
