@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <fstream>
 #include <thread>
 
@@ -42,18 +44,21 @@ protected:
     // Writes from another thread, as a device would, while the loop runs here.
     void writeInChunks(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
                        std::chrono::milliseconds pause) {
+        std::atomic<bool> done = false;
         std::thread writer([&] {
             for (std::size_t at = 0; at < bytes.size(); at += chunk) {
                 pty.write(std::span(bytes).subspan(at, std::min(chunk, bytes.size() - at)));
                 std::this_thread::sleep_for(pause);
             }
+            done = true;
         });
-        while (writer.joinable()) {
+        // The loop runs while the device writes, or a full pty would block the writer.
+        while (!done) {
             test::spinFor(10ms);
-            if (written(bytes.size())) {
-                writer.join();
-            }
         }
+        writer.join();
+        // A rest below the threshold raises no event, so this may time out on a busy machine.
+        test::spinUntil([&] { return written(bytes.size()); }, 2s);
         test::spinFor(100ms);
     }
     bool written(std::size_t total) const {
@@ -122,6 +127,10 @@ TEST_F(CommOnPty, BurstsAreReadInBoundedPiecesAndNothingIsLost) {
         burst[i] = static_cast<std::uint8_t>(i * 131 + 7);
     }
     writeInChunks(burst, 64 * 1024, 0ms);
+    // Fewer bytes than the threshold may be left waiting for more, as the control does.
+    const std::vector<std::uint8_t> rest = comm->readAll();
+    EXPECT_LT(rest.size(), kReceiveThreshold);
+    reads.push_back(rest);
     std::size_t total = 0;
     std::size_t largest = 0;
     for (const auto& r : reads) {
