@@ -1,6 +1,6 @@
 #include "app/placeholder_panel.h"
 
-#include "app/dialog_units.h"
+#include "common/dialog_units.h"
 
 #include <QPainter>
 

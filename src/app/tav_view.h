@@ -21,11 +21,7 @@ class CTavDoc;
 class CTavView : public QWidget {
     Q_OBJECT
 public:
-    // Graph bar, alarm panel and scroll strip sizes in dialog units.
-    static constexpr int kGraphBarWidthUnits = 359;
-    static constexpr int kGraphBarHeightUnits = 47;
-    static constexpr int kAlarmPanelWidthUnits = 431;
-    static constexpr int kAlarmPanelHeightUnits = 47;
+    // Scroll strip size in dialog units.
     static constexpr int kScrollStripWidthUnits = 402;
     static constexpr int kScrollStripHeightUnits = 13;
 

@@ -2,7 +2,7 @@
 
 #include "alarms/alarm_indicators_draw.h"
 #include "alarms/spin_button.h"
-#include "meter/numeric_edit.h"
+#include "common/numeric_edit.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "alarms/alarm_indicators_draw.h"
 #include "alarms/alarm_panel.h"
-#include "meter/numeric_edit.h"
+#include "common/numeric_edit.h"
 #include "meter/reading_applier.h"
 #include "realtime/graph_bar.h"
 #include "realtime/recording_harness.h"
