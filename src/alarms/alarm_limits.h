@@ -3,8 +3,8 @@
 // against and the text its field shows and the settings file keeps. Spinning,
 // typing and leaving a field change them by the rules below; nothing else does.
 
+#include "alarms/alarm_rules.h"
 #include "files/limit_settings.h"
-#include "meter/meter_reading.h"
 
 #include <array>
 #include <cstddef>

@@ -131,10 +131,6 @@ QSize CAlarmPanel::sizeHint() const {
     return QSize(dialogUnitsToPixels(kWidthUnits), dialogUnitsToPixels(kHeightUnits));
 }
 
-AlarmLimits CAlarmPanel::alarmLimits() const {
-    return limits_.limits();
-}
-
 void CAlarmPanel::showExtremes(const ExtremeTexts& texts) {
     extremes_ = texts;
     pushTexts();

@@ -1,13 +1,14 @@
 #pragma once
 // The document of the single-document program: it owns the live data. The
-// settings file, the decoder with its display unit state, running extremes and
-// alarm flags, the live sample store with its recording control, the live
+// settings file, the decoder with its display unit state and running extremes,
+// the alarm flags, the live sample store with its recording control, the live
 // graph's channel choice and Y scale, and the six alarm limits. Views and
 // panels hold references to these and paint them; they refresh through the
 // document when something they all show has changed (a new port, a fresh
 // recording).
 
 #include "alarms/alarm_limits.h"
+#include "alarms/alarm_monitor.h"
 #include "files/settings_file.h"
 #include "meter/reading_applier.h"
 #include "realtime/graph_channels.h"
@@ -50,6 +51,9 @@ public:
 
     AlarmLimitSet& alarmLimits() { return alarmLimits_; }
     const AlarmLimitSet& alarmLimits() const { return alarmLimits_; }
+    // Extreme texts and alarm flags, against the limits above.
+    AlarmMonitor& alarms() { return alarms_; }
+    const AlarmMonitor& alarms() const { return alarms_; }
 
     void addView(ViewRefresher refresh) { views_.push_back(std::move(refresh)); }
     void updateAllViews() const;
@@ -62,6 +66,7 @@ private:
     GraphChannels channels_;
     YScale yScale_;
     AlarmLimitSet alarmLimits_;
+    AlarmMonitor alarms_{[this] { return alarmLimits_.limits(); }};
     std::vector<ViewRefresher> views_;
 };
 

@@ -25,6 +25,7 @@ CTavView::CTavView(CMainFrame& frame)
     graphBar_ =
         new CGraphBar(doc_.recording(), doc_.channels(), doc_.yScale(), doc_.settings(), &frame);
     alarmPanel_ = new CAlarmPanel(doc_.alarmLimits(), &frame);
+    doc_.alarms().setView(alarmPanel_);
     meterPanel_ = new CMeterPanel(&frame);
     scrollStrip_ = new PlaceholderPanel(QStringLiteral("scrollStrip"), kScrollStripWidthUnits,
                                         kScrollStripHeightUnits, &frame);

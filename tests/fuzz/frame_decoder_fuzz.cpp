@@ -3,6 +3,7 @@
 // or a text that shows "nan" or "inf".
 // The first input byte splits the rest into events, so state carries across them.
 
+#include "alarms/alarm_monitor.h"
 #include "meter/frame_layout.h"
 #include "meter/reading_applier.h"
 
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t chunk = 1 + data[0];
     std::span<const std::uint8_t> rest(data + 1, size - 1);
-    quelm::ReadingApplier applier;
+    quelm::AlarmMonitor alarms([] { return quelm::AlarmLimits{}; });
+    quelm::ReadingApplier applier(quelm::ReadingSinks{.alarms = &alarms});
     while (!rest.empty()) {
         const std::size_t n = std::min(chunk, rest.size());
         // Give the frame a header so the fuzzer explores the decoding, not just the check.
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
             requireShowable(reading->texts);
-            requireShowable(applier.extremeTexts());
+            requireShowable(alarms.extremeTexts());
         }
         rest = rest.subspan(n);
     }

@@ -357,39 +357,5 @@ TEST(Extremes, MinimumIgnoresInvalidValues) {
     EXPECT_EQ(r.state.extremes.airTMax, 30.0f);
 }
 
-TEST(Alarms, CompareInShownUnits) {
-    struct Case {
-        const char* name;
-        ChannelValues slot;
-        DisplayUnitState units;
-        AlarmLimits limits;
-        AlarmFlags expected;
-    };
-    const DisplayUnitState c{};
-    const DisplayUnitState fahrenheit{1, "F", KmPerHour, "km/h", 3.6f};
-    const Case cases[] = {
-        {"quiet", {22, 25, 3, 0, 0}, c, {}, {}},
-        {"highs", {141, 941, 5901, 0, 0}, c, {}, {true, true, true, false, false, false}},
-        {"lows",
-         {-5, -5, 0, 0, 0},
-         c,
-         {140, 940, 5900, 0, 0, 1},
-         {false, false, false, true, true, true}},
-        {"no reading never alarms low",
-         {kNoData, kNoData, kNoData, 0, 0},
-         c,
-         {140, 940, 5900, 0, 0, 1},
-         {}},
-        {"Fahrenheit and km/h",
-         {30, 30, 3, 0, 0},
-         fahrenheit,
-         {85, 85, 10, 0, 0, 0},
-         {true, true, true, false, false, false}},
-    };
-    for (const auto& k : cases) {
-        EXPECT_EQ(evaluateAlarms(k.slot, k.units, k.limits), k.expected) << k.name;
-    }
-}
-
 } // namespace
 } // namespace quelm

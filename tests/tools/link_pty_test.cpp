@@ -27,7 +27,7 @@ using vmeter::Fault;
 
 // What the session tells its listeners, and what the watchdog asks of the
 // alarm panel and the recording.
-class SessionLog final : public SessionListener, public AlarmPanelSink, public RecordingSink {
+class SessionLog final : public SessionListener, public AlarmSink, public RecordingSink {
 public:
     std::vector<std::vector<std::uint8_t>> reads;
     std::vector<std::string> dropReasons;
@@ -46,11 +46,9 @@ public:
     }
     void linkLost() override { lost.push_back(Clock::now()); }
 
-    AlarmLimits alarmLimits() const override { return {}; }
-    void showExtremes(const ExtremeTexts&) override {}
-    void alarmFlagsChanged(const AlarmFlags& flags) override {
-        alarmsCleared += flags == AlarmFlags{};
-    }
+    void readingArrived(const ChannelValues&, const DisplayUnitState&,
+                        const RunningExtremes&) override {}
+    void clearAlarms() override { ++alarmsCleared; }
     void acceptReading(const ChannelValues&, CalendarTime) override {}
     void endReceiveEvent() override {}
     void stopForLinkLoss() override { ++recordingsStopped; }
