@@ -43,6 +43,10 @@ CTavView::CTavView(CMainFrame& frame)
     recordingDriver_.startSampleTimer();
 }
 
+CTavView::~CTavView() {
+    doc_.alarms().setView(nullptr);
+}
+
 void CTavView::registerRecordingCommands() {
     CommandRouter& commands = frame_.commands();
     RecordingControl& recording = doc_.recording();

@@ -26,6 +26,8 @@ public:
     static constexpr int kScrollStripHeightUnits = 13;
 
     explicit CTavView(CMainFrame& frame);
+    // The document outlives the view: it is left showing its alarms nowhere.
+    ~CTavView() override;
 
     CGraphBar* graphBar() const { return graphBar_; }
     CAlarmPanel* alarmPanel() const { return alarmPanel_; }
