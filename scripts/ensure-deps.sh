@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-liberation2 xvfb xauth
+    fonts-liberation2 xvfb xauth clang-format
     poppler-utils
 )
 

@@ -1,32 +1,25 @@
 #!/usr/bin/env bash
 # Fuzzes a parser with libFuzzer, AddressSanitizer and UBSan (needs clang).
+# The checked-in corpus (tests/fuzz/corpus for the decoder, tests/fuzz/corpus-datafile
+# for the data file reader) seeds the run; new finds go to build-fuzz/. An input
+# worth keeping is copied into the checked-in corpus, where every test run replays it.
 # Usage: scripts/fuzz.sh [SECONDS] [decoder|datafile]   (default 60 seconds, decoder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-fuzz"
-target="${2:-decoder}"
-case "$target" in
-decoder)
-    harness=frame_decoder_fuzz
-    sources=("$root/src/meter/frame_decoder.cpp" "$root/src/meter/reading_applier.cpp"
-        "$root/src/common/value_format.cpp")
-    corpus="$out/corpus"
-    maxLen=2048
-    ;;
-datafile)
-    harness=data_file_fuzz
-    sources=("$root/src/files/data_file.cpp" "$root/src/files/saved_recording.cpp"
-        "$root/src/files/text_export.cpp" "$root/src/common/local_time.cpp"
-        "$root/src/common/value_format.cpp" "$root/src/realtime/live_sample_store.cpp")
-    corpus="$out/corpus-datafile"
-    maxLen=4096
-    ;;
+case "${2:-decoder}" in
+decoder) harness=frame_decoder_fuzz corpus=corpus maxLen=2048 ;;
+datafile) harness=data_file_fuzz corpus=corpus-datafile maxLen=4096 ;;
 *)
     echo "usage: $0 [SECONDS] [decoder|datafile]" >&2
     exit 2
     ;;
 esac
-mkdir -p "$corpus"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root/src" "$root/tests/fuzz/$harness.cpp" "${sources[@]}" -o "$out/$harness"
-"$out/$harness" -max_total_time="${1:-60}" -max_len="$maxLen" "$corpus"
+if [ ! -f "$out/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQUELM_FUZZ=ON -DQUELM_SANITIZE=ON -DQUELM_BUILD_BENCH=OFF
+fi
+cmake --build "$out" --target "$harness"
+mkdir -p "$out/$corpus"
+"$out/$harness" -max_total_time="${1:-60}" -max_len="$maxLen" "$out/$corpus" \
+    "$root/tests/fuzz/$corpus"

@@ -2,8 +2,8 @@
 // The six alarm indicators of the alarm panel: where they are, and the colour
 // each shows as paints and its own blink timer's ticks go by.
 
+#include "alarms/alarm_rules.h"
 #include "common/rgb.h"
-#include "meter/meter_reading.h"
 
 #include <array>
 #include <cstddef>

@@ -17,11 +17,6 @@ constexpr LimitRange kIrTLowLeavingRange{-60.0f, 500.0f};
 
 constexpr const char* kLimitFormat = "%.1f";
 
-constexpr std::array<Setting, kLimitFieldCount> kSettings = {
-    Setting::AirTHigh, Setting::IrTHigh, Setting::AirVHigh,
-    Setting::AirTLow,  Setting::IrTLow,  Setting::AirVLow,
-};
-
 } // namespace
 
 LimitRange channelRange(LimitField field) {
@@ -54,16 +49,8 @@ LimitField partnerLimit(LimitField field) {
     return static_cast<LimitField>(i < kHalf ? i + kHalf : i - kHalf);
 }
 
-Setting settingOf(LimitField field) {
-    return kSettings[static_cast<std::size_t>(field)];
-}
-
 AlarmLimitSet::AlarmLimitSet() {
-    LimitTexts defaults;
-    for (std::size_t i = 0; i < kLimitFieldCount; ++i) {
-        defaults[i] = settingDefinition(kSettings[i]).fallback;
-    }
-    load(defaults);
+    load(defaultAlarmLimitTexts());
 }
 
 void AlarmLimitSet::load(const LimitTexts& stored) {
@@ -103,14 +90,6 @@ AlarmLimits AlarmLimitSet::limits() const {
         limit(LimitField::AirTHigh), limit(LimitField::IrTHigh), limit(LimitField::AirVHigh),
         limit(LimitField::AirTLow),  limit(LimitField::IrTLow),  limit(LimitField::AirVLow),
     };
-}
-
-LimitTexts readAlarmLimitTexts(const SettingsFile& settings) {
-    LimitTexts texts;
-    for (std::size_t i = 0; i < kLimitFieldCount; ++i) {
-        texts[i] = settings.readText(kSettings[i]);
-    }
-    return texts;
 }
 
 } // namespace quelm

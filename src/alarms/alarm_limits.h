@@ -3,19 +3,14 @@
 // against and the text its field shows and the settings file keeps. Spinning,
 // typing and leaving a field change them by the rules below; nothing else does.
 
-#include "files/settings_file.h"
-#include "meter/meter_reading.h"
+#include "alarms/alarm_rules.h"
+#include "files/limit_settings.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 
 namespace quelm {
-
-// In the order the settings file stores them.
-enum class LimitField : std::size_t { AirTHigh, IrTHigh, AirVHigh, AirTLow, IrTLow, AirVLow };
-inline constexpr std::size_t kLimitFieldCount = 6;
-using LimitTexts = std::array<std::string, kLimitFieldCount>;
 
 struct LimitRange {
     float lowest;
@@ -30,7 +25,6 @@ LimitRange leavingRange(LimitField field);
 bool isHighLimit(LimitField field);
 // The high limit of a low field's channel and the other way round.
 LimitField partnerLimit(LimitField field);
-Setting settingOf(LimitField field);
 
 class AlarmLimitSet {
 public:
@@ -66,8 +60,5 @@ private:
     std::array<float, kLimitFieldCount> limits_{};
     LimitTexts texts_;
 };
-
-// The six limit texts from the settings file, defaults where a key is absent.
-LimitTexts readAlarmLimitTexts(const SettingsFile& settings);
 
 } // namespace quelm

@@ -3,8 +3,8 @@
 #include "alarms/alarm_indicators_draw.h"
 #include "alarms/spin_button.h"
 #include "common/font_row_draw.h"
+#include "common/numeric_edit.h"
 #include "common/panel_style_qt.h"
-#include "meter/numeric_edit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -129,10 +129,6 @@ void CAlarmPanel::connectField(LimitField field) {
 
 QSize CAlarmPanel::sizeHint() const {
     return QSize(dialogUnitsToPixels(kWidthUnits), dialogUnitsToPixels(kHeightUnits));
-}
-
-AlarmLimits CAlarmPanel::alarmLimits() const {
-    return limits_.limits();
 }
 
 void CAlarmPanel::showExtremes(const ExtremeTexts& texts) {

@@ -5,7 +5,7 @@
 
 #include "alarms/alarm_indicators.h"
 #include "alarms/alarm_limits.h"
-#include "meter/reading_sinks.h"
+#include "alarms/alarm_monitor.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -19,7 +19,7 @@ namespace quelm {
 class CNumericEdit;
 class CSpinButton;
 
-class CAlarmPanel : public QWidget, public AlarmPanelSink {
+class CAlarmPanel : public QWidget, public AlarmView {
     Q_OBJECT
 public:
     // Template size in dialog units.
@@ -32,8 +32,7 @@ public:
 
     QSize sizeHint() const override;
 
-    // AlarmPanelSink: the decoder's side.
-    AlarmLimits alarmLimits() const override;
+    // AlarmView: the alarm monitor's side.
     void showExtremes(const ExtremeTexts& texts) override;
     void alarmFlagsChanged(const AlarmFlags& flags) override;
 

@@ -5,6 +5,7 @@
 #include "app/port_menu_source.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
+#include "meter/meter_link.h"
 #include "meter/port_setup_dialog.h"
 #include "resources/menu_table.h"
 #include "resources/program_icon_draw.h"
@@ -27,7 +28,7 @@ const QString kCaption = QStringLiteral("Quelm");
 const QString kScrollLockIndicator = QStringLiteral("SCRL");
 const QColor kStripColor(0xD9, 0xDA, 0xD4);
 const QSize kToolButtonSize(27, 20);
-constexpr int kFixedPortCount = 4;
+constexpr int kFixedPortCount = MeterLink::kFixedPortCount;
 constexpr int kTextFontPoints = 10;
 
 QFont makeTextFont() {

@@ -18,8 +18,8 @@ namespace quelm {
 //        1. the document's RecordingControl: staging slot, fresh-store handshake
 //        2. the meter panel: the sixteen display texts
 //        3. the graph bar: the battery read-out
-//        4. the alarm panel: extreme texts, alarm flags when they change,
-//           against the document's alarm limits
+//        4. the document's AlarmMonitor: extreme texts and alarm flags against
+//           the document's limits, shown by the alarm panel (flags when they change)
 //        5. the recording's capacity check, frame or not
 //   -> the link goes online (keep-alive at the next tick, port commands locked)
 //   -> the session's listeners: this bridge refreshes the commands' state, after
@@ -31,7 +31,7 @@ MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& opti
       linkQt_(options, doc_.reading()) {
     doc_.reading().setSinks({.recording = &doc_.recording(),
                              .display = &panel_,
-                             .alarms = view_.alarmPanel(),
+                             .alarms = &doc_.alarms(),
                              .battery = view_.graphBar()});
     linkQt_.session().addListener(*this);
 

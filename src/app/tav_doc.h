@@ -1,7 +1,7 @@
 #pragma once
 // The document of the single-document program: it owns the live data. The
-// settings file, the decoder with its display unit state, running extremes and
-// alarm flags, the live sample store with its recording control, the live
+// settings file, the decoder with its display unit state and running extremes,
+// the alarm flags, the live sample store with its recording control, the live
 // graph's channel choice and Y scale, the six alarm limits, and the saved
 // recordings of the "Graph" window. Views and
 // panels hold references to these and paint them; they refresh through the
@@ -9,6 +9,7 @@
 // recording).
 
 #include "alarms/alarm_limits.h"
+#include "alarms/alarm_monitor.h"
 #include "files/settings_file.h"
 #include "logger/logger_review.h"
 #include "meter/reading_applier.h"
@@ -52,6 +53,9 @@ public:
 
     AlarmLimitSet& alarmLimits() { return alarmLimits_; }
     const AlarmLimitSet& alarmLimits() const { return alarmLimits_; }
+    // Extreme texts and alarm flags, against the limits above.
+    AlarmMonitor& alarms() { return alarms_; }
+    const AlarmMonitor& alarms() const { return alarms_; }
 
     // The "Graph" window's store, shown record, flags, zoom and tables; they
     // outlive the window.
@@ -69,6 +73,7 @@ private:
     GraphChannels channels_;
     YScale yScale_;
     AlarmLimitSet alarmLimits_;
+    AlarmMonitor alarms_{[this] { return alarmLimits_.limits(); }};
     LoggerReview logger_;
     std::vector<ViewRefresher> views_;
 };

@@ -7,6 +7,7 @@
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 #include "realtime/live_graph_view_qt.h"
+#include "realtime/recording_snapshot.h"
 #include "report/report_printer_qt.h"
 
 #include <QDateTime>
@@ -25,13 +26,16 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 
 CTavView::CTavView(CMainFrame& frame)
     : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()),
-      saveCommand_(doc_.store(), doc_.reading().state().units, doc_.yScale(), doc_.settings(),
-                   savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
+      saveCommand_([this] {
+          return recordingFromStore(doc_.store(), doc_.reading().state().units, doc_.yScale());
+      },
+                   doc_.settings(), savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("realTimeView"));
     // The panels are children of the frame, so they are placed in its client coordinates.
     graphBar_ =
         new CGraphBar(doc_.recording(), doc_.channels(), doc_.yScale(), doc_.settings(), &frame);
     alarmPanel_ = new CAlarmPanel(doc_.alarmLimits(), &frame);
+    doc_.alarms().setView(alarmPanel_);
     meterPanel_ = new CMeterPanel(&frame);
     scrollStrip_ = new CScrollStrip(&frame);
     liveGraph_ = new LiveGraphView(*this, doc_.store(), doc_.reading().state().units,
@@ -52,6 +56,10 @@ CTavView::CTavView(CMainFrame& frame)
     registerLoggerCommands();
     registerPrintCommand();
     recordingDriver_.startSampleTimer();
+}
+
+CTavView::~CTavView() {
+    doc_.alarms().setView(nullptr);
 }
 
 void CTavView::connectLiveGraph() {

@@ -27,15 +27,13 @@ class LiveGraphView;
 class CTavView : public QWidget {
     Q_OBJECT
 public:
-    // Graph bar, alarm panel and scroll strip sizes in dialog units.
-    static constexpr int kGraphBarWidthUnits = 359;
-    static constexpr int kGraphBarHeightUnits = 47;
-    static constexpr int kAlarmPanelWidthUnits = 431;
-    static constexpr int kAlarmPanelHeightUnits = 47;
+    // Scroll strip size in dialog units.
     static constexpr int kScrollStripWidthUnits = 402;
     static constexpr int kScrollStripHeightUnits = 13;
 
     explicit CTavView(CMainFrame& frame);
+    // The document outlives the view: it is left showing its alarms nowhere.
+    ~CTavView() override;
 
     CGraphBar* graphBar() const { return graphBar_; }
     CAlarmPanel* alarmPanel() const { return alarmPanel_; }

@@ -2,7 +2,7 @@
 // What the graph bar, the alarm panel and their dialogs share: positions in
 // dialog units and the panels' colours.
 
-#include "app/dialog_units.h"
+#include "common/dialog_units.h"
 #include "common/rgb.h"
 
 #include <QColor>

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace quelm::fmt {
@@ -13,12 +14,41 @@ namespace {
 constexpr float kFahrenheitScale = 1.8f;
 constexpr float kFahrenheitOffset = 32.0f;
 constexpr double kHalfTenth = 0.05;
-constexpr float kFlowTwoDecimals = 10.0f;
-constexpr float kFlowOneDecimal = 100.0f;
-constexpr float kFlowNoDecimals = 1000.0f;
+constexpr std::size_t kFourDigits = 4;
+
+// One rung of the flow ladder: from this value up, this many decimals.
+struct FlowRung {
+    float from;
+    const char* format;
+    double halfUnit; // half the last shown digit
+    float perUnit;   // units of the last digit in one
+    float unit;      // the last digit's unit
+};
+
+// The flow ladder, highest rung first; the last takes everything below 10.
+constexpr FlowRung kFlowLadder[] = {
+    {1000.0f, "%.0f", 0.5, 1.0f, 1.0f},
+    {100.0f, "%.1f", 0.05, 10.0f, 0.1f},
+    {10.0f, "%.2f", 0.005, 100.0f, 0.01f},
+    {0.0f, "%.3f", 0.0005, 1000.0f, 0.001f},
+};
+constexpr const FlowRung& kFlowFourDigits = kFlowLadder[0];
+
+const FlowRung& flowRung(float value) {
+    for (const FlowRung& rung : kFlowLadder) {
+        if (value >= rung.from) {
+            return rung;
+        }
+    }
+    return std::end(kFlowLadder)[-1];
+}
+
 } // namespace
 
 std::string printfValue(const char* format, double value) {
+    if (!std::isfinite(value)) {
+        return kMissing;
+    }
     char buffer[512];
     const int n = std::snprintf(buffer, sizeof buffer, format, value);
     if (n < 0) {
@@ -103,16 +133,7 @@ std::string airVelocityText(float metresPerSecond, float velocityFactor) {
 }
 
 const char* flowFormat(float value) {
-    if (value >= kFlowNoDecimals) {
-        return "%.0f";
-    }
-    if (value >= kFlowOneDecimal) {
-        return "%.1f";
-    }
-    if (value >= kFlowTwoDecimals) {
-        return "%.2f";
-    }
-    return "%.3f";
+    return flowRung(value).format;
 }
 
 std::string flowText(float value) {
@@ -120,6 +141,40 @@ std::string flowText(float value) {
         return kMissing;
     }
     return printfValue(flowFormat(value), value);
+}
+
+std::string fourDigitText(float value) {
+    return wholeNumberText(value).substr(0, kFourDigits);
+}
+
+std::string wholeNumberText(float value) {
+    return std::isfinite(value) ? printfInt("%d", truncToInt(value)) : std::string(kMissing);
+}
+
+std::string cutOneDecimalText(float value) {
+    return printfValue("%.1f", cutPositive(value, kHalfTenth));
+}
+
+std::string flowDisplayText(float value) {
+    const FlowRung& rung = flowRung(value);
+    if (&rung == &kFlowFourDigits) {
+        return fourDigitText(value);
+    }
+    return printfValue(rung.format, cutPositive(value, rung.halfUnit));
+}
+
+float quantiseFlow(float value) {
+    // Rung by rung from the lowest: a value the cut lifts onto the next rung
+    // is cut again there.
+    constexpr std::size_t rungs = std::size(kFlowLadder);
+    for (std::size_t i = rungs; i-- > 0;) {
+        const FlowRung& rung = kFlowLadder[i];
+        const bool belowNext = i == 0 || value < kFlowLadder[i - 1].from;
+        if (value >= rung.from && belowNext) {
+            value = static_cast<float>(truncToInt(value * rung.perUnit)) * rung.unit;
+        }
+    }
+    return value;
 }
 
 // --- The "Graph" window's read-out row -------------------------------------

@@ -14,6 +14,7 @@ namespace quelm::fmt {
 inline constexpr const char* kMissing = "----";
 
 // printf-style formatting of one value (a float is widened to double first).
+// A value that is not finite gives kMissing: no text shows "nan" or "inf".
 std::string printfValue(const char* format, double value);
 std::string printfInt(const char* format, int value);
 
@@ -41,6 +42,19 @@ std::string flowText(float value); // "%.3f" < 10, "%.2f" < 100, "%.1f" < 1000, 
 // Printf format of the flow ladder for a value of 0 or more.
 const char* flowFormat(float value);
 
+// The meter's own display texts.
+// "%d" of the value truncated toward zero, cut to its first four characters.
+std::string fourDigitText(float value);
+// "%d" of the value truncated toward zero; kMissing when it is not finite.
+std::string wholeNumberText(float value);
+// "%.1f", the last digit cut rather than rounded for positive values.
+std::string cutOneDecimalText(float value);
+// A flow on the meter's display: the flow ladder with the last shown digit
+// cut, four digits from 1000 up.
+std::string flowDisplayText(float value);
+// A flow cut to the ladder's resolution; negative values stay. Truncation
+// saturates, so huge or infinite values cannot overflow.
+float quantiseFlow(float value);
 // --- The "Graph" window's read-out row -------------------------------------
 
 // Shown in the read-out row for a value that holds no reading.

@@ -2,8 +2,7 @@
 // What the settings file gets at every close of the main window, before the save
 // question and whatever its answer.
 
-#include "alarms/alarm_limits.h"
-#include "files/settings_file.h"
+#include "files/limit_settings.h"
 
 namespace quelm {
 

@@ -7,7 +7,7 @@
 
 #include "common/status.h"
 #include "files/saved_recording.h"
-#include "logger/logger_record.h"
+#include "common/logger_record.h"
 
 #include <cstdint>
 #include <filesystem>

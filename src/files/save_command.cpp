@@ -38,10 +38,9 @@ Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRec
     return writeBytes(dataPath, encodeDataFile(recording));
 }
 
-SaveCommand::SaveCommand(const LiveSampleStore& store, const DisplayUnitState& units,
-                         const YScale& yScale, const SettingsFile& settings, SavePrompts& prompts,
+SaveCommand::SaveCommand(Snapshot recording, const SettingsFile& settings, SavePrompts& prompts,
                          Clock now)
-    : store_(store), units_(units), yScale_(yScale), settings_(settings), prompts_(prompts),
+    : recording_(std::move(recording)), settings_(settings), prompts_(prompts),
       now_(std::move(now)) {}
 
 std::optional<std::filesystem::path> SaveCommand::askPath() {
@@ -72,7 +71,7 @@ SaveOutcome SaveCommand::run() {
     Status saved = Status::success();
     {
         WaitScope wait(prompts_);
-        saved = writeRecordingFiles(*path, recordingFromStore(store_, units_, yScale_));
+        saved = writeRecordingFiles(*path, recording_());
     }
     if (!saved) {
         prompts_.showFailure(std::string(kSaveFailedMessage) + "\n\n" + saved.reason());

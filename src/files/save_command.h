@@ -46,8 +46,10 @@ public:
     // Whole seconds since 1970.
     using Clock = std::function<std::int64_t()>;
 
-    SaveCommand(const LiveSampleStore& store, const DisplayUnitState& units, const YScale& yScale,
-                const SettingsFile& settings, SavePrompts& prompts, Clock now);
+    // The recording as it stands, taken once a path is chosen.
+    using Snapshot = std::function<SavedRecording()>;
+
+    SaveCommand(Snapshot recording, const SettingsFile& settings, SavePrompts& prompts, Clock now);
 
     // The whole command; the recording is taken as it stands once a path is chosen.
     SaveOutcome run();
@@ -56,9 +58,7 @@ private:
     // The chosen path with the default extension, once replacing it is agreed.
     std::optional<std::filesystem::path> askPath();
 
-    const LiveSampleStore& store_;
-    const DisplayUnitState& units_;
-    const YScale& yScale_;
+    Snapshot recording_;
     const SettingsFile& settings_;
     SavePrompts& prompts_;
     Clock now_;

@@ -3,15 +3,19 @@
 // display units and Y scale of the moment, or a record read from a data file.
 
 #include "common/channels.h"
-#include "logger/logger_record.h"
+#include "common/logger_record.h"
 #include "meter/meter_reading.h"
-#include "realtime/live_sample_store.h"
-#include "realtime/y_scale.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace quelm {
+
+// The Y axis a recording is saved with, as values (not list positions).
+struct SavedYScale {
+    std::int32_t yGain = 0;
+    std::int32_t yOffset = 0;
+};
 
 struct SavedRecording {
     // Per sample, AirT, IRT, AirV, CFM, CMM as stored: Celsius, m/s, CFM, CMM.
@@ -21,13 +25,8 @@ struct SavedRecording {
     // Whole seconds between two samples.
     std::int32_t sampleRate = 0;
     DisplayUnitState units;
-    YScale yScale;
+    SavedYScale yScale;
 };
-
-// The committed samples of the live store; the interval is the sample period
-// in whole seconds, truncated.
-SavedRecording recordingFromStore(const LiveSampleStore& store, const DisplayUnitState& units,
-                                  const YScale& yScale);
 
 // A record read from a data file. Its start is its stored local calendar
 // fields; fields that name no moment give 0.

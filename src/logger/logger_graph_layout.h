@@ -8,7 +8,7 @@
 // handlers find any sample's position by arithmetic.
 
 #include "common/channels.h"
-#include "logger/logger_record.h"
+#include "common/logger_record.h"
 
 #include <array>
 #include <cstdint>

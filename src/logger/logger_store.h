@@ -2,7 +2,7 @@
 // The table of loaded recordings behind the "Graph" window's list, and the
 // flags the window shares with the main frame.
 
-#include "logger/logger_record.h"
+#include "common/logger_record.h"
 
 #include <array>
 #include <memory>

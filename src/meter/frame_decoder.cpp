@@ -13,11 +13,11 @@ namespace quelm {
 
 namespace {
 
-using fmt::printfInt;
 using fmt::printfValue;
 
 constexpr float kMainValueFourDigits = 1000.0f;
-constexpr std::size_t kFourDigits = 4;
+constexpr float kAreaTwoDecimals = 10.0f;
+constexpr float kAreaOneDecimal = 100.0f;
 
 constexpr const char* kFiveBlanks = "     ";
 constexpr const char* kTwoBlanks = "  ";
@@ -28,17 +28,36 @@ public:
 
     bool bit(frame::Bit b) const { return (bytes_[b.byte] >> b.bit) & 1u; }
     std::uint8_t byte(std::size_t offset) const { return bytes_[offset]; }
-    float real(std::size_t offset) const {
-        const std::uint32_t raw = static_cast<std::uint32_t>(bytes_[offset]) |
-                                  static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
-                                  static_cast<std::uint32_t>(bytes_[offset + 2]) << 16 |
-                                  static_cast<std::uint32_t>(bytes_[offset + 3]) << 24;
-        return std::bit_cast<float>(raw);
-    }
+    float real(std::size_t offset) const { return frame::readReal(bytes_, offset); }
 
 private:
     std::span<const std::uint8_t> bytes_;
 };
+
+// What the display shows as a whole: a temperature, a flow, or the area being set.
+struct FrameModes {
+    bool temperature = false;
+    bool flow = false;
+    bool area = false;
+};
+
+FrameModes readModes(const FrameView& f) {
+    return {f.bit(frame::kTempModeC) || f.bit(frame::kTempModeF),
+            f.bit(frame::kUnitCfm) || f.bit(frame::kUnitCmm), f.bit(frame::kAreaMode)};
+}
+
+// The floats of the frame that are not channels.
+struct DisplayValues {
+    float upper;
+    float upperCount;
+    float main;
+};
+
+DisplayValues readDisplayValues(const FrameView& f) {
+    return {f.real(frame::kUpperValue), f.real(frame::kUpperCount), f.real(frame::kMainValue)};
+}
+
+// ---- Stage: units ----
 
 void setVelocityUnit(DisplayUnitState& units, VelocityUnit unit) {
     units.velocityUnitIndex = unit;
@@ -46,7 +65,9 @@ void setVelocityUnit(DisplayUnitState& units, VelocityUnit unit) {
     units.velocityFactor = kVelocityUnits[unit].factor;
 }
 
-void applyUnitBits(const FrameView& f, DisplayUnitState& units, std::string& mainUnitText) {
+// The display unit state after this frame, and the unit beside the main value.
+void applyUnitBits(const FrameView& f, const FrameModes& modes, DisplayUnitState& units,
+                   std::string& mainUnitText) {
     if (f.bit(frame::kFahrenheit) || f.bit(frame::kTempModeF)) {
         units.tempInF = 1;
         units.tempUnitText = "F";
@@ -75,15 +96,58 @@ void applyUnitBits(const FrameView& f, DisplayUnitState& units, std::string& mai
         {frame::kUnitFt2, "ft"},
         {frame::kUnitM2, "m"},
     };
+    bool mainUnitSet = false;
     for (const auto& [bit, text] : mainUnitBits) {
         if (f.bit(bit)) {
             if (units.velocityUnitIndex == NoVelocityUnit) {
                 setVelocityUnit(units, MetresPerSecond);
             }
             mainUnitText = text;
+            mainUnitSet = true;
         }
     }
+    if (!mainUnitSet) {
+        mainUnitText = units.velocityUnitText;
+    }
+    if (modes.temperature) {
+        mainUnitText = units.tempUnitText;
+    }
 }
+
+// ---- Stage: channels ----
+
+// The three measured channels as the frame gives them, before validation.
+ChannelValues readChannels(const FrameView& f, const FrameModes& modes, const DisplayValues& v,
+                           std::uint8_t& irSettlingCount) {
+    ChannelValues slot{};
+    slot[AirT] = modes.temperature ? kNoData : f.real(frame::kAirT);
+    slot[AirV] = modes.temperature ? kNoData : f.real(frame::kAirV);
+
+    float ir = f.real(frame::kIrT);
+    if (ir == frame::kIrOverRangeCode) {
+        ir = kIrOverRange;
+    } else if (ir == frame::kIrUnderRangeCode) {
+        ir = kIrUnderRange;
+    }
+    // After an invalid IR reading the sensor needs two readings to settle.
+    if (ir < kLowestTemperature) {
+        irSettlingCount = 0;
+    } else if (ir > kLowestTemperature && irSettlingCount < DecoderState::kSettledCount) {
+        ir = kNoData;
+        ++irSettlingCount;
+    }
+    slot[IrT] = ir;
+    if (!(v.upperCount < 0.0f)) {
+        slot[IrT] = kNoData; // the upper line shows a count, not the IR temperature
+    }
+    if (v.upper == frame::kNoProbe) {
+        slot[AirT] = kNoData;
+        slot[AirV] = kNoData;
+    }
+    return slot;
+}
+
+// ---- Stage: texts ----
 
 void applyAnnunciators(const FrameView& f, DisplayTexts& t) {
     t.upperHold = "    ";
@@ -123,52 +187,28 @@ void applyAnnunciators(const FrameView& f, DisplayTexts& t) {
     }
 }
 
-// "%d" of the value truncated toward zero, cut to its first four characters.
-std::string fourDigitText(float value) {
-    return printfInt("%d", fmt::truncToInt(value)).substr(0, kFourDigits);
-}
-
-// "%.1f", with the last digit cut rather than rounded for positive values.
-std::string cutOneDecimal(float value) {
-    return printfValue("%.1f", fmt::cutPositive(value, 0.05));
-}
-
-std::string flowMainText(float m) {
-    std::string text = printfValue("%.3f", m);
-    if (m > 0.0005) {
-        text = printfValue("%.3f", m - 0.0005);
-    }
-    if (m >= 10.0f) {
-        text = printfValue("%.2f", m - 0.005);
-    }
-    if (m >= 100.0f) {
-        text = printfValue("%.1f", m - 0.05);
-    }
-    if (m >= kMainValueFourDigits) {
-        text = fourDigitText(m);
-    }
-    return text;
-}
-
 // While the user sets the area, the thousands of the main value tell how many
 // leading zeros the meter shows. Lowers w by those thousands.
 std::string areaMainText(float& w) {
+    using frame::kAreaLeadingZero1;
+    using frame::kAreaLeadingZero2;
+    using frame::kAreaLeadingZero3;
     std::string text = printfValue("%.3f", w);
-    if (w >= 10.0f && w < 1000.0f) {
+    if (w >= kAreaTwoDecimals && w < kAreaLeadingZero1) {
         text = printfValue("%.2f", w);
     }
-    if (w >= 100.0f && w < 1000.0f) {
+    if (w >= kAreaOneDecimal && w < kAreaLeadingZero1) {
         text = printfValue("%.1f", w);
     }
-    if (w >= 1000.0f && w < 2000.0f) {
-        w -= 1000.0f;
+    if (w >= kAreaLeadingZero1 && w < kAreaLeadingZero2) {
+        w -= kAreaLeadingZero1;
         text = w < 1.0f ? printfValue("%.3f", w) : printfValue("0%.2f", w);
         if (w >= 10.0f) {
             text = printfValue("0%.1f", w);
         }
     }
-    if (w >= 2000.0f && w < 3000.0f) {
-        w -= 2000.0f;
+    if (w >= kAreaLeadingZero2 && w < kAreaLeadingZero3) {
+        w -= kAreaLeadingZero2;
         if (w < 0.1) {
             text = printfValue("%.3f", w);
         }
@@ -179,8 +219,8 @@ std::string areaMainText(float& w) {
             text = printfValue("00%.1f", w);
         }
     }
-    if (w >= 3000.0f) {
-        w -= 3000.0f;
+    if (w >= kAreaLeadingZero3) {
+        w -= kAreaLeadingZero3;
         if (w < 0.01) {
             text = printfValue("%.3f", w - 0.001);
             if (w < 0.002) {
@@ -204,37 +244,86 @@ std::string areaMainText(float& w) {
     return text;
 }
 
-// Cuts a flow to the meter's resolution. Truncation saturates, so huge or
-// infinite values cannot overflow the integer.
-float quantiseFlow(float x) {
-    if (x >= 0.0f && x < 10.0f) {
-        x = static_cast<float>(fmt::truncToInt(x * 1000.0f)) * 0.001f;
+// The sixteen display texts of the frame, in the units after it.
+DisplayTexts displayTexts(const FrameView& f, const FrameModes& modes, const DisplayValues& v,
+                          const DisplayUnitState& units, const std::string& mainUnitText) {
+    DisplayTexts t;
+    applyAnnunciators(f, t);
+
+    t.upperValue = printfValue("%.1f", v.upper);
+    t.tempLabel = units.tempUnitText;
+    t.upperCount = v.upperCount < 0.0f ? kFiveBlanks : fmt::wholeNumberText(v.upperCount);
+
+    const float m = v.main;
+    t.mainValue = fmt::cutOneDecimalText(m);
+    if (units.velocityUnitIndex == MetresPerSecond) {
+        t.mainValue = printfValue("%.2f", m);
     }
-    if (x >= 10.0f && x < 100.0f) {
-        x = static_cast<float>(fmt::truncToInt(x * 100.0f)) * 0.01f;
+    if (units.velocityUnitIndex == FeetPerMinute && m >= kMainValueFourDigits) {
+        t.mainValue = fmt::fourDigitText(m);
     }
-    if (x >= 100.0f && x < 1000.0f) {
-        x = static_cast<float>(fmt::truncToInt(x * 10.0f)) * 0.1f;
+    if (modes.flow) {
+        t.mainValue = fmt::flowDisplayText(m);
     }
-    if (x >= 1000.0f) {
-        x = static_cast<float>(fmt::truncToInt(x));
+    if (v.upper == frame::kNoProbe) {
+        t.upperValue = fmt::kMissing;
+        t.mainValue = fmt::kMissing;
     }
-    return x;
+    float working = m;
+    if (modes.area) {
+        t.mainValue = areaMainText(working);
+    }
+    if (modes.temperature) {
+        t.upperValue = kFiveBlanks;
+        t.upperCount = kFiveBlanks;
+        t.tempLabel = kTwoBlanks;
+        t.mainValue = fmt::cutOneDecimalText(working);
+    }
+    if (f.bit(frame::kUnderRange)) {
+        t.mainValue = "-OL";
+    }
+    if (f.bit(frame::kOverRange)) {
+        t.mainValue = "+OL";
+    }
+    if (modes.area) {
+        t.upperValue = kFiveBlanks;
+        t.tempLabel = kTwoBlanks;
+        t.mode = "AREA";
+    }
+    t.mainUnit = mainUnitText;
+    return t;
 }
 
+// ---- Stage: validation and flows ----
+
 // A value that is not a reading becomes the no-data marker. NaN and infinities
-// are not readings either: they would poison the graph, the files and the alarms.
+// are not readings either: they would poison the graph, the files and the
+// alarms; nor is a value too large to show in every unit.
 float validTemperature(float v) {
-    return std::isfinite(v) && v >= kLowestTemperature ? v : kNoData;
+    return std::isfinite(v) && v >= kLowestTemperature && std::isfinite(fmt::toFahrenheit(v))
+               ? v
+               : kNoData;
 }
 
 float validVelocity(float v) {
-    return std::isfinite(v) && v >= 0.0f ? v : kNoData;
+    return std::isfinite(v) && v >= 0.0f && std::isfinite(v * kLargestVelocityFactor) ? v : kNoData;
 }
 
 float flowReading(float raw) {
-    return std::isfinite(raw) ? quantiseFlow(raw) : kNoData;
+    return std::isfinite(raw) ? fmt::quantiseFlow(raw) : kNoData;
 }
+
+void validateAndAddFlows(ChannelValues& slot, float areaFt2, float areaM2) {
+    slot[AirT] = validTemperature(slot[AirT]);
+    slot[IrT] = validTemperature(slot[IrT]);
+    slot[AirV] = validVelocity(slot[AirV]);
+    const bool haveVelocity = slot[AirV] >= 0.0f;
+    slot[Cfm] = haveVelocity ? flowReading(areaFt2 * slot[AirV] * kFeetPerMinutePerMetrePerSecond)
+                             : kNoData;
+    slot[Cmm] = haveVelocity ? flowReading(areaM2 * slot[AirV] * kSecondsPerMinute) : kNoData;
+}
+
+// ---- Stage: extremes ----
 
 void updateExtreme(float v, float& max, float& min) {
     if (max <= v) {
@@ -243,6 +332,12 @@ void updateExtreme(float v, float& max, float& min) {
     if (min >= v && v > kLowestTemperature) {
         min = v;
     }
+}
+
+void updateExtremes(const ChannelValues& slot, RunningExtremes& e) {
+    updateExtreme(slot[AirT], e.airTMax, e.airTMin);
+    updateExtreme(slot[IrT], e.irTMax, e.irTMin);
+    updateExtreme(slot[AirV], e.airVMax, e.airVMin);
 }
 
 } // namespace
@@ -273,117 +368,30 @@ DecodeResult decodeFrame(std::span<const std::uint8_t> bytes, const DecoderState
     }
     const FrameView f(bytes);
     DecoderState& s = result.state;
+    const FrameModes modes = readModes(f);
+    const DisplayValues values = readDisplayValues(f);
+
     MeterReading r;
     for (std::size_t i = 0; i < r.flags.size(); ++i) {
         r.flags[i] = f.byte(frame::kFlags5 + i);
     }
-
-    const bool tempMode = f.bit(frame::kTempModeC) || f.bit(frame::kTempModeF);
-    const bool flowMode = f.bit(frame::kUnitCfm) || f.bit(frame::kUnitCmm);
-    const bool areaMode = f.bit(frame::kAreaMode);
-
-    applyUnitBits(f, s.units, s.mainUnitText);
-
-    const float u = f.real(frame::kUpperValue);
-    const float n = f.real(frame::kUpperCount);
-    const float m = f.real(frame::kMainValue);
-    r.upperValue = u;
-    r.upperCount = n;
-    r.mainValue = m;
+    r.upperValue = values.upper;
+    r.upperCount = values.upperCount;
+    r.mainValue = values.main;
     r.areaFt2 = f.real(frame::kAreaFt2);
     r.areaM2 = f.real(frame::kAreaM2);
-
-    ChannelValues& slot = r.channels;
-    slot[AirT] = tempMode ? kNoData : f.real(frame::kAirT);
-
-    float ir = f.real(frame::kIrT);
-    if (ir == frame::kIrOverRangeCode) {
-        ir = kIrOverRange;
-    } else if (ir == frame::kIrUnderRangeCode) {
-        ir = kIrUnderRange;
-    }
-    // After an invalid IR reading the sensor needs two readings to settle.
-    if (ir < kLowestTemperature) {
-        s.irSettlingCount = 0;
-    } else if (ir > kLowestTemperature && s.irSettlingCount < DecoderState::kSettledCount) {
-        ir = kNoData;
-        ++s.irSettlingCount;
-    }
-    slot[IrT] = ir;
-    slot[AirV] = tempMode ? kNoData : f.real(frame::kAirV);
-
-    DisplayTexts& t = r.texts;
-    applyAnnunciators(f, t);
-
-    t.upperValue = printfValue("%.1f", u);
-    t.tempLabel = s.units.tempUnitText;
-    t.upperCount = printfInt("%d", fmt::truncToInt(n));
-    if (n < 0.0f) {
-        t.upperCount = kFiveBlanks;
-    } else {
-        slot[IrT] = kNoData; // the upper line shows a count, not the IR temperature
-    }
-
-    t.mainValue = cutOneDecimal(m);
-    if (s.units.velocityUnitIndex == MetresPerSecond) {
-        t.mainValue = printfValue("%.2f", m);
-    }
-    if (s.units.velocityUnitIndex == FeetPerMinute && m >= kMainValueFourDigits) {
-        t.mainValue = fourDigitText(m);
-    }
-    if (flowMode) {
-        t.mainValue = flowMainText(m);
-    }
-    if (u == frame::kNoProbe) {
-        t.upperValue = fmt::kMissing;
-        t.mainValue = fmt::kMissing;
-        slot[AirT] = kNoData;
-        slot[AirV] = kNoData;
-    }
-    float working = m;
-    if (areaMode) {
-        t.mainValue = areaMainText(working);
-    }
-    if (!f.bit(frame::kUnitM2) && !f.bit(frame::kUnitFt2) && !flowMode) {
-        s.mainUnitText = s.units.velocityUnitText;
-    }
-    if (tempMode) {
-        t.upperValue = kFiveBlanks;
-        t.upperCount = kFiveBlanks;
-        t.tempLabel = kTwoBlanks;
-        s.mainUnitText = s.units.tempUnitText;
-        t.mainValue = cutOneDecimal(working);
-    }
-    if (f.bit(frame::kUnderRange)) {
-        t.mainValue = "-OL";
-    }
-    if (f.bit(frame::kOverRange)) {
-        t.mainValue = "+OL";
-    }
-    if (areaMode) {
-        t.upperValue = kFiveBlanks;
-        t.tempLabel = kTwoBlanks;
-        t.mode = "AREA";
-        r.areaDigit = f.byte(frame::kAreaDigit);
-    }
-    t.mainUnit = s.mainUnitText;
-    r.areaMode = areaMode;
+    r.areaMode = modes.area;
+    r.areaDigit = modes.area ? f.byte(frame::kAreaDigit) : 0;
     r.batteryText = f.bit(frame::kBatteryLow) ? "Low" : "Normal";
     r.backlight = f.bit(frame::kBacklight);
 
-    slot[AirT] = validTemperature(slot[AirT]);
-    slot[IrT] = validTemperature(slot[IrT]);
-    slot[AirV] = validVelocity(slot[AirV]);
-    const bool haveVelocity = slot[AirV] >= 0.0f;
-    slot[Cfm] = haveVelocity ? flowReading(r.areaFt2 * slot[AirV] * kFeetPerMinutePerMetrePerSecond)
-                             : kNoData;
-    slot[Cmm] = haveVelocity ? flowReading(r.areaM2 * slot[AirV] * kSecondsPerMinute) : kNoData;
-
-    updateExtreme(slot[AirT], s.extremes.airTMax, s.extremes.airTMin);
-    updateExtreme(slot[IrT], s.extremes.irTMax, s.extremes.irTMin);
-    updateExtreme(slot[AirV], s.extremes.airVMax, s.extremes.airVMin);
-
+    applyUnitBits(f, modes, s.units, s.mainUnitText);
     r.units = s.units;
+    r.channels = readChannels(f, modes, values, s.irSettlingCount);
+    r.texts = displayTexts(f, modes, values, s.units, s.mainUnitText);
+    validateAndAddFlows(r.channels, r.areaFt2, r.areaM2);
+    updateExtremes(r.channels, s.extremes);
+
     result.reading = std::move(r);
     return result;
 }
@@ -421,22 +429,6 @@ ExtremeTexts formatExtremes(const RunningExtremes& e, const DisplayUnitState& un
     if (seenMin(e.airVMin))
         t.airVMin = airV(e.airVMin);
     return t;
-}
-
-AlarmFlags evaluateAlarms(const ChannelValues& slot, const DisplayUnitState& units,
-                          const AlarmLimits& limits) {
-    const bool inF = units.tempInF != 0;
-    const float airT = fmt::shownTemperature(slot[AirT], inF);
-    const float irT = fmt::shownTemperature(slot[IrT], inF);
-    const float airV = slot[AirV] * units.velocityFactor;
-    AlarmFlags a;
-    a.airTHigh = airT > limits.airTHigh;
-    a.irTHigh = irT > limits.irTHigh;
-    a.airVHigh = airV > limits.airVHigh;
-    a.airTLow = airT < limits.airTLow && airT > kLowestTemperature;
-    a.irTLow = irT < limits.irTLow && irT > kLowestTemperature;
-    a.airVLow = airV < limits.airVLow && airV >= 0.0f;
-    return a;
 }
 
 } // namespace quelm

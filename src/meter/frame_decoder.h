@@ -25,8 +25,4 @@ DecodeResult decodeFrame(std::span<const std::uint8_t> bytes, const DecoderState
 // Extreme texts for the alarm panel; only extremes that have been seen are formatted.
 ExtremeTexts formatExtremes(const RunningExtremes& extremes, const DisplayUnitState& units);
 
-// Alarm flags of one reading against the six limits, in the shown units.
-AlarmFlags evaluateAlarms(const ChannelValues& slot, const DisplayUnitState& units,
-                          const AlarmLimits& limits);
-
 } // namespace quelm

@@ -3,8 +3,10 @@
 // meter writes it; both take the offsets from here.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace quelm::frame {
 
@@ -72,6 +74,11 @@ inline constexpr Bit kMph{9, 4};
 inline constexpr Bit kOverRange{9, 5};
 inline constexpr Bit kUnderRange{9, 6};
 
+// Main value codes of area mode while the area is set: the thousands tell how
+// many leading zeros the display shows before the digits in the rest.
+inline constexpr float kAreaLeadingZero1 = 1000.0f; // "0d.dd"
+inline constexpr float kAreaLeadingZero2 = 2000.0f; // "00.dd"
+inline constexpr float kAreaLeadingZero3 = 3000.0f; // "00.0d"
 // Main value codes of area mode: an all-zero area with the point in one of three places.
 inline constexpr float kAreaZeroPoint3 = -1.0f; // "0.000"
 inline constexpr float kAreaZeroPoint2 = -2.0f; // "00.00"
@@ -82,5 +89,21 @@ inline constexpr float kNoProbe = -1000.0f;
 // IRT codes for the meter's over- and under-range.
 inline constexpr float kIrOverRangeCode = 99999.0f;
 inline constexpr float kIrUnderRangeCode = -99999.0f;
+
+// The float at an offset: little-endian IEEE-754 single precision.
+inline float readReal(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    std::uint32_t raw = 0;
+    for (std::size_t i = 0; i < sizeof raw; ++i) {
+        raw |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
+    }
+    return std::bit_cast<float>(raw);
+}
+
+inline void writeReal(std::span<std::uint8_t> bytes, std::size_t offset, float value) {
+    const auto raw = std::bit_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < sizeof raw; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(raw >> (8 * i));
+    }
+}
 
 } // namespace quelm::frame

@@ -36,6 +36,10 @@ void TraceWriter::recordWrite(std::span<const std::uint8_t> bytes, bool accepted
     comment(msSinceEpoch, "write " + formatHexLine(bytes) + (accepted ? "" : " (refused)"));
 }
 
+void TraceWriter::recordDrop(std::string_view reason, std::int64_t msSinceEpoch) {
+    comment(msSinceEpoch, "dropped: " + std::string(reason));
+}
+
 void TraceWriter::comment(std::int64_t msSinceEpoch, const std::string& text) {
     out_ << "# " << utcTimestamp(msSinceEpoch) << ' ' << text << '\n' << std::flush;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace quelm {
 
@@ -29,6 +30,8 @@ public:
 
     void recordRead(std::span<const std::uint8_t> bytes, std::int64_t msSinceEpoch);
     void recordWrite(std::span<const std::uint8_t> bytes, bool accepted, std::int64_t msSinceEpoch);
+    // A read that held no frame, written after its hex line.
+    void recordDrop(std::string_view reason, std::int64_t msSinceEpoch);
 
 private:
     void comment(std::int64_t msSinceEpoch, const std::string& text);

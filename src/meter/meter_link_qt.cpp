@@ -14,6 +14,9 @@ MeterLinkQt::MeterLinkQt(const MeterLinkOptions& options, ReadingApplier& applie
         port = tracedPort_.get();
     }
     session_ = std::make_unique<MeterSession>(*port, options.storedPortNumber, applier);
+    if (trace_) {
+        session_->addListener(*this);
+    }
 
     connect(&comm_, &CMSComm::commEventRaised, this,
             [this] { session_->receiveEvent(QDateTime::currentSecsSinceEpoch()); });
@@ -37,6 +40,10 @@ void MeterLinkQt::stop() {
     keepAliveTimer_.stop();
     watchdogTimer_.stop();
     session_->link().closePort();
+}
+
+void MeterLinkQt::readDropped(std::span<const std::uint8_t>, std::string_view reason) {
+    trace_->recordDrop(reason, QDateTime::currentMSecsSinceEpoch());
 }
 
 void MeterLinkQt::watchdogTimeout() {

@@ -26,7 +26,7 @@ struct MeterLinkOptions {
     std::optional<std::filesystem::path> traceFile;
 };
 
-class MeterLinkQt final : public QObject {
+class MeterLinkQt final : public QObject, private SessionListener {
     Q_OBJECT
 
 public:
@@ -51,6 +51,8 @@ public:
 
 private:
     void watchdogTimeout();
+    // The trace says why a read was dropped, after its hex line.
+    void readDropped(std::span<const std::uint8_t> bytes, std::string_view reason) override;
 
     CMSComm comm_;
     std::unique_ptr<TraceWriter> trace_;

@@ -77,27 +77,6 @@ struct ExtremeTexts {
     bool operator==(const ExtremeTexts&) const = default;
 };
 
-// Alarm limits in the units the meter shows.
-struct AlarmLimits {
-    float airTHigh = 140.0f;
-    float irTHigh = 940.0f;
-    float airVHigh = 5900.0f;
-    float airTLow = 0.0f;
-    float irTLow = 0.0f;
-    float airVLow = 0.0f;
-};
-
-struct AlarmFlags {
-    bool airTHigh = false;
-    bool irTHigh = false;
-    bool airVHigh = false;
-    bool airTLow = false;
-    bool irTLow = false;
-    bool airVLow = false;
-
-    bool operator==(const AlarmFlags&) const = default;
-};
-
 // State the decoder carries from one frame to the next.
 struct DecoderState {
     static constexpr std::uint8_t kSettledCount = 2;

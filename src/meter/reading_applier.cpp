@@ -17,16 +17,8 @@ std::optional<MeterReading> ReadingApplier::apply(std::span<const std::uint8_t> 
         if (sinks_.battery) {
             sinks_.battery->showBattery(reading.batteryText);
         }
-        extremeTexts_ = formatExtremes(state_.extremes, state_.units);
-        const AlarmLimits limits = sinks_.alarms ? sinks_.alarms->alarmLimits() : AlarmLimits{};
-        const AlarmFlags flags = evaluateAlarms(reading.channels, state_.units, limits);
-        const bool flagsChanged = !(flags == alarmFlags_);
-        alarmFlags_ = flags;
         if (sinks_.alarms) {
-            sinks_.alarms->showExtremes(extremeTexts_);
-            if (flagsChanged) {
-                sinks_.alarms->alarmFlagsChanged(alarmFlags_);
-            }
+            sinks_.alarms->readingArrived(reading.channels, state_.units, state_.extremes);
         }
     }
     // Every receive event, frame or not, ends with the capacity check.
@@ -43,9 +35,8 @@ void ReadingApplier::stopRecording() {
 }
 
 void ReadingApplier::clearAlarms() {
-    alarmFlags_ = AlarmFlags{};
     if (sinks_.alarms) {
-        sinks_.alarms->alarmFlagsChanged(alarmFlags_);
+        sinks_.alarms->clearAlarms();
     }
 }
 

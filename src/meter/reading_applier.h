@@ -1,7 +1,7 @@
 #pragma once
 // Decodes each receive event and hands the reading to its consumers, in the
-// order the program relies on. Owns the decoder state (display units, IR
-// settling, running extremes) and the six alarm flags.
+// order the program relies on. Owns the decoder state: display units, IR
+// settling and running extremes.
 
 #include "meter/frame_decoder.h"
 #include "meter/reading_sinks.h"
@@ -15,7 +15,7 @@ namespace quelm {
 struct ReadingSinks {
     RecordingSink* recording = nullptr;
     MeterDisplaySink* display = nullptr;
-    AlarmPanelSink* alarms = nullptr;
+    AlarmSink* alarms = nullptr;
     BatterySink* battery = nullptr;
 };
 
@@ -34,14 +34,10 @@ public:
     void stopRecording();
 
     const DecoderState& state() const { return state_; }
-    const AlarmFlags& alarmFlags() const { return alarmFlags_; }
-    const ExtremeTexts& extremeTexts() const { return extremeTexts_; }
 
 private:
     ReadingSinks sinks_;
     DecoderState state_;
-    AlarmFlags alarmFlags_;
-    ExtremeTexts extremeTexts_;
 };
 
 } // namespace quelm

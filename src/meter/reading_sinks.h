@@ -30,13 +30,15 @@ public:
     virtual void showReading(const MeterReading& reading) = 0;
 };
 
-// The alarm and extremes panel.
-class AlarmPanelSink {
+// The alarms: the extremes and the alarm flags follow each reading.
+class AlarmSink {
 public:
-    virtual ~AlarmPanelSink() = default;
-    virtual AlarmLimits alarmLimits() const = 0;
-    virtual void showExtremes(const ExtremeTexts& texts) = 0;
-    virtual void alarmFlagsChanged(const AlarmFlags& flags) = 0;
+    virtual ~AlarmSink() = default;
+    // A frame's channels, the display units after it, and the running extremes.
+    virtual void readingArrived(const ChannelValues& channels, const DisplayUnitState& units,
+                                const RunningExtremes& extremes) = 0;
+    // The link watchdog found no frame for a whole period.
+    virtual void clearAlarms() = 0;
 };
 
 // The graph bar's battery read-out.

@@ -23,6 +23,15 @@ inline constexpr std::array<VelocityUnitRow, 5> kVelocityUnits{{
     {"knots", 1.944f},
 }};
 
+// The factor of the unit that shows a velocity as the largest number.
+inline constexpr float kLargestVelocityFactor = [] {
+    float largest = 0.0f;
+    for (const VelocityUnitRow& row : kVelocityUnits) {
+        largest = row.factor > largest ? row.factor : largest;
+    }
+    return largest;
+}();
+
 // CFM = square feet x feet per minute; CMM = square metres x metres per minute.
 inline constexpr float kFeetPerMinutePerMetrePerSecond = kVelocityUnits[FeetPerMinute].factor;
 inline constexpr float kSecondsPerMinute = 60.0f;

@@ -1,6 +1,6 @@
 #include "realtime/scroll_strip_panel.h"
 
-#include "app/dialog_units.h"
+#include "common/dialog_units.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>

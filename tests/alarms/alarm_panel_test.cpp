@@ -2,7 +2,7 @@
 
 #include "alarms/alarm_indicators_draw.h"
 #include "alarms/spin_button.h"
-#include "meter/numeric_edit.h"
+#include "common/numeric_edit.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +80,8 @@ TEST_F(AlarmPanelTest, AtStartReadoutsEmptySquaresGreyFieldsShowStoredLimits) {
     EXPECT_EQ(panel.limitField(LimitField::AirTHigh)->text(), "150") << "kept as stored";
     EXPECT_EQ(panel.limitField(LimitField::IrTHigh)->text(), "940.0");
     EXPECT_EQ(panel.limitField(LimitField::IrTLow)->text(), "") << "present but empty";
-    EXPECT_FLOAT_EQ(panel.alarmLimits().airTHigh, 150.0f);
-    EXPECT_FLOAT_EQ(panel.alarmLimits().irTLow, 0.0f);
+    EXPECT_FLOAT_EQ(limits.limits().airTHigh, 150.0f);
+    EXPECT_FLOAT_EQ(limits.limits().irTLow, 0.0f);
 
     const QImage image = render(panel);
     for (std::size_t i = 0; i < kIndicatorCount; ++i) {
@@ -142,10 +142,10 @@ TEST_F(AlarmPanelTest, TypingIsUnclampedUntilTheFieldIsLeft) {
     CNumericEdit& field = *panel.limitField(LimitField::AirTHigh);
     clearField(field);
     typeInto(field, "1000");
-    EXPECT_FLOAT_EQ(panel.alarmLimits().airTHigh, 1000.0f);
+    EXPECT_FLOAT_EQ(limits.limits().airTHigh, 1000.0f);
     EXPECT_EQ(panel.limitTexts()[0], "1000");
     leave(field);
-    EXPECT_FLOAT_EQ(panel.alarmLimits().airTHigh, 140.0f);
+    EXPECT_FLOAT_EQ(limits.limits().airTHigh, 140.0f);
     EXPECT_EQ(field.text(), "140.0");
     EXPECT_EQ(panel.limitTexts()[0], "140.0");
 }
@@ -174,7 +174,7 @@ TEST_F(AlarmPanelTest, IrTLowLeftAt600Becomes500ThenSpinsOn) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(&field, &down);
     EXPECT_EQ(field.text(), "500.1");
-    EXPECT_NEAR(panel.alarmLimits().irTLow, 500.1f, 1e-3);
+    EXPECT_NEAR(limits.limits().irTLow, 500.1f, 1e-3);
 }
 
 TEST_F(AlarmPanelTest, ControlsSitAtTheTemplateLayoutWithAttachedSpins) {

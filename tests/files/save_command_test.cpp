@@ -2,6 +2,7 @@
 
 #include "files/data_file.h"
 #include "files/file_filter.h"
+#include "realtime/recording_snapshot.h"
 #include "files/text_export.h"
 
 #include "support/as_ordinary_user.h"
@@ -81,7 +82,8 @@ protected:
     }
 
     SaveCommand command() {
-        return SaveCommand(store_, units_, yScale_, settings_, prompts_, [] { return kNow; });
+        return SaveCommand([this] { return recordingFromStore(store_, units_, yScale_); }, settings_,
+                           prompts_, [] { return kNow; });
     }
 
     std::string expectedDataFile() const {

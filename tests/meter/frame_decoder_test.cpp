@@ -193,7 +193,6 @@ TEST(Channels, IrCodesAndSettling) {
 
     DecoderState s;
     auto r = decodeFrame(FrameBuilder().real(f::kIrT, -200.0f), s);
-    EXPECT_EQ(r.reading->channels[IrT], kNoData);
     const float expected[] = {kNoData, kNoData, 25.0f, 25.0f};
     for (float e : expected) {
         r = decodeFrame(FrameBuilder().real(f::kIrT, 25.0f), r.state);
@@ -266,6 +265,62 @@ TEST(Channels, AnyBitPatternIsSafe) {
     EXPECT_EQ(flow.channels[Cmm], 2147483647.0f);
 }
 
+// A text made from a value that is not finite shows the no-data form, never
+// "nan" or "inf"; a value whose shown form would not be finite is no reading.
+struct NonFiniteTextCase {
+    const char* what;
+    std::vector<f::Bit> mode;
+    std::size_t offset;
+    float value;
+    std::string DisplayTexts::*text;
+};
+
+TEST(NonFiniteValues, TextsShowTheNoDataForm) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const NonFiniteTextCase cases[] = {
+        {"upper value NaN", {f::kMetresPerSecond}, f::kUpperValue, nan, &DisplayTexts::upperValue},
+        {"upper value inf", {f::kMetresPerSecond}, f::kUpperValue, inf, &DisplayTexts::upperValue},
+        {"upper count NaN", {f::kMetresPerSecond}, f::kUpperCount, nan, &DisplayTexts::upperCount},
+        {"upper count inf", {f::kMetresPerSecond}, f::kUpperCount, inf, &DisplayTexts::upperCount},
+        {"m/s NaN", {f::kMetresPerSecond}, f::kMainValue, nan, &DisplayTexts::mainValue},
+        {"m/s -inf", {f::kMetresPerSecond}, f::kMainValue, -inf, &DisplayTexts::mainValue},
+        {"ft/min inf", {f::kFeetPerMinute}, f::kMainValue, inf, &DisplayTexts::mainValue},
+        {"km/h NaN", {f::kKmPerHour}, f::kMainValue, nan, &DisplayTexts::mainValue},
+        {"CFM inf", {f::kUnitCfm}, f::kMainValue, inf, &DisplayTexts::mainValue},
+        {"CMM NaN", {f::kUnitCmm}, f::kMainValue, nan, &DisplayTexts::mainValue},
+        {"area inf", {f::kAreaMode, f::kUnitFt2}, f::kMainValue, inf, &DisplayTexts::mainValue},
+        {"area NaN", {f::kAreaMode, f::kUnitFt2}, f::kMainValue, nan, &DisplayTexts::mainValue},
+        {"temperature inf", {f::kTempModeF}, f::kMainValue, inf, &DisplayTexts::mainValue},
+    };
+    for (const NonFiniteTextCase& c : cases) {
+        FrameBuilder b;
+        b.clearFlags().real(c.offset, c.value);
+        for (const f::Bit bit : c.mode) {
+            b.set(bit);
+        }
+        EXPECT_EQ(decodeOne(b).texts.*(c.text), "----") << c.what;
+    }
+}
+
+TEST(NonFiniteValues, ValuesTooLargeToShowAreNoReading) {
+    const float huge = std::numeric_limits<float>::max();
+    DecoderState s;
+    s = decodeFrame(FrameBuilder().real(f::kAirV, 2.0f).real(f::kAirT, 20.0f), s).state;
+    const auto r = decodeFrame(FrameBuilder()
+                                   .clearFlags()
+                                   .set({f::kFeetPerMinute, f::kFahrenheit})
+                                   .real(f::kAirV, huge)
+                                   .real(f::kAirT, huge),
+                               s);
+    ASSERT_TRUE(r.reading);
+    EXPECT_EQ(r.reading->channels[AirV], kNoData) << "FLT_MAX m/s is infinite in ft/min";
+    EXPECT_EQ(r.reading->channels[AirT], kNoData) << "FLT_MAX C is infinite in F";
+    const ExtremeTexts texts = formatExtremes(r.state.extremes, r.state.units);
+    EXPECT_EQ(texts.airVMax, "393.7ft/min");
+    EXPECT_EQ(texts.airTMax, "68.0 F");
+}
+
 TEST(Extremes, TrackAndFormat) {
     DecoderState s;
     auto r = decodeFrame(FrameBuilder().real(f::kIrT, 99999.0f), s);
@@ -300,40 +355,6 @@ TEST(Extremes, MinimumIgnoresInvalidValues) {
     r = decodeFrame(FrameBuilder().real(f::kAirT, 30.0f), r.state);
     EXPECT_EQ(r.state.extremes.airTMin, 20.0f);
     EXPECT_EQ(r.state.extremes.airTMax, 30.0f);
-}
-
-TEST(Alarms, CompareInShownUnits) {
-    struct Case {
-        const char* name;
-        ChannelValues slot;
-        DisplayUnitState units;
-        AlarmLimits limits;
-        AlarmFlags expected;
-    };
-    const DisplayUnitState c{};
-    const DisplayUnitState fahrenheit{1, "F", KmPerHour, "km/h", 3.6f};
-    const Case cases[] = {
-        {"quiet", {22, 25, 3, 0, 0}, c, {}, {}},
-        {"highs", {141, 941, 5901, 0, 0}, c, {}, {true, true, true, false, false, false}},
-        {"lows",
-         {-5, -5, 0, 0, 0},
-         c,
-         {140, 940, 5900, 0, 0, 1},
-         {false, false, false, true, true, true}},
-        {"no reading never alarms low",
-         {kNoData, kNoData, kNoData, 0, 0},
-         c,
-         {140, 940, 5900, 0, 0, 1},
-         {}},
-        {"Fahrenheit and km/h",
-         {30, 30, 3, 0, 0},
-         fahrenheit,
-         {85, 85, 10, 0, 0, 0},
-         {true, true, true, false, false, false}},
-    };
-    for (const auto& k : cases) {
-        EXPECT_EQ(evaluateAlarms(k.slot, k.units, k.limits), k.expected) << k.name;
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "meter/link_trace.h"
 
 #include "fake_link_port.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ TEST(LinkTrace, FormatsUtcTimes) {
 }
 
 TEST(LinkTrace, RecordsReadsAsHexLinesAndWritesAsTimedComments) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "link_trace_test.trace";
-    std::filesystem::remove(file);
+    const test::TempDir folder; // of its own: another run may trace at the same time
+    const auto file = folder.path() / "link.trace";
     { std::ofstream(file) << "# earlier\n"; }
     test::FakeLinkPort port;
     TraceWriter trace(file);
@@ -39,14 +40,15 @@ TEST(LinkTrace, RecordsReadsAsHexLinesAndWritesAsTimedComments) {
     port.waiting = {0xAA, 0x61, 0x64};
     now += 1000;
     EXPECT_EQ(traced.readAll(), (std::vector<std::uint8_t>{0xAA, 0x61, 0x64}));
+    trace.recordDrop("short read: 3 of 49 bytes", now);
     traced.readAll();
 
     EXPECT_EQ(readFile(file), "# earlier\n"
                               "# 2024-02-29T12:34:56.789Z write 11 (refused)\n"
                               "# 2024-02-29T12:34:56.789Z write FF AA\n"
                               "AA 61 64\n"
+                              "# 2024-02-29T12:34:57.789Z dropped: short read: 3 of 49 bytes\n"
                               "# 2024-02-29T12:34:57.789Z read nothing\n");
-    std::filesystem::remove(file);
 }
 
 TEST(LinkTrace, UnwritableFileIsReported) {

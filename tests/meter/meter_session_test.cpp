@@ -18,7 +18,7 @@ using test::FrameBuilder;
 using ::testing::ElementsAre;
 
 // Logs every call with the link's online state at that moment.
-class Witness final : public SessionListener, public RecordingSink, public AlarmPanelSink {
+class Witness final : public SessionListener, public RecordingSink, public AlarmSink {
 public:
     explicit Witness(const MeterSession& session) : session_(session) {}
 
@@ -39,9 +39,11 @@ public:
     void endReceiveEvent() override { log("end"); }
     void stopForLinkLoss() override { log("stopRecording"); }
 
-    AlarmLimits alarmLimits() const override { return {}; }
-    void showExtremes(const ExtremeTexts&) override { log("extremes"); }
-    void alarmFlagsChanged(const AlarmFlags&) override { log("alarms"); }
+    void readingArrived(const ChannelValues&, const DisplayUnitState&,
+                        const RunningExtremes&) override {
+        log("alarms");
+    }
+    void clearAlarms() override { log("clearAlarms"); }
 
 private:
     void log(const std::string& call) {
@@ -75,7 +77,7 @@ TEST_F(MeterSessionTest, ConsumersFirstThenTheLinkGoesOnlineThenTheListeners) {
     witness.calls.clear();
     read(FrameBuilder().bytes());
     EXPECT_THAT(witness.calls,
-                ElementsAre("record (offline)", "extremes (offline)", "end (offline)", "frame 49"));
+                ElementsAre("record (offline)", "alarms (offline)", "end (offline)", "frame 49"));
     EXPECT_TRUE(session.link().frameSinceTick());
     EXPECT_EQ(applier.state().extremes.airTMax, 22.0f);
 }
@@ -106,7 +108,7 @@ TEST_F(MeterSessionTest, LineErrorsReachNoListener) {
 TEST_F(MeterSessionTest, WatchdogClearsAlarmsStopsTheRecordingAndTellsTheListeners) {
     session.watchdogTick();
     EXPECT_THAT(witness.calls,
-                ElementsAre("alarms", "stopRecording (offline)", "linkLost (offline)"));
+                ElementsAre("clearAlarms", "stopRecording (offline)", "linkLost (offline)"));
     witness.calls.clear();
     session.link().selectFixedPort(2);
     EXPECT_THAT(witness.calls, ElementsAre("portChanged (offline)"));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
 #include <fstream>
 #include <thread>
 
@@ -43,7 +44,7 @@ protected:
     // Writes from another thread, as a device would, while the loop runs here.
     void writeInChunks(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
                        std::chrono::milliseconds pause) {
-        std::atomic<bool> done{false};
+        std::atomic<bool> done = false;
         std::thread writer([&] {
             for (std::size_t at = 0; at < bytes.size(); at += chunk) {
                 pty.write(std::span(bytes).subspan(at, std::min(chunk, bytes.size() - at)));
@@ -51,13 +52,12 @@ protected:
             }
             done = true;
         });
-        // The loop must keep reading while the writer runs, or a full terminal blocks it.
+        // The loop runs while the device writes, or a full pty would block the writer.
         while (!done) {
             test::spinFor(10ms);
         }
         writer.join();
-        // Fewer than the threshold may be left waiting at the end, depending on how
-        // the driver chunked the stream: those raise no event, so wait with a bound.
+        // A rest below the threshold raises no event, so this may time out on a busy machine.
         test::spinUntil([&] { return written(bytes.size()); }, 2s);
         test::spinFor(100ms);
     }
@@ -127,10 +127,10 @@ TEST_F(CommOnPty, BurstsAreReadInBoundedPiecesAndNothingIsLost) {
         burst[i] = static_cast<std::uint8_t>(i * 131 + 7);
     }
     writeInChunks(burst, 64 * 1024, 0ms);
-    // A tail below the threshold raises no event; it must still be waiting.
-    const std::vector<std::uint8_t> tail = comm->readAll();
-    EXPECT_LT(tail.size(), kReceiveThreshold);
-    reads.push_back(tail);
+    // Fewer bytes than the threshold may be left waiting for more, as the control does.
+    const std::vector<std::uint8_t> rest = comm->readAll();
+    EXPECT_LT(rest.size(), kReceiveThreshold);
+    reads.push_back(rest);
     std::size_t total = 0;
     std::size_t largest = 0;
     for (const auto& r : reads) {

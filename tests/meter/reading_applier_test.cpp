@@ -13,13 +13,11 @@ namespace {
 using test::FrameBuilder;
 
 // Records every call in order, so the test sees what each consumer got and when.
-struct RecordingSinks : RecordingSink, MeterDisplaySink, AlarmPanelSink, BatterySink {
+struct RecordingSinks : RecordingSink, MeterDisplaySink, AlarmSink, BatterySink {
     std::vector<std::string> calls;
-    AlarmLimits limits;
     ChannelValues lastValues{};
     CalendarTime lastTime = 0;
-    ExtremeTexts lastExtremes;
-    AlarmFlags lastFlags;
+    RunningExtremes lastExtremes;
 
     void acceptReading(const ChannelValues& v, CalendarTime t) override {
         calls.push_back("record");
@@ -29,15 +27,12 @@ struct RecordingSinks : RecordingSink, MeterDisplaySink, AlarmPanelSink, Battery
     void endReceiveEvent() override { calls.push_back("end"); }
     void stopForLinkLoss() override { calls.push_back("stop"); }
     void showReading(const MeterReading&) override { calls.push_back("display"); }
-    AlarmLimits alarmLimits() const override { return limits; }
-    void showExtremes(const ExtremeTexts& t) override {
-        calls.push_back("extremes");
-        lastExtremes = t;
-    }
-    void alarmFlagsChanged(const AlarmFlags& f) override {
+    void readingArrived(const ChannelValues&, const DisplayUnitState&,
+                        const RunningExtremes& e) override {
         calls.push_back("alarms");
-        lastFlags = f;
+        lastExtremes = e;
     }
+    void clearAlarms() override { calls.push_back("clearAlarms"); }
     void showBattery(const std::string& text) override { calls.push_back("battery:" + text); }
 
     ReadingSinks all() { return {this, this, this, this}; }
@@ -48,12 +43,12 @@ TEST(ReadingApplier, FrameReachesEveryConsumerThenCapacityCheck) {
     ReadingApplier applier(sinks.all());
     const auto reading = applier.apply(FrameBuilder().real(frame::kAirT, 21.5f).bytes(), 1234);
     ASSERT_TRUE(reading.has_value());
-    const std::vector<std::string> expected = {"record", "display", "battery:Normal", "extremes",
+    const std::vector<std::string> expected = {"record", "display", "battery:Normal", "alarms",
                                                "end"};
     EXPECT_EQ(sinks.calls, expected);
     EXPECT_EQ(sinks.lastValues[AirT], 21.5f);
     EXPECT_EQ(sinks.lastTime, 1234);
-    EXPECT_EQ(sinks.lastExtremes.airTMax, "21.5 C");
+    EXPECT_EQ(sinks.lastExtremes.airTMax, 21.5f);
 }
 
 TEST(ReadingApplier, NonFrameRunsOnlyTheCapacityCheck) {
@@ -67,24 +62,12 @@ TEST(ReadingApplier, NonFrameRunsOnlyTheCapacityCheck) {
     }
 }
 
-TEST(ReadingApplier, AlarmPanelHearsOnlyOfChangesAndWatchdogClears) {
+TEST(ReadingApplier, WatchdogReachesTheAlarmsAndTheRecording) {
     RecordingSinks sinks;
-    sinks.limits.airTHigh = 30.0f;
     ReadingApplier applier(sinks.all());
-    auto countAlarms = [&] { return std::count(sinks.calls.begin(), sinks.calls.end(), "alarms"); };
-
-    applier.apply(FrameBuilder().real(frame::kAirT, 35.0f).bytes(), 0);
-    EXPECT_EQ(countAlarms(), 1);
-    EXPECT_TRUE(applier.alarmFlags().airTHigh);
-    applier.apply(FrameBuilder().real(frame::kAirT, 36.0f).bytes(), 0);
-    EXPECT_EQ(countAlarms(), 1) << "no change, no repaint";
-
     applier.clearAlarms();
-    EXPECT_FALSE(applier.alarmFlags().airTHigh);
-    EXPECT_FALSE(sinks.lastFlags.airTHigh);
-    // The next frame over the limit raises it again.
-    applier.apply(FrameBuilder().real(frame::kAirT, 36.0f).bytes(), 0);
-    EXPECT_TRUE(sinks.lastFlags.airTHigh);
+    applier.stopRecording();
+    EXPECT_EQ(sinks.calls, (std::vector<std::string>{"clearAlarms", "stop"}));
 }
 
 TEST(ReadingApplier, WorksWithoutConsumers) {

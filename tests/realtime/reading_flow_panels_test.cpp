@@ -3,7 +3,7 @@
 
 #include "alarms/alarm_indicators_draw.h"
 #include "alarms/alarm_panel.h"
-#include "meter/numeric_edit.h"
+#include "common/numeric_edit.h"
 #include "meter/reading_applier.h"
 #include "realtime/graph_bar.h"
 #include "realtime/recording_harness.h"
@@ -23,8 +23,9 @@ namespace {
 class ReadingFlow : public ::testing::Test {
 protected:
     ReadingFlow() {
+        monitor.setView(&alarmPanel);
         applier.setSinks(ReadingSinks{
-            .recording = &recording.control, .alarms = &alarmPanel, .battery = &graphBar});
+            .recording = &recording.control, .alarms = &monitor, .battery = &graphBar});
     }
 
     QColor indicatorColour(Indicator indicator) {
@@ -41,6 +42,7 @@ protected:
     CGraphBar graphBar{recording.control, channels, yScale, settings};
     AlarmLimitSet limits;
     CAlarmPanel alarmPanel{limits};
+    AlarmMonitor monitor{[this] { return limits.limits(); }};
     ReadingApplier applier;
 };
 
@@ -70,7 +72,7 @@ TEST_F(ReadingFlow, AlarmsFollowThePanelLimitsAndTheWatchdogClearsThem) {
     FrameBuilder frame;
     frame.real(frame::kAirT, 23.5f);
     applier.apply(frame, 100);
-    EXPECT_TRUE(applier.alarmFlags().airTHigh);
+    EXPECT_TRUE(monitor.flags().airTHigh);
     indicatorColour(Indicator::AirTHigh); // the repaint starts the blink timer
     EXPECT_TRUE(alarmPanel.blinkTimer(Indicator::AirTHigh).isActive());
     alarmPanel.blinkTick(Indicator::AirTHigh);

@@ -1,6 +1,6 @@
 #include "report/report_inputs.h"
 
-#include "logger/logger_record.h"
+#include "common/logger_record.h"
 #include "meter/meter_reading.h"
 #include "realtime/live_sample_store.h"
 

@@ -1,6 +1,6 @@
 #include "report/report_printer_qt.h"
 
-#include "logger/logger_record.h"
+#include "common/logger_record.h"
 #include "meter/meter_reading.h"
 #include "realtime/live_sample_store.h"
 #include "support/modal_dialog_responder.h"

@@ -47,9 +47,7 @@ public:
         return *this;
     }
     FrameBuilder& real(std::size_t offset, float value) {
-        const auto raw = std::bit_cast<std::uint32_t>(value);
-        for (int i = 0; i < 4; ++i)
-            bytes_[offset + i] = static_cast<std::uint8_t>(raw >> (8 * i));
+        frame::writeReal(bytes_, offset, value);
         return *this;
     }
     FrameBuilder& rawBits(std::size_t offset, std::uint32_t raw) {

@@ -5,6 +5,7 @@
 #include "heard_log.h"
 #include "pty_meter_server.h"
 #include "support/qt_spin.h"
+#include "support/temp_dir.h"
 
 #include "meter/frame_decoder.h"
 #include "meter/hex_line.h"
@@ -26,7 +27,7 @@ using vmeter::Fault;
 
 // What the session tells its listeners, and what the watchdog asks of the
 // alarm panel and the recording.
-class SessionLog final : public SessionListener, public AlarmPanelSink, public RecordingSink {
+class SessionLog final : public SessionListener, public AlarmSink, public RecordingSink {
 public:
     std::vector<std::vector<std::uint8_t>> reads;
     std::vector<std::string> dropReasons;
@@ -45,11 +46,9 @@ public:
     }
     void linkLost() override { lost.push_back(Clock::now()); }
 
-    AlarmLimits alarmLimits() const override { return {}; }
-    void showExtremes(const ExtremeTexts&) override {}
-    void alarmFlagsChanged(const AlarmFlags& flags) override {
-        alarmsCleared += flags == AlarmFlags{};
-    }
+    void readingArrived(const ChannelValues&, const DisplayUnitState&,
+                        const RunningExtremes&) override {}
+    void clearAlarms() override { ++alarmsCleared; }
     void acceptReading(const ChannelValues&, CalendarTime) override {}
     void endReceiveEvent() override {}
     void stopForLinkLoss() override { ++recordingsStopped; }
@@ -173,8 +172,9 @@ TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
 }
 
 TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
-    const auto trace = std::filesystem::path(::testing::TempDir()) / "link_pty_test_faults.trace";
-    std::filesystem::remove(trace);
+    // A folder of its own: another run of this suite may trace at the same time.
+    const test::TempDir folder;
+    const auto trace = folder.path() / "faults.trace";
     startLink(trace);
     ASSERT_TRUE(driver->traceOk());
     ASSERT_TRUE(test::spinUntil([&] { return frames >= 1; }, 3s));
@@ -211,10 +211,16 @@ TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
     std::size_t hexLines = 0;
     std::size_t startWrites = 0;
     std::size_t keepAliveWrites = 0;
+    std::vector<std::string> drops; // each right after the hex line of its read
     while (std::getline(in, line)) {
         if (line.starts_with("#")) {
             startWrites += line.ends_with(" write FF AA 55 63 63 00 00 00 C6 00 FF");
             keepAliveWrites += line.ends_with(" write 11");
+            if (const auto at = line.find(" dropped: "); at != std::string::npos) {
+                ASSERT_GT(hexLines, 0u);
+                EXPECT_FALSE(isFrame(reads[hexLines - 1]));
+                drops.push_back(line.substr(at + 10));
+            }
         } else {
             ASSERT_LT(hexLines, reads.size());
             EXPECT_EQ(line, formatHexLine(reads[hexLines]));
@@ -222,9 +228,9 @@ TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
         }
     }
     EXPECT_EQ(hexLines, reads.size());
+    EXPECT_EQ(drops, log.dropReasons);
     EXPECT_EQ(startWrites, 1u);
     EXPECT_GE(keepAliveWrites, 5u);
-    std::filesystem::remove(trace);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "reading_json.h"
 
+#include "alarms/alarm_monitor.h"
 #include "meter/hex_line.h"
 #include "meter/reading_applier.h"
 
@@ -18,18 +19,6 @@ namespace quelm::cli {
 namespace {
 
 constexpr int kLimitCount = 6;
-
-// Supplies fixed limits to the alarm rules.
-class FixedLimits final : public AlarmPanelSink {
-public:
-    explicit FixedLimits(AlarmLimits limits) : limits_(limits) {}
-    AlarmLimits alarmLimits() const override { return limits_; }
-    void showExtremes(const ExtremeTexts&) override {}
-    void alarmFlagsChanged(const AlarmFlags&) override {}
-
-private:
-    AlarmLimits limits_;
-};
 
 // "HI1,HI2,HI3,LO1,LO2,LO3".
 std::optional<AlarmLimits> parseLimits(const QString& text) {
@@ -92,8 +81,8 @@ int runDecode(const QStringList& arguments) {
         return kExitFailure;
     }
 
-    FixedLimits alarmSink(limits);
-    ReadingApplier applier(ReadingSinks{.alarms = &alarmSink});
+    AlarmMonitor alarms([limits] { return limits; });
+    ReadingApplier applier(ReadingSinks{.alarms = &alarms});
     QFile output;
     if (!output.open(stdout, QIODevice::WriteOnly)) {
         return kExitFailure;
@@ -116,7 +105,7 @@ int runDecode(const QStringList& arguments) {
         }
         const auto reading = applier.apply(*bytes, 0);
         const QJsonObject json = reading ? readingJson(*reading, applier.state().extremes,
-                                                       applier.extremeTexts(), applier.alarmFlags())
+                                                       alarms.extremeTexts(), alarms.flags())
                                          : notFrameJson();
         output.write(jsonLine(json));
     }

@@ -4,6 +4,7 @@
 #include "reading_json.h"
 #include "run_loop_app.h"
 
+#include "alarms/alarm_monitor.h"
 #include "meter/meter_link_qt.h"
 #include "pty_meter_server.h"
 
@@ -21,11 +22,12 @@ namespace {
 // Prints each decoded frame and each loss of the link.
 class MonitorPrinter final : public SessionListener {
 public:
-    MonitorPrinter(const ReadingApplier& applier, QFile& out) : applier_(applier), out_(out) {}
+    MonitorPrinter(const ReadingApplier& applier, const AlarmMonitor& alarms, QFile& out)
+        : applier_(applier), alarms_(alarms), out_(out) {}
 
     void frameDecoded(std::span<const std::uint8_t>, const MeterReading& reading) override {
-        out_.write(jsonLine(readingJson(reading, applier_.state().extremes, applier_.extremeTexts(),
-                                        applier_.alarmFlags())));
+        out_.write(jsonLine(readingJson(reading, applier_.state().extremes, alarms_.extremeTexts(),
+                                        alarms_.flags())));
         out_.flush();
     }
     void linkLost() override {
@@ -35,6 +37,7 @@ public:
 
 private:
     const ReadingApplier& applier_;
+    const AlarmMonitor& alarms_;
     QFile& out_;
 };
 
@@ -109,15 +112,16 @@ int runMonitor(const QStringList& arguments) {
     if (!out.open(stdout, QIODevice::WriteOnly)) {
         return kExitFailure;
     }
-    // Nothing records or shows here: the applier keeps the decoder state and the alarms.
-    ReadingApplier applier;
+    // Nothing records or shows here; the alarms use the default limits.
+    AlarmMonitor alarms([] { return AlarmLimits{}; });
+    ReadingApplier applier(ReadingSinks{.alarms = &alarms});
     MeterLinkQt driver(options, applier);
     if (!driver.traceOk()) {
         std::fprintf(stderr, "quelm-cli monitor: cannot write the trace to %s\n",
                      qPrintable(parser.value(traceOption)));
         return kExitFailure;
     }
-    MonitorPrinter printer(applier, out);
+    MonitorPrinter printer(applier, alarms, out);
     driver.session().addListener(printer);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
         std::fprintf(stderr, "quelm-cli monitor: %s\n", qPrintable(reason));

@@ -1,6 +1,7 @@
 #pragma once
 // The JSON form of one receive event, shared by the commands that print readings.
 
+#include "alarms/alarm_rules.h"
 #include "meter/meter_reading.h"
 
 #include <QByteArray>

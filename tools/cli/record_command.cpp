@@ -5,6 +5,7 @@
 #include "saved_file_input.h"
 
 #include "files/save_command.h"
+#include "realtime/recording_snapshot.h"
 #include "files/save_paths.h"
 #include "files/text_export.h"
 #include "meter/meter_link_qt.h"

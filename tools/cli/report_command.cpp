@@ -4,7 +4,7 @@
 #include "saved_file_input.h"
 
 #include "common/local_time.h"
-#include "logger/logger_record.h"
+#include "common/logger_record.h"
 #include "report/report_inputs.h"
 #include "report/report_pdf_qt.h"
 

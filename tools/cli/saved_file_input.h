@@ -2,7 +2,7 @@
 // What the file commands share: reading a data file named on the command line,
 // turning an argument into a path, and parsing their own arguments.
 
-#include "logger/logger_record.h"
+#include "common/logger_record.h"
 
 #include <filesystem>
 

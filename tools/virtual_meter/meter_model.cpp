@@ -11,9 +11,9 @@ namespace quelm::vmeter {
 
 namespace {
 
-constexpr float kAreaLeadingZero1 = 1000.0f; // "0d.dd"
-constexpr float kAreaLeadingZero2 = 2000.0f; // "00.dd"
-constexpr float kAreaLeadingZero3 = 3000.0f; // "00.0d"
+using frame::kAreaLeadingZero1;
+using frame::kAreaLeadingZero2;
+using frame::kAreaLeadingZero3;
 constexpr int kDigitPlaces[MeterModel::kAreaDigits] = {1000, 100, 10, 1};
 constexpr int kDigitBase = 10;
 

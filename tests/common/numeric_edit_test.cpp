@@ -1,4 +1,4 @@
-#include "meter/numeric_edit.h"
+#include "common/numeric_edit.h"
 
 #include <gtest/gtest.h>
 
