@@ -29,6 +29,8 @@ const QColor kStripColor(0xD9, 0xDA, 0xD4);
 const QSize kToolButtonSize(27, 20);
 constexpr int kFixedPortCount = 4;
 constexpr int kTextFontPoints = 10;
+// Long enough to read a sentence with a path in it.
+constexpr int kSettingsProblemMessageMs = 30000;
 
 QFont makeTextFont() {
     QFont font;
@@ -242,6 +244,14 @@ void CMainFrame::setLinkStatusText(const QString& text) {
 
 void CMainFrame::setReadoutText(ReadoutPane pane, const QString& text) {
     (pane == ReadoutPane::First ? readoutPane1_ : readoutPane2_)->setText(text);
+}
+
+void CMainFrame::showSettingsProblem(const QString& reason) {
+    if (settingsProblemShown_) {
+        return;
+    }
+    settingsProblemShown_ = true;
+    statusBar()->showMessage(reason, kSettingsProblemMessageMs);
 }
 
 QPoint CMainFrame::clientOrigin() const {

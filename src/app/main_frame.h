@@ -59,6 +59,9 @@ public:
     void setLinkStatusText(const QString& text);
     QString messagePaneText() const { return messagePane_->text(); }
     void setReadoutText(ReadoutPane pane, const QString& text);
+    // Says in the status bar, the first time only, that the settings could not be read or
+    // kept, and why.
+    void showSettingsProblem(const QString& reason);
 
     // The live graph's text font: 10-point SimSun (by its Chinese name first),
     // falling back through the system's fonts where it is missing.
@@ -101,6 +104,7 @@ private:
     QLabel* scrollLockPane_ = nullptr;
     bool scrollLock_ = false;
     QString linkStatusText_;
+    bool settingsProblemShown_ = false;
     PortMenuSource* portSource_ = nullptr;
     CTavView* view_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;

@@ -39,6 +39,11 @@ bool CTavApp::initInstance() {
     frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
     startLink();
     reportUnwiredOptions();
+    if (const Status& read = frame_->view()->settings().readStatus(); !read.ok()) {
+        frame_->showSettingsProblem(
+            QString::fromStdString(read.reason()) +
+            QStringLiteral(" The defaults are used and the file is left as it is."));
+    }
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -64,7 +69,7 @@ void CTavApp::addToRecentFileList(const QString& path) {
 
 void CTavApp::startLink() {
     MeterLinkOptions linkOptions;
-    linkOptions.storedPortNumber = SettingsFile(documentsFolder()).readInt(Setting::ComPort);
+    linkOptions.storedPortNumber = frame_->view()->settings().readInt(Setting::ComPort);
     if (!options_.device.isEmpty()) {
         linkOptions.device = options_.device.toStdString();
     }
@@ -78,8 +83,12 @@ void CTavApp::startLink() {
     }
     frame_->setCloseSequence([this] {
         const CTavView& view = *frame_->view();
-        writeSettingsAtClose(view.settings(), link_->link().portNumber(),
-                             view.alarmPanel()->limitTexts());
+        const Status saved = writeSettingsAtClose(view.settings(), link_->link().portNumber(),
+                                                  view.alarmPanel()->limitTexts());
+        if (!saved.ok()) {
+            // The window is closing: the terminal is the one place left to say it.
+            note(QString::fromStdString(saved.reason()));
+        }
     });
 }
 

@@ -35,6 +35,7 @@ CTavView::CTavView(CMainFrame& frame)
             [this] { frame_.document().updateAllViews(); });
     connect(graphBar_, &CGraphBar::graphChanged, this,
             [this] { frame_.document().updateAllViews(); });
+    connect(graphBar_, &CGraphBar::settingsNotSaved, &frame_, &CMainFrame::showSettingsProblem);
     connect(&recordingDriver_, &CRecordingDriver::sampleCommitted, this, [this] {
         update();
         graphBar_->refreshReadouts();
