@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,10 @@ void printUsage(std::FILE* to) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifndef _WIN32
+    // A reader that went away is a write error the commands report, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("quelm-cli");
     const QStringList args = QCoreApplication::arguments();

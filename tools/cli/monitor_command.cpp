@@ -1,5 +1,6 @@
 // quelm-cli monitor: runs the meter link as the program does and prints what arrives.
 
+#include "checked_output.h"
 #include "commands.h"
 #include "reading_json.h"
 #include "run_loop_app.h"
@@ -9,7 +10,6 @@
 #include "pty_meter_server.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QJsonObject>
 
 #include <cstdio>
@@ -22,19 +22,20 @@ namespace {
 // Prints the link's losses and keeps the alarms as the program would.
 class MonitorListener final : public LinkListener {
 public:
-    MonitorListener(ReadingApplier& applier, QFile& out) : applier_(applier), out_(out) {}
+    MonitorListener(ReadingApplier& applier, CheckedOutput& out) : applier_(applier), out_(out) {}
 
     void clearAlarms() override { applier_.clearAlarms(); }
     void stopRecording() override {} // nothing records here
     void linkLost() override {
-        out_.write(jsonLine(QJsonObject{{"event", "offline"}}));
-        out_.flush();
+        if (!out_.write(jsonLine(QJsonObject{{"event", "offline"}}), true)) {
+            stopWithFailure();
+        }
     }
     void portChanged() override {}
 
 private:
     ReadingApplier& applier_;
-    QFile& out_;
+    CheckedOutput& out_;
 };
 
 } // namespace
@@ -88,6 +89,12 @@ int runMonitor(const QStringList& arguments) {
         }
     }
 
+    if (parser.isSet(deviceOption) && parser.value(deviceOption).isEmpty()) {
+        std::fprintf(stderr, "quelm-cli monitor: --device needs a path\n");
+        return kExitUsage;
+    }
+
+    catchStopSignals(); // before the virtual meter makes its device link
     std::unique_ptr<vmeter::PtyMeterServer> simulator;
     if (parser.isSet(simulateOption)) {
         simulator = std::make_unique<vmeter::PtyMeterServer>();
@@ -104,8 +111,8 @@ int runMonitor(const QStringList& arguments) {
         options.traceFile = parser.value(traceOption).toStdString();
     }
 
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly)) {
+    CheckedOutput out("monitor");
+    if (!out.openStandardOutput()) {
         return kExitFailure;
     }
     MeterLinkQt driver(options);
@@ -119,9 +126,11 @@ int runMonitor(const QStringList& arguments) {
     driver.link().setListener(&listener);
     driver.link().setReceiveHandler([&](std::span<const std::uint8_t> bytes, CalendarTime time) {
         if (const auto reading = applier.apply(bytes, time)) {
-            out.write(jsonLine(readingJson(*reading, applier.state().extremes,
-                                           applier.extremeTexts(), applier.alarmFlags())));
-            out.flush();
+            if (!out.write(jsonLine(readingJson(*reading, applier.state().extremes,
+                                                applier.extremeTexts(), applier.alarmFlags())),
+                           true)) {
+                stopWithFailure();
+            }
         }
     });
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
@@ -129,9 +138,9 @@ int runMonitor(const QStringList& arguments) {
     });
 
     driver.start();
-    runUntilDoneOrInterrupted(duration);
+    const int status = runUntilDoneOrInterrupted(duration);
     driver.stop();
-    return kExitOk;
+    return status;
 }
 
 } // namespace quelm::cli

@@ -1,9 +1,12 @@
 #include "run_loop_app.h"
 
+#include "commands.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 
@@ -18,8 +21,10 @@ namespace {
 int signalPipe[2] = {-1, -1};
 
 void onStopSignal(int) {
+    const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
@@ -45,11 +50,16 @@ void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
-void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration) {
+void stopWithFailure() {
+    QCoreApplication::exit(kExitFailure);
+}
+
+int runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration) {
     catchStopSignals();
     // A signal that came before the loop started waits in the pipe and ends it at once.
     std::optional<QSocketNotifier> notifier;
@@ -60,7 +70,7 @@ void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration
     if (duration) {
         QTimer::singleShot(*duration, [] { QCoreApplication::quit(); });
     }
-    QCoreApplication::exec();
+    return QCoreApplication::exec() == kExitOk ? kExitOk : kExitFailure;
 }
 
 } // namespace quelm::cli
