@@ -208,6 +208,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+bool CMainFrame::closeWithoutQuestions() {
+    closingWithoutQuestions_ = true;
+    const bool closed = close();
+    closingWithoutQuestions_ = false;
+    return closed;
+}
+
 void CMainFrame::runCommand(CommandId id) {
     router_.execute(id);
     updateCommandUi();

@@ -72,6 +72,10 @@ public:
 
     // Runs first whenever the main window closes: the settings are written back.
     void setCloseSequence(std::function<void()> steps) { closeSequence_ = std::move(steps); }
+    // Closes as File > Exit does, for a stop signal: the close sequence must ask nothing.
+    // True when the window closed.
+    bool closeWithoutQuestions();
+    bool closingWithoutQuestions() const { return closingWithoutQuestions_; }
 
     // Where the user guide is looked for; found beside the program by default.
     void setHelpFile(const QString& path) { helpFile_ = path; }
@@ -105,6 +109,7 @@ private:
     bool scrollLock_ = false;
     QString linkStatusText_;
     bool settingsProblemShown_ = false;
+    bool closingWithoutQuestions_ = false;
     PortMenuSource* portSource_ = nullptr;
     CTavView* view_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
