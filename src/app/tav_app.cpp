@@ -75,6 +75,9 @@ void CTavApp::startLink() {
     }
     if (!options_.traceFile.isEmpty()) {
         linkOptions.traceFile = std::filesystem::path(options_.traceFile.toStdString());
+        linkOptions.traceStopped = [](const std::string& notice) {
+            note(QString::fromStdString(notice));
+        };
     }
     link_ = std::make_unique<MeterLinkBridge>(*frame_, linkOptions);
     if (!link_->traceOk()) {

@@ -55,7 +55,10 @@ int runMonitor(const QStringList& arguments) {
     const QCommandLineOption simulateOption("simulate", "Talk to a virtual meter of its own.");
     const QCommandLineOption secondsOption("seconds", "Stop after S seconds.", "S");
     const QCommandLineOption traceOption(
-        "trace", "Append every read (hex line) and write (# comment) to FILE.", "FILE");
+        "trace",
+        "Append every read (hex line) and write (# comment) to FILE; tracing stops when the "
+        "file reaches 64 MiB.",
+        "FILE");
     parser.addOptions({deviceOption, portOption, simulateOption, secondsOption, traceOption});
     parser.process(arguments);
 
@@ -109,6 +112,10 @@ int runMonitor(const QStringList& arguments) {
     }
     if (parser.isSet(traceOption)) {
         options.traceFile = parser.value(traceOption).toStdString();
+        options.traceStopped = [](const std::string& notice) {
+            std::fprintf(stderr, "quelm-cli monitor: %s\n", notice.c_str());
+            stopWithFailure(); // the trace asked for is incomplete
+        };
     }
 
     CheckedOutput out("monitor");

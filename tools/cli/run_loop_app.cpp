@@ -19,6 +19,7 @@ namespace {
 
 // A signal handler may only write to a pipe; the event loop reads the other end.
 int signalPipe[2] = {-1, -1};
+bool failureRequested = false;
 
 void onStopSignal(int) {
     const int saved = errno;
@@ -56,11 +57,15 @@ void catchStopSignals() {
 }
 
 void stopWithFailure() {
+    failureRequested = true;
     QCoreApplication::exit(kExitFailure);
 }
 
 int runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration) {
     catchStopSignals();
+    if (failureRequested) {
+        return kExitFailure; // before the loop ran: exit() alone would be forgotten
+    }
     // A signal that came before the loop started waits in the pipe and ends it at once.
     std::optional<QSocketNotifier> notifier;
     if (signalPipe[0] >= 0) {
@@ -70,7 +75,8 @@ int runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration)
     if (duration) {
         QTimer::singleShot(*duration, [] { QCoreApplication::quit(); });
     }
-    return QCoreApplication::exec() == kExitOk ? kExitOk : kExitFailure;
+    QCoreApplication::exec();
+    return failureRequested ? kExitFailure : kExitOk;
 }
 
 } // namespace quelm::cli
