@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -152,6 +153,11 @@ void CMainFrame::createStatusBar() {
                                QStringLiteral("scrollLockPane"));
     QStatusBar* bar = statusBar();
     bar->setFixedHeight(layout::kStatusBarHeight);
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty()) {
+            showNextWaitingMessage();
+        }
+    });
     for (QLabel* pane : {messagePane_, readoutPane1_, readoutPane2_, scrollLockPane_}) {
         bar->addWidget(pane);
     }
@@ -258,7 +264,32 @@ void CMainFrame::showSettingsProblem(const QString& reason) {
         return;
     }
     settingsProblemShown_ = true;
-    statusBar()->showMessage(reason, kSettingsProblemMessageMs);
+    showTimedMessage(reason, kSettingsProblemMessageMs);
+}
+
+void CMainFrame::showTimedMessage(const QString& text, int milliseconds) {
+    waitingMessages_.emplace_back(text, milliseconds);
+    showNextWaitingMessage();
+}
+
+void CMainFrame::showNextWaitingMessage() {
+    // A message shown before the bar is on screen would leave the panes showing over it.
+    if (waitingMessages_.empty() || !statusBar()->isVisible() ||
+        !statusBar()->currentMessage().isEmpty()) {
+        return;
+    }
+    const auto [text, milliseconds] = waitingMessages_.front();
+    waitingMessages_.pop_front();
+    statusBar()->showMessage(text, milliseconds);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    QTimer::singleShot(0, this, &CMainFrame::showNextWaitingMessage);
+}
+
+QString CMainFrame::timedMessageText() const {
+    return statusBar()->currentMessage();
 }
 
 QPoint CMainFrame::clientOrigin() const {

@@ -12,6 +12,8 @@ namespace {
 
 const std::string kPortNotOpen = "The serial port is not open.";
 const std::string kWriteFailed = "The key could not be written to the serial port.";
+// Long enough to read a reason with a command in it.
+constexpr int kOpenFailureMessageMs = 20000;
 
 } // namespace
 
@@ -34,8 +36,11 @@ MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& opti
     connect(&comm, &CMSComm::portOpened, this,
             [this](const QString& device) { frame_.setLinkStatusText(device); });
     // Sent once per new reason, not at every retry of the watchdog.
-    connect(&comm, &CMSComm::openFailed, this,
-            [this](const QString& reason) { frame_.setLinkStatusText(reason); });
+    connect(&comm, &CMSComm::openFailed, this, [this](const QString& reason) {
+        frame_.setLinkStatusText(reason);
+        // The pane is narrow: the whole reason is shown across the bar for a while.
+        frame_.showTimedMessage(reason, kOpenFailureMessageMs);
+    });
 
     panel_.setPortWriter(this);
     panel_.setOfflineSource([&link] { return link.meterOffline(); });
