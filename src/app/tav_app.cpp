@@ -7,6 +7,7 @@
 #include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
+#include "common/filesystem_path_qt.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
 #include "files/settings_file.h"
@@ -74,7 +75,7 @@ void CTavApp::startLink() {
         linkOptions.device = options_.device.toStdString();
     }
     if (!options_.traceFile.isEmpty()) {
-        linkOptions.traceFile = std::filesystem::path(options_.traceFile.toStdString());
+        linkOptions.traceFile = toFilesystemPath(options_.traceFile);
         linkOptions.traceStopped = [](const std::string& notice) {
             note(QString::fromStdString(notice));
         };

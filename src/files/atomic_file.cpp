@@ -33,7 +33,7 @@ constexpr int kCreateAttempts = 16;
 constexpr const char* kTemporaryInfix = ".tmp-";
 
 std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    return "\"" + pathText(path) + "\"";
 }
 
 Status failure(const fs::path& target, const std::string& cause) {
@@ -303,11 +303,12 @@ void removeStaleTemporaryFiles(const fs::path& target, fs::file_time_type::durat
     if (!file) {
         return;
     }
-    const std::string prefix = file->filename().string() + kTemporaryInfix;
+    // Compared in the platform's own characters: a name need not fit a narrow code page.
+    const auto prefix = file->filename().native() + fs::path(kTemporaryInfix).native();
     const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(file->parent_path(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    const fs::path folder = file->parent_path().empty() ? fs::path(".") : file->parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = it->path().filename().native();
         if (name.size() != prefix.size() + kTemporaryNameLetters || name.rfind(prefix, 0) != 0) {
             continue;
         }

@@ -36,4 +36,9 @@ std::string fileErrorCause(int error) {
     }
 }
 
+std::string pathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 } // namespace quelm

@@ -83,7 +83,7 @@ std::string_view lineEndingOf(std::string_view bytes) {
 }
 
 Status unreadable(const std::filesystem::path& path, const std::string& cause) {
-    return Status::failure("Could not read \"" + path.string() + "\": " + cause + ".");
+    return Status::failure("Could not read \"" + pathText(path) + "\": " + cause + ".");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "meter/link_trace.h"
 
+#include "files/file_error_text.h"
 #include "meter/hex_line.h"
 
 #include <cerrno>
@@ -61,7 +62,7 @@ void TraceWriter::append(const std::string& line, std::int64_t msSinceEpoch) {
         return;
     }
     if (size_ + line.size() + kEndCommentRoom > limit_) {
-        const std::string notice = "the trace " + path_.string() + " reached its limit of " +
+        const std::string notice = "the trace " + pathText(path_) + " reached its limit of " +
                                    std::to_string(limit_) + " bytes; tracing stopped";
         const std::string last = "# " + utcTimestamp(msSinceEpoch) + ' ' + notice + '\n';
         if (size_ + last.size() <= limit_) {
@@ -74,7 +75,7 @@ void TraceWriter::append(const std::string& line, std::int64_t msSinceEpoch) {
     out_ << line << std::flush;
     if (!out_) {
         const int error = errno;
-        stop("cannot write the trace to " + path_.string() + ": " +
+        stop("cannot write the trace to " + pathText(path_) + ": " +
              (error != 0 ? std::generic_category().message(error) : "write error") +
              "; tracing stopped");
         return;

@@ -5,6 +5,7 @@
 #include "reading_json.h"
 #include "run_loop_app.h"
 
+#include "common/filesystem_path_qt.h"
 #include "meter/meter_link_qt.h"
 #include "meter/reading_applier.h"
 #include "pty_meter_server.h"
@@ -111,7 +112,7 @@ int runMonitor(const QStringList& arguments) {
         options.device = parser.value(deviceOption).toStdString();
     }
     if (parser.isSet(traceOption)) {
-        options.traceFile = parser.value(traceOption).toStdString();
+        options.traceFile = toFilesystemPath(parser.value(traceOption));
         options.traceStopped = [](const std::string& notice) {
             std::fprintf(stderr, "quelm-cli monitor: %s\n", notice.c_str());
             stopWithFailure(); // the trace asked for is incomplete
