@@ -38,13 +38,13 @@ bool CTavApp::initInstance() {
 
     frame_ = std::make_unique<CMainFrame>(*doc_);
     frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
-    startLink();
-    reportUnwiredOptions();
     if (const Status& read = frame_->view()->settings().readStatus(); !read.ok()) {
         frame_->showSettingsProblem(
             QString::fromStdString(read.reason()) +
             QStringLiteral(" The defaults are used and the file is left as it is."));
     }
+    startLink();
+    reportUnwiredOptions();
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
