@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +49,11 @@ int main(int argc, char* argv[]) {
     }
     if (args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
         printUsage(stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "quelm-cli: cannot write to standard output: %s\n",
+                         std::strerror(errno));
+            return quelm::cli::kExitFailure;
+        }
         return quelm::cli::kExitOk;
     }
     for (const auto& c : kCommands) {
