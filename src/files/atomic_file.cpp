@@ -81,7 +81,7 @@ fs::path temporaryNameFor(const fs::path& file) {
 
 // True when the file may not be written: no write permission bit at all, or (on POSIX)
 // none that applies to this user.
-bool isReadOnly(const fs::path& file, fs::perms perms) {
+bool isReadOnly([[maybe_unused]] const fs::path& file, fs::perms perms) {
     constexpr auto anyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((perms & anyWrite) == fs::perms::none) {
