@@ -1,6 +1,7 @@
 #include "meter/link_trace.h"
 
 #include "fake_link_port.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@ TEST(LinkTrace, FormatsUtcTimes) {
 }
 
 TEST(LinkTrace, RecordsReadsAsHexLinesAndWritesAsTimedComments) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "link_trace_test.trace";
+    // A folder of its own: other checkouts run this test on the same machine at the same time.
+    const test::TempDir folder;
+    const auto file = folder.path() / "link_trace_test.trace";
     std::filesystem::remove(file);
     { std::ofstream(file) << "# earlier\n"; }
     test::FakeLinkPort port;
@@ -55,8 +58,8 @@ TEST(LinkTrace, UnwritableFileIsReported) {
 }
 
 TEST(LinkTrace, StopsOnceAtItsSizeLimitWithALastComment) {
-    const auto file = std::filesystem::temp_directory_path() / "quelm-trace-limit-test.txt";
-    std::filesystem::remove(file);
+    const test::TempDir folder;
+    const auto file = folder.path() / "trace.txt";
     {
         std::ofstream(file) << "# earlier\n"; // what the file held counts
     }
@@ -75,7 +78,6 @@ TEST(LinkTrace, StopsOnceAtItsSizeLimitWithALastComment) {
     EXPECT_LE(text.size(), kLimit);
     EXPECT_NE(text.find("# 1970-01-01T00:00:00.000Z the trace"), std::string::npos) << text;
     EXPECT_EQ(text.back(), '\n') << "no record is cut";
-    std::filesystem::remove(file);
 }
 
 TEST(LinkTrace, AWriteErrorIsToldOnceAndEndsTracing) {

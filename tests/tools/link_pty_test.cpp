@@ -5,6 +5,7 @@
 #include "heard_log.h"
 #include "pty_meter_server.h"
 #include "support/qt_spin.h"
+#include "support/temp_dir.h"
 
 #include "meter/frame_decoder.h"
 #include "meter/hex_line.h"
@@ -159,8 +160,9 @@ TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
 }
 
 TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
-    const auto trace = std::filesystem::path(::testing::TempDir()) / "link_pty_test_faults.trace";
-    std::filesystem::remove(trace);
+    // A folder of its own: other checkouts run this test on the same machine at the same time.
+    const test::TempDir folder;
+    const auto trace = folder.path() / "link_pty_test_faults.trace";
     startLink(trace);
     ASSERT_TRUE(driver->traceOk());
     ASSERT_TRUE(test::spinUntil([&] { return frames >= 1; }, 3s));
@@ -207,7 +209,6 @@ TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
     EXPECT_EQ(hexLines, reads.size());
     EXPECT_EQ(startWrites, 1u);
     EXPECT_GE(keepAliveWrites, 5u);
-    std::filesystem::remove(trace);
 }
 
 } // namespace
