@@ -87,6 +87,12 @@ std::optional<QByteArray> CheckedInput::readLine() {
         if (c == '\n') {
             return line;
         }
+        if (line.size() > kMaxLineBytes) {
+            failed_ = true;
+            tell(command_, QStringLiteral("cannot read ") + name_,
+                 QStringLiteral("a line is longer than %1 bytes").arg(kMaxLineBytes));
+            return std::nullopt;
+        }
     }
     if (std::ferror(file_)) {
         failed_ = true;

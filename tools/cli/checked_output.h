@@ -47,6 +47,10 @@ public:
     bool openFile(const QString& path);
     bool openStandardInput();
 
+    // A line longer than this is refused as a read error: input without line ends
+    // must not grow memory without bound.
+    static constexpr qsizetype kMaxLineBytes = 1 << 20;
+
     // The next line, with its line end; empty when the input is over. After a read error it
     // has told the user and answers nothing more: failed() tells the two apart.
     std::optional<QByteArray> readLine();
