@@ -65,7 +65,8 @@ QLineEdit* makeReadout(Column column, int rowY, const QFont& font, QWidget* pare
 
 } // namespace
 
-CAlarmPanel::CAlarmPanel(const SettingsFile& settings, QWidget* parent) : QWidget(parent) {
+CAlarmPanel::CAlarmPanel(AlarmLimitSet& limits, QWidget* parent)
+    : QWidget(parent), limits_(limits) {
     applyPanelColours(*this);
     resize(sizeHint());
     for (std::size_t row = 0; row < std::size(kRows); ++row) {
@@ -76,7 +77,6 @@ CAlarmPanel::CAlarmPanel(const SettingsFile& settings, QWidget* parent) : QWidge
         connect(&blinkTimers_[i], &QTimer::timeout, this,
                 [this, indicator] { blinkTick(indicator); });
     }
-    limits_.load(readAlarmLimitTexts(settings));
     pushTexts();
 }
 

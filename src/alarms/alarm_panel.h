@@ -5,7 +5,6 @@
 
 #include "alarms/alarm_indicators.h"
 #include "alarms/alarm_limits.h"
-#include "files/settings_file.h"
 #include "meter/reading_sinks.h"
 
 #include <QTimer>
@@ -27,8 +26,9 @@ public:
     static constexpr int kWidthUnits = 431;
     static constexpr int kHeightUnits = 47;
 
-    // Reads the six limits from the settings file and shows them.
-    explicit CAlarmPanel(const SettingsFile& settings, QWidget* parent = nullptr);
+    // Shows the six limits and changes them as the user spins, types and
+    // leaves the fields; the limits belong to the document.
+    explicit CAlarmPanel(AlarmLimitSet& limits, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -63,7 +63,7 @@ private:
     // Extreme texts into the read-outs and limit texts into the fields.
     void pushTexts();
 
-    AlarmLimitSet limits_;
+    AlarmLimitSet& limits_;
     ExtremeTexts extremes_;
     AlarmFlags flags_;
     AlarmIndicators indicators_;

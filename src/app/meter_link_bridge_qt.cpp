@@ -10,27 +10,36 @@
 namespace quelm {
 namespace {
 
-const std::string kPortNotOpen = "The serial port is not open.";
-const std::string kWriteFailed = "The key could not be written to the serial port.";
 // Long enough to read a reason with a command in it.
 constexpr int kOpenFailureMessageMs = 20000;
 
 } // namespace
 
+// The road of one frame, from the port to every panel:
+//
+//   CMSComm raises its receive event once 50 bytes wait       (meter/ms_comm)
+//   -> MeterLinkQt stamps it with the time                    (meter/meter_link_qt)
+//   -> MeterSession::receiveEvent: the link reads everything  (meter/meter_session)
+//   -> ReadingApplier::apply decodes with the document's decoder state, then tells
+//        1. the document's RecordingControl: staging slot, fresh-store handshake
+//        2. the meter panel: the sixteen display texts
+//        3. the graph bar: the battery read-out
+//        4. the alarm panel: extreme texts, alarm flags when they change,
+//           against the document's alarm limits
+//        5. the recording's capacity check, frame or not
+//   -> the link goes online (keep-alive at the next tick, port commands locked)
+//   -> the session's listeners: this bridge refreshes the commands' state, after
+//      a dropped read too (the capacity check may have ended a recording).
+//
+// The sample timer later commits the staged reading and the views repaint.
 MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& options)
-    : frame_(frame), view_(*frame.view()), panel_(*view_.meterPanel()), linkQt_(options),
-      naming_(CMSComm::systemNaming(options.device)) {
-    MeterLink& link = linkQt_.link();
-    link.setListener(this);
-    applier_.setSinks({.link = &link,
-                       .recording = &view_.recording(),
-                       .display = &panel_,
-                       .alarms = view_.alarmPanel(),
-                       .battery = view_.graphBar()});
-    link.setReceiveHandler([this](std::span<const std::uint8_t> bytes, CalendarTime time) {
-        applier_.apply(bytes, time);
-        frame_.updateCommandUi();
-    });
+    : frame_(frame), doc_(frame.document()), view_(*frame.view()), panel_(*view_.meterPanel()),
+      linkQt_(options, doc_.reading()) {
+    doc_.reading().setSinks({.recording = &doc_.recording(),
+                             .display = &panel_,
+                             .alarms = view_.alarmPanel(),
+                             .battery = view_.graphBar()});
+    linkQt_.session().addListener(*this);
 
     CMSComm& comm = linkQt_.comm();
     connect(&comm, &CMSComm::portOpened, this,
@@ -43,6 +52,7 @@ MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& opti
     });
 
     panel_.setPortWriter(this);
+    MeterLink& link = linkQt_.link();
     panel_.setOfflineSource([&link] { return link.meterOffline(); });
     frame_.setPortMenuSource(this);
     linkQt_.start();
@@ -51,24 +61,27 @@ MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& opti
 
 MeterLinkBridge::~MeterLinkBridge() {
     linkQt_.stop();
+    linkQt_.session().removeListener(*this);
+    doc_.reading().setSinks({});
     panel_.setPortWriter(nullptr);
     panel_.setOfflineSource({});
     frame_.setPortMenuSource(nullptr);
 }
 
-std::string MeterLinkBridge::writePacket(const CommandPacket& packet) {
-    if (linkQt_.link().sendCommand(packet)) {
-        return {};
-    }
-    return linkQt_.comm().isOpen() ? kWriteFailed : kPortNotOpen;
+std::string MeterLinkBridge::deviceForPort(int n) const {
+    return linkQt_.comm().naming().deviceForPort(n);
 }
 
-void MeterLinkBridge::clearAlarms() {
-    applier_.clearAlarms();
+Status MeterLinkBridge::writePacket(const CommandPacket& packet) {
+    return linkQt_.session().sendCommand(packet);
 }
 
-void MeterLinkBridge::stopRecording() {
-    view_.recording().stopForLinkLoss();
+void MeterLinkBridge::frameDecoded(std::span<const std::uint8_t>, const MeterReading&) {
+    frame_.updateCommandUi();
+}
+
+void MeterLinkBridge::readDropped(std::span<const std::uint8_t>, std::string_view) {
+    frame_.updateCommandUi();
 }
 
 void MeterLinkBridge::linkLost() {
@@ -78,7 +91,7 @@ void MeterLinkBridge::linkLost() {
 }
 
 void MeterLinkBridge::portChanged() {
-    frame_.document().updateAllViews();
+    doc_.updateAllViews();
 }
 
 } // namespace quelm

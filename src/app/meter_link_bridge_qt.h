@@ -1,26 +1,24 @@
 #pragma once
-// Connects the meter link to the main window: the COM Port menu, the meter
-// panel's display and keys, and the status bar's message pane.
+// Where the meter session meets the main window. The whole road of one frame
+// is wired in meter_link_bridge_qt.cpp.
 
 #include "app/port_menu_source.h"
 #include "meter/meter_link_qt.h"
 #include "meter/port_writer.h"
-#include "meter/reading_applier.h"
 
 #include <QObject>
-
-#include <memory>
 
 namespace quelm {
 
 class CMainFrame;
 class CMeterPanel;
+class CTavDoc;
 class CTavView;
 
 class MeterLinkBridge final : public QObject,
                               public PortMenuSource,
                               public PortWriter,
-                              public LinkListener {
+                              private SessionListener {
     Q_OBJECT
 public:
     // Opens the port with the start command and starts the keep-alive and
@@ -28,8 +26,8 @@ public:
     MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& options);
     ~MeterLinkBridge() override;
 
+    MeterSession& session() { return linkQt_.session(); }
     MeterLink& link() { return linkQt_.link(); }
-    const ReadingApplier& applier() const { return applier_; }
     // False when a trace file was asked for and cannot be written.
     bool traceOk() const { return linkQt_.traceOk(); }
 
@@ -40,24 +38,23 @@ public:
     void selectFixedPort(int n) override { linkQt_.link().selectFixedPort(n); }
     int otherPortDialogValue() const override { return linkQt_.link().otherPortDialogValue(); }
     void selectOtherPort(unsigned value) override { linkQt_.link().selectOtherPort(value); }
-    std::string deviceForPort(int n) const override { return naming_.deviceForPort(n); }
+    std::string deviceForPort(int n) const override;
 
     // PortWriter
-    std::string writePacket(const CommandPacket& packet) override;
+    Status writePacket(const CommandPacket& packet) override;
 
-    // LinkListener
-    void clearAlarms() override;
-    void stopRecording() override;
+private:
+    // SessionListener
+    void frameDecoded(std::span<const std::uint8_t> bytes, const MeterReading& reading) override;
+    void readDropped(std::span<const std::uint8_t> bytes, std::string_view reason) override;
     void linkLost() override;
     void portChanged() override;
 
-private:
     CMainFrame& frame_;
+    CTavDoc& doc_;
     CTavView& view_;
     CMeterPanel& panel_;
     MeterLinkQt linkQt_;
-    SerialDeviceNaming naming_;
-    ReadingApplier applier_;
 };
 
 } // namespace quelm

@@ -1,16 +1,13 @@
 #include "app/tav_app.h"
 
-#include "alarms/alarm_panel.h"
 #include "app/about_box_dialog.h"
 #include "app/app_profile_qt.h"
 #include "app/main_frame.h"
 #include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
-#include "app/tav_view.h"
 #include "common/filesystem_path_qt.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
-#include "files/settings_file.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -28,7 +25,7 @@ void note(const QString& text) {
 } // namespace
 
 CTavApp::CTavApp(StartOptions options)
-    : options_(std::move(options)), doc_(std::make_unique<CTavDoc>()) {}
+    : options_(std::move(options)), doc_(std::make_unique<CTavDoc>(documentsFolder())) {}
 
 CTavApp::~CTavApp() = default;
 
@@ -38,7 +35,7 @@ bool CTavApp::initInstance() {
 
     frame_ = std::make_unique<CMainFrame>(*doc_);
     frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
-    if (const Status& read = frame_->view()->settings().readStatus(); !read.ok()) {
+    if (const Status& read = doc_->settings().readStatus(); !read.ok()) {
         frame_->showSettingsProblem(
             QString::fromStdString(read.reason()) +
             QStringLiteral(" The defaults are used and the file is left as it is."));
@@ -70,7 +67,7 @@ void CTavApp::addToRecentFileList(const QString& path) {
 
 void CTavApp::startLink() {
     MeterLinkOptions linkOptions;
-    linkOptions.storedPortNumber = frame_->view()->settings().readInt(Setting::ComPort);
+    linkOptions.storedPortNumber = doc_->settings().readInt(Setting::ComPort);
     if (!options_.device.isEmpty()) {
         linkOptions.device = options_.device.toStdString();
     }
@@ -86,9 +83,8 @@ void CTavApp::startLink() {
                  .arg(options_.traceFile));
     }
     frame_->setCloseSequence([this] {
-        const CTavView& view = *frame_->view();
-        const Status saved = writeSettingsAtClose(view.settings(), link_->link().portNumber(),
-                                                  view.alarmPanel()->limitTexts());
+        const Status saved = writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
+                                                  doc_->alarmLimits().texts());
         if (!saved.ok()) {
             // The window is closing: the terminal is the one place left to say it.
             note(QString::fromStdString(saved.reason()));

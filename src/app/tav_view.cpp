@@ -4,7 +4,6 @@
 #include "app/main_frame.h"
 #include "app/placeholder_panel.h"
 #include "app/tav_doc.h"
-#include "files/documents_folder_qt.h"
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 
@@ -20,21 +19,20 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 } // namespace
 
 CTavView::CTavView(CMainFrame& frame)
-    : QWidget(&frame), frame_(frame), settings_(documentsFolder()) {
+    : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()) {
     setObjectName(QStringLiteral("realTimeView"));
     // The panels are children of the frame, so they are placed in its client coordinates.
-    graphBar_ = new CGraphBar(recording_, channels_, yScale_, settings_, &frame);
-    alarmPanel_ = new CAlarmPanel(settings_, &frame);
+    graphBar_ =
+        new CGraphBar(doc_.recording(), doc_.channels(), doc_.yScale(), doc_.settings(), &frame);
+    alarmPanel_ = new CAlarmPanel(doc_.alarmLimits(), &frame);
     meterPanel_ = new CMeterPanel(&frame);
     scrollStrip_ = new PlaceholderPanel(QStringLiteral("scrollStrip"), kScrollStripWidthUnits,
                                         kScrollStripHeightUnits, &frame);
-    yScale_ = readYScale(settings_);
 
-    frame.document().addView([this] { refresh(); });
+    doc_.addView([this] { refresh(); });
     connect(&recordingDriver_, &CRecordingDriver::viewsNeedUpdate, this,
-            [this] { frame_.document().updateAllViews(); });
-    connect(graphBar_, &CGraphBar::graphChanged, this,
-            [this] { frame_.document().updateAllViews(); });
+            [this] { doc_.updateAllViews(); });
+    connect(graphBar_, &CGraphBar::graphChanged, this, [this] { doc_.updateAllViews(); });
     connect(graphBar_, &CGraphBar::settingsNotSaved, &frame_, &CMainFrame::showSettingsProblem);
     connect(&recordingDriver_, &CRecordingDriver::sampleCommitted, this, [this] {
         update();
@@ -47,12 +45,13 @@ CTavView::CTavView(CMainFrame& frame)
 
 void CTavView::registerRecordingCommands() {
     CommandRouter& commands = frame_.commands();
-    commands.setHandler(
-        cmd::kRun,
-        {[this] { recording_.run(runPrompts_); }, [this] { return recording_.runEnabled(); }, {}});
+    RecordingControl& recording = doc_.recording();
+    commands.setHandler(cmd::kRun, {[this, &recording] { recording.run(runPrompts_); },
+                                    [&recording] { return recording.runEnabled(); },
+                                    {}});
     commands.setHandler(
         cmd::kStop,
-        {[this] { recording_.stop(); }, [this] { return recording_.stopEnabled(); }, {}});
+        {[&recording] { recording.stop(); }, [&recording] { return recording.stopEnabled(); }, {}});
 }
 
 void CTavView::refresh() {

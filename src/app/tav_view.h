@@ -1,15 +1,12 @@
 #pragma once
 // The real-time view: the area of the live graph, and the owner of the four
-// panels around it, which it places in the main frame on every resize.
+// panels around it, which it places in the main frame on every resize. The
+// data it and its panels show belongs to the document; the view keeps only
+// what it paints and places, the sample timer and the Run command's dialogs.
 
 #include "app/panel_layout.h"
-#include "files/settings_file.h"
-#include "realtime/graph_channels.h"
-#include "realtime/live_sample_store.h"
-#include "realtime/recording_control.h"
 #include "realtime/recording_driver_qt.h"
 #include "realtime/run_prompt_dialogs.h"
-#include "realtime/y_scale.h"
 
 #include <QWidget>
 
@@ -19,6 +16,7 @@ class CAlarmPanel;
 class CGraphBar;
 class CMainFrame;
 class CMeterPanel;
+class CTavDoc;
 
 class CTavView : public QWidget {
     Q_OBJECT
@@ -44,10 +42,7 @@ public:
     // Places the panels for the frame's current client size.
     void layoutPanels();
 
-    const SettingsFile& settings() const { return settings_; }
-    RecordingControl& recording() { return recording_; }
-    const GraphChannels& channels() const { return channels_; }
-    const YScale& yScale() const { return yScale_; }
+    CTavDoc& document() const { return doc_; }
     const CRecordingDriver& recordingDriver() const { return recordingDriver_; }
     // Where the Run command's save question hands over to Save.
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
@@ -61,13 +56,9 @@ private:
     void refresh();
 
     CMainFrame& frame_;
-    SettingsFile settings_;
-    LiveSampleStore store_;
-    RecordingControl recording_{store_};
-    CRecordingDriver recordingDriver_{recording_};
+    CTavDoc& doc_;
+    CRecordingDriver recordingDriver_;
     CRunPromptDialogs runPrompts_{this};
-    GraphChannels channels_;
-    YScale yScale_;
     CGraphBar* graphBar_;
     CAlarmPanel* alarmPanel_;
     CMeterPanel* meterPanel_;

@@ -6,6 +6,9 @@
 
 namespace quelm {
 
+// Calendar time in whole seconds since the epoch.
+using CalendarTime = std::int64_t;
+
 // The three ways the program shows a moment.
 inline constexpr const char* kClockFormat = "%H:%M:%S";
 inline constexpr const char* kDateClockFormat = "%d/%m/%y %H:%M:%S";

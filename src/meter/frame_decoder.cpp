@@ -2,6 +2,7 @@
 
 #include "common/value_format.h"
 #include "meter/frame_layout.h"
+#include "meter/hex_line.h"
 #include "meter/velocity_units.h"
 
 #include <algorithm>
@@ -247,9 +248,22 @@ void updateExtreme(float v, float& max, float& min) {
 } // namespace
 
 bool isFrame(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= frame::kLength &&
-           std::equal(frame::kHeader.begin(), frame::kHeader.end(), bytes.begin()) &&
-           bytes[frame::kTrailerOffset] == frame::kTrailer;
+    return frameFault(bytes).empty();
+}
+
+std::string frameFault(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < frame::kLength) {
+        return "short read: " + std::to_string(bytes.size()) + " of " +
+               std::to_string(frame::kLength) + " bytes";
+    }
+    if (!std::equal(frame::kHeader.begin(), frame::kHeader.end(), bytes.begin())) {
+        return "no frame header at the start";
+    }
+    if (bytes[frame::kTrailerOffset] != frame::kTrailer) {
+        return "bad trailer " + formatHexLine(bytes.subspan(frame::kTrailerOffset, 1)) +
+               " at byte " + std::to_string(frame::kTrailerOffset);
+    }
+    return {};
 }
 
 DecodeResult decodeFrame(std::span<const std::uint8_t> bytes, const DecoderState& state) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace quelm {
 
@@ -16,6 +17,8 @@ struct DecodeResult {
 
 // True when the read starts with the header and carries the trailer at byte 48.
 bool isFrame(std::span<const std::uint8_t> bytes);
+// Why a read is not a frame, in a few words for the trace; empty for a frame.
+std::string frameFault(std::span<const std::uint8_t> bytes);
 
 DecodeResult decodeFrame(std::span<const std::uint8_t> bytes, const DecoderState& state);
 

@@ -2,6 +2,8 @@
 // The serial port as the meter link sees it: the few operations the link logic
 // needs, so the logic runs the same on a real port, a pseudo-terminal or a test double.
 
+#include "common/status.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -18,6 +20,9 @@ inline constexpr int kCommEventLineError = 1000;
 // The port raises its receive event once this many bytes are waiting.
 inline constexpr std::size_t kReceiveThreshold = 50;
 
+// Why a write to a closed port failed, as the user reads it.
+inline constexpr const char* kPortNotOpenText = "The serial port is not open.";
+
 class LinkPort {
 public:
     virtual ~LinkPort() = default;
@@ -31,8 +36,8 @@ public:
     // False when the device does not exist, is busy or may not be opened.
     virtual bool open() = 0;
     virtual void close() = 0;
-    // False when the port is not open or the bytes could not be handed to it.
-    virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+    // Fails when the port is not open or the bytes could not be handed to it.
+    virtual Status write(std::span<const std::uint8_t> bytes) = 0;
     // Everything waiting, which is then no longer waiting.
     virtual std::vector<std::uint8_t> readAll() = 0;
     // The cause of the last event.

@@ -91,10 +91,10 @@ void TraceWriter::stop(const std::string& notice) {
     }
 }
 
-bool TracedLinkPort::write(std::span<const std::uint8_t> bytes) {
-    const bool accepted = port_.write(bytes);
-    trace_.recordWrite(bytes, accepted, clock_());
-    return accepted;
+Status TracedLinkPort::write(std::span<const std::uint8_t> bytes) {
+    Status status = port_.write(bytes);
+    trace_.recordWrite(bytes, status.ok(), clock_());
+    return status;
 }
 
 std::vector<std::uint8_t> TracedLinkPort::readAll() {

@@ -70,7 +70,7 @@ public:
     bool isOpen() const override { return port_.isOpen(); }
     bool open() override { return port_.open(); }
     void close() override { port_.close(); }
-    bool write(std::span<const std::uint8_t> bytes) override;
+    Status write(std::span<const std::uint8_t> bytes) override;
     std::vector<std::uint8_t> readAll() override;
     int commEvent() const override { return port_.commEvent(); }
 

@@ -34,7 +34,8 @@ void MeterLink::openPort() {
     if (!port_.isOpen()) {
         port_.open();
     }
-    port_.write(start);
+    // A start command that does not go out is sent again at the watchdog's reopen.
+    static_cast<void>(port_.write(start));
 }
 
 void MeterLink::closePort() {
@@ -81,7 +82,7 @@ bool MeterLink::selectOtherPort(unsigned long value) {
 
 void MeterLink::keepAliveTick() {
     if (frameSinceTick_) {
-        port_.write(kKeepAlive); // a failed write is dropped
+        static_cast<void>(port_.write(kKeepAlive)); // a failed write is dropped
     }
     frameSinceTick_ = false;
 }
@@ -92,8 +93,8 @@ void MeterLink::receiveEvent(CalendarTime now) {
         return;
     }
     lastInput_ = port_.readAll();
-    if (receive_) {
-        receive_(lastInput_, now);
+    if (receive_ && receive_(lastInput_, now)) {
+        frameArrived();
     }
 }
 
@@ -117,7 +118,7 @@ void MeterLink::watchdogTick() {
     noFrame_[current] = true;
 }
 
-bool MeterLink::sendCommand(const CommandPacket& packet) {
+Status MeterLink::sendCommand(const CommandPacket& packet) {
     return port_.write(packet);
 }
 

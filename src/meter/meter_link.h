@@ -4,9 +4,9 @@
 // that declares the meter offline and reopens the port. Driven from outside by
 // timer ticks and receive events; it reads no clock and starts no timer.
 
+#include "common/local_time.h"
 #include "meter/command_packet.h"
 #include "meter/link_port.h"
-#include "meter/reading_sinks.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +31,7 @@ public:
     virtual void portChanged() = 0;
 };
 
-class MeterLink final : public LinkSink {
+class MeterLink final {
 public:
     static constexpr int kFirstPort = 1;
     static constexpr int kLastPort = 16;
@@ -43,7 +43,8 @@ public:
     static constexpr int kKeepAlivePeriodMs = 1000;
     static constexpr int kWatchdogPeriodMs = 3000;
 
-    using ReceiveHandler = std::function<void(std::span<const std::uint8_t>, CalendarTime)>;
+    // Decodes the bytes of one data event; true when they held a frame.
+    using ReceiveHandler = std::function<bool(std::span<const std::uint8_t>, CalendarTime)>;
 
     // A stored port number outside 1 to 16 is not a port the program can
     // choose; it is replaced by the default port 1, as if nothing were stored.
@@ -52,7 +53,7 @@ public:
     MeterLink(LinkPort& port, int storedPortNumber);
 
     void setListener(LinkListener* listener) { listener_ = listener; }
-    // Receives the bytes of every data event and its time: the reading applier.
+    // Receives the bytes of every data event and its time: the meter session.
     void setReceiveHandler(ReceiveHandler handler) { receive_ = std::move(handler); }
 
     // The open sequence for the current port: select it, set the line, discard
@@ -70,17 +71,18 @@ public:
 
     // Frame timer, every kKeepAlivePeriodMs: one keep-alive byte when a frame came.
     void keepAliveTick();
-    // The port's event: data is read and handed on with its time; anything else
-    // discards the waiting input.
+    // The port's event: data is read and handed on with its time, and a decoded
+    // frame takes the link online; anything else discards the waiting input.
     void receiveEvent(CalendarTime now);
     // View timer, every kWatchdogPeriodMs; the caller restarts its timer after.
     void watchdogTick();
 
-    // A key command from the meter panel. False when the port refused it.
-    bool sendCommand(const CommandPacket& packet);
+    // A key command from the meter panel; fails with the port's reason.
+    Status sendCommand(const CommandPacket& packet);
 
-    // A frame was decoded.
-    void frameArrived() override;
+    // A frame was decoded: the meter is talking. receiveEvent calls it when the
+    // handler reports a frame.
+    void frameArrived();
 
     int portNumber() const { return portNumber_; }
     // Radio mark and enable state of "&COMn", n = 1 to 4 (false outside).

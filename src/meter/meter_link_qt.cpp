@@ -4,7 +4,7 @@
 
 namespace quelm {
 
-MeterLinkQt::MeterLinkQt(const MeterLinkOptions& options, QObject* parent)
+MeterLinkQt::MeterLinkQt(const MeterLinkOptions& options, ReadingApplier& applier, QObject* parent)
     : QObject(parent), comm_(CMSComm::systemNaming(options.device)) {
     LinkPort* port = &comm_;
     if (options.traceFile) {
@@ -14,12 +14,12 @@ MeterLinkQt::MeterLinkQt(const MeterLinkOptions& options, QObject* parent)
             comm_, *trace_, [] { return QDateTime::currentMSecsSinceEpoch(); });
         port = tracedPort_.get();
     }
-    link_ = std::make_unique<MeterLink>(*port, options.storedPortNumber);
+    session_ = std::make_unique<MeterSession>(*port, options.storedPortNumber, applier);
 
     connect(&comm_, &CMSComm::commEventRaised, this,
-            [this] { link_->receiveEvent(QDateTime::currentSecsSinceEpoch()); });
+            [this] { session_->receiveEvent(QDateTime::currentSecsSinceEpoch()); });
     keepAliveTimer_.setInterval(MeterLink::kKeepAlivePeriodMs);
-    connect(&keepAliveTimer_, &QTimer::timeout, this, [this] { link_->keepAliveTick(); });
+    connect(&keepAliveTimer_, &QTimer::timeout, this, [this] { session_->keepAliveTick(); });
     watchdogTimer_.setInterval(MeterLink::kWatchdogPeriodMs);
     connect(&watchdogTimer_, &QTimer::timeout, this, &MeterLinkQt::watchdogTimeout);
 }
@@ -29,7 +29,7 @@ MeterLinkQt::~MeterLinkQt() {
 }
 
 void MeterLinkQt::start() {
-    link_->openPort();
+    session_->link().openPort();
     keepAliveTimer_.start();
     watchdogTimer_.start();
 }
@@ -37,11 +37,11 @@ void MeterLinkQt::start() {
 void MeterLinkQt::stop() {
     keepAliveTimer_.stop();
     watchdogTimer_.stop();
-    link_->closePort();
+    session_->link().closePort();
 }
 
 void MeterLinkQt::watchdogTimeout() {
-    link_->watchdogTick();
+    session_->watchdogTick();
     watchdogTimer_.start(); // restarted after every tick, reopen included
 }
 

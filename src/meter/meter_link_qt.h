@@ -1,10 +1,11 @@
 #pragma once
-// Runs the meter link for real: owns the serial control and the two timers
-// (keep-alive every second, watchdog every three seconds) and feeds their
-// ticks and the control's receive events, with the time, to the link logic.
+// Runs a meter session for real: owns the serial control, the optional trace
+// and the two timers (keep-alive every second, watchdog every three seconds)
+// and feeds their ticks and the control's receive events, with the time, to
+// the session.
 
 #include "meter/link_trace.h"
-#include "meter/meter_link.h"
+#include "meter/meter_session.h"
 #include "meter/ms_comm.h"
 
 #include <QObject>
@@ -31,12 +32,17 @@ class MeterLinkQt final : public QObject {
     Q_OBJECT
 
 public:
-    explicit MeterLinkQt(const MeterLinkOptions& options, QObject* parent = nullptr);
+    // The applier keeps the decoder state and the consumers; it outlives this driver.
+    MeterLinkQt(const MeterLinkOptions& options, ReadingApplier& applier,
+                QObject* parent = nullptr);
     ~MeterLinkQt() override;
 
-    MeterLink& link() { return *link_; }
-    const MeterLink& link() const { return *link_; }
+    MeterSession& session() { return *session_; }
+    const MeterSession& session() const { return *session_; }
+    MeterLink& link() { return session_->link(); }
+    const MeterLink& link() const { return session_->link(); }
     CMSComm& comm() { return comm_; }
+    const CMSComm& comm() const { return comm_; }
     // False when a trace file was asked for and could not be opened.
     bool traceOk() const { return !trace_ || trace_->ok(); }
 
@@ -51,7 +57,7 @@ private:
     CMSComm comm_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<TracedLinkPort> tracedPort_;
-    std::unique_ptr<MeterLink> link_;
+    std::unique_ptr<MeterSession> session_;
     QTimer keepAliveTimer_;
     QTimer watchdogTimer_;
 };

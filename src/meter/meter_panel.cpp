@@ -1,5 +1,6 @@
 #include "meter/meter_panel.h"
 
+#include "meter/link_port.h"
 #include "meter/meter_key_button.h"
 #include "meter/meter_picture_draw.h"
 #include "meter/port_writer.h"
@@ -8,11 +9,6 @@
 #include <QPainter>
 
 namespace quelm {
-namespace {
-
-const QString kPortNotOpen = QStringLiteral("The serial port is not open.");
-
-} // namespace
 
 CMeterPanel::CMeterPanel(QWidget* parent) : QFrame(parent), picture_(meterPicture()) {
     setObjectName(QStringLiteral("meterPanel"));
@@ -91,9 +87,10 @@ void CMeterPanel::paintEvent(QPaintEvent* event) {
 }
 
 void CMeterPanel::send(const CommandPacket& packet) {
-    const std::string error = writer_ ? writer_->writePacket(packet) : kPortNotOpen.toStdString();
-    if (!error.empty() && reportError_) {
-        reportError_(QString::fromStdString(error));
+    const Status written =
+        writer_ ? writer_->writePacket(packet) : Status::failure(kPortNotOpenText);
+    if (!written.ok() && reportError_) {
+        reportError_(QString::fromStdString(written.reason()));
     }
 }
 

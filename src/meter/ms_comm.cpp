@@ -154,17 +154,18 @@ void CMSComm::close() {
     }
 }
 
-bool CMSComm::write(std::span<const std::uint8_t> bytes) {
+Status CMSComm::write(std::span<const std::uint8_t> bytes) {
     if (!port_.isOpen()) {
-        return false;
+        return Status::failure(kPortNotOpenText);
     }
     const auto size = static_cast<qint64>(bytes.size());
     if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        return false;
+        return Status::failure("The serial port did not take the bytes: " +
+                               port_.errorString().toStdString());
     }
     // Hand the bytes to the driver now rather than at the next turn of the event loop.
     port_.flush();
-    return true;
+    return Status::success();
 }
 
 std::vector<std::uint8_t> CMSComm::readAll() {

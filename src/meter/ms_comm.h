@@ -36,7 +36,7 @@ public:
     bool isOpen() const override { return port_.isOpen(); }
     bool open() override;
     void close() override;
-    bool write(std::span<const std::uint8_t> bytes) override;
+    Status write(std::span<const std::uint8_t> bytes) override;
     std::vector<std::uint8_t> readAll() override;
     int commEvent() const override { return event_; }
 

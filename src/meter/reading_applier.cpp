@@ -8,9 +8,6 @@ std::optional<MeterReading> ReadingApplier::apply(std::span<const std::uint8_t> 
     if (decoded.reading) {
         state_ = std::move(decoded.state);
         const MeterReading& reading = *decoded.reading;
-        if (sinks_.link) {
-            sinks_.link->frameArrived();
-        }
         if (sinks_.recording) {
             sinks_.recording->acceptReading(reading.channels, eventTime);
         }
@@ -37,6 +34,12 @@ std::optional<MeterReading> ReadingApplier::apply(std::span<const std::uint8_t> 
         sinks_.recording->endReceiveEvent();
     }
     return std::move(decoded.reading);
+}
+
+void ReadingApplier::stopRecording() {
+    if (sinks_.recording) {
+        sinks_.recording->stopForLinkLoss();
+    }
 }
 
 void ReadingApplier::clearAlarms() {

@@ -1,6 +1,7 @@
 #pragma once
 // Decodes each receive event and hands the reading to its consumers, in the
-// order the program relies on. Owns the decoder state and the six alarm flags.
+// order the program relies on. Owns the decoder state (display units, IR
+// settling, running extremes) and the six alarm flags.
 
 #include "meter/frame_decoder.h"
 #include "meter/reading_sinks.h"
@@ -12,7 +13,6 @@
 namespace quelm {
 
 struct ReadingSinks {
-    LinkSink* link = nullptr;
     RecordingSink* recording = nullptr;
     MeterDisplaySink* display = nullptr;
     AlarmPanelSink* alarms = nullptr;
@@ -29,8 +29,9 @@ public:
     // Returns the reading when the bytes were a frame.
     std::optional<MeterReading> apply(std::span<const std::uint8_t> bytes, CalendarTime eventTime);
 
-    // The watchdog clears the alarms when the link is lost.
+    // The watchdog found the link lost: it clears the alarms, then stops the recording.
     void clearAlarms();
+    void stopRecording();
 
     const DecoderState& state() const { return state_; }
     const AlarmFlags& alarmFlags() const { return alarmFlags_; }

@@ -2,15 +2,13 @@
 // The narrow interfaces through which a decoded reading reaches its consumers.
 // The windows and the recording control implement them; tests use doubles.
 
+#include "common/local_time.h"
 #include "meter/meter_reading.h"
 
 #include <cstdint>
 #include <string>
 
 namespace quelm {
-
-// Calendar time in whole seconds since the epoch.
-using CalendarTime = std::int64_t;
 
 // The live sample store with its recording control.
 class RecordingSink {
@@ -21,13 +19,8 @@ public:
     virtual void acceptReading(const ChannelValues& values, CalendarTime eventTime) = 0;
     // End of every receive event, frame or not: stop at full capacity.
     virtual void endReceiveEvent() = 0;
-};
-
-// The link state: a frame proves the meter is talking.
-class LinkSink {
-public:
-    virtual ~LinkSink() = default;
-    virtual void frameArrived() = 0;
+    // The link watchdog found no frame for a whole period.
+    virtual void stopForLinkLoss() = 0;
 };
 
 // The meter panel's replica of the display.

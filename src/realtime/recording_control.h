@@ -68,7 +68,7 @@ public:
     // with, once after every Run.
     std::optional<int> takeTimerRearm();
     // The link watchdog found no frame for a whole period.
-    void stopForLinkLoss();
+    void stopForLinkLoss() override;
     // The painter has drawn the cursor line for the latest commit.
     void clearSampleTick() { store_.sampleTick = false; }
 

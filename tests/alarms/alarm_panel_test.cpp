@@ -55,8 +55,15 @@ protected:
         QApplication::sendEvent(&field, &focusOut);
     }
 
+    // The limits as the document reads them from the settings file at start.
+    AlarmLimitSet& storedLimits() {
+        limits.load(readAlarmLimitTexts(settings));
+        return limits;
+    }
+
     TempDir docs;
     SettingsFile settings{docs.path()};
+    AlarmLimitSet limits;
 };
 
 const QColor kGrey(181, 181, 181);
@@ -65,7 +72,7 @@ const QColor kLight(240, 240, 240);
 
 TEST_F(AlarmPanelTest, AtStartReadoutsEmptySquaresGreyFieldsShowStoredLimits) {
     writeSettings("[Alarmhi1Info]\nHi1 limit=150\n[Alarmlow2Info]\nLow2 limit=\n");
-    CAlarmPanel panel(settings);
+    CAlarmPanel panel(storedLimits());
     for (std::size_t row = 0; row < 3; ++row) {
         EXPECT_TRUE(panel.maxReadout(row)->text().isEmpty());
         EXPECT_TRUE(panel.minReadout(row)->text().isEmpty());
@@ -83,7 +90,7 @@ TEST_F(AlarmPanelTest, AtStartReadoutsEmptySquaresGreyFieldsShowStoredLimits) {
 }
 
 TEST_F(AlarmPanelTest, AlarmSquareBlinksWithItsOwnTimerFromTheNextPaint) {
-    CAlarmPanel panel(settings);
+    CAlarmPanel panel(storedLimits());
     render(panel);
     AlarmFlags flags;
     flags.irTHigh = true;
@@ -118,7 +125,7 @@ TEST_F(AlarmPanelTest, AlarmSquareBlinksWithItsOwnTimerFromTheNextPaint) {
 }
 
 TEST_F(AlarmPanelTest, ExtremeTextsReachTheReadouts) {
-    CAlarmPanel panel(settings);
+    CAlarmPanel panel(storedLimits());
     ExtremeTexts texts;
     texts.airTMax = "25.3 C";
     texts.irTMin = "-OL";
@@ -131,7 +138,7 @@ TEST_F(AlarmPanelTest, ExtremeTextsReachTheReadouts) {
 }
 
 TEST_F(AlarmPanelTest, TypingIsUnclampedUntilTheFieldIsLeft) {
-    CAlarmPanel panel(settings);
+    CAlarmPanel panel(storedLimits());
     CNumericEdit& field = *panel.limitField(LimitField::AirTHigh);
     clearField(field);
     typeInto(field, "1000");
@@ -144,7 +151,7 @@ TEST_F(AlarmPanelTest, TypingIsUnclampedUntilTheFieldIsLeft) {
 }
 
 TEST_F(AlarmPanelTest, IrTLowLeftAt600Becomes500ThenSpinsOn) {
-    CAlarmPanel panel(settings);
+    CAlarmPanel panel(storedLimits());
     CNumericEdit& field = *panel.limitField(LimitField::IrTLow);
     clearField(field);
     typeInto(field, "600");
@@ -171,7 +178,7 @@ TEST_F(AlarmPanelTest, IrTLowLeftAt600Becomes500ThenSpinsOn) {
 }
 
 TEST_F(AlarmPanelTest, ControlsSitAtTheTemplateLayoutWithAttachedSpins) {
-    CAlarmPanel panel(settings);
+    CAlarmPanel panel(storedLimits());
     EXPECT_EQ(panel.size(), QSize(862, 94));
     EXPECT_EQ(panel.maxReadout(0)->geometry(), QRect(88, 0, 92, 24));
     EXPECT_EQ(panel.minReadout(2)->geometry(), QRect(216, 64, 92, 24));

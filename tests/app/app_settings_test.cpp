@@ -5,6 +5,7 @@
 #include "alarms/alarm_panel.h"
 #include "app/main_frame.h"
 #include "app/tav_app.h"
+#include "app/tav_doc.h"
 #include "app/tav_view.h"
 #include "files/documents_folder_qt.h"
 #include "meter/numeric_edit.h"
@@ -47,7 +48,7 @@ TEST(AppSettings, StartReadsTheFileAndCloseWritesWhatChanged) {
 
     EXPECT_TRUE(frame.commandAction(cmd::kCom3)->isChecked()) << "the stored port";
     EXPECT_EQ(alarms.limitField(LimitField::IrTHigh)->text(), QStringLiteral("900.0"));
-    EXPECT_EQ(frame.view()->yScale().yGain, 50) << "gain index 5";
+    EXPECT_EQ(app.document().yScale().yGain, 50) << "gain index 5";
 
     frame.runCommand(cmd::kCom2);
     EXPECT_TRUE(frame.commandAction(cmd::kCom2)->isChecked());

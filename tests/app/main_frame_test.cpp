@@ -5,6 +5,7 @@
 #include "app/port_menu_source.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
+#include "files/documents_folder_qt.h"
 #include "meter/meter_panel.h"
 #include "realtime/graph_bar.h"
 #include "resources/menu_table.h"
@@ -56,7 +57,7 @@ protected:
         return nullptr;
     }
 
-    CTavDoc doc;
+    CTavDoc doc{documentsFolder()};
     CMainFrame frame{doc};
 };
 

@@ -5,6 +5,7 @@
 #include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
+#include "files/documents_folder_qt.h"
 #include "meter/meter_key_button.h"
 #include "meter/meter_panel.h"
 #include "pty_meter_server.h"
@@ -59,7 +60,7 @@ class MeterLinkBridgeTest : public testing::Test {
 protected:
     CMeterPanel& panel() { return *frame.view()->meterPanel(); }
 
-    CTavDoc doc;
+    CTavDoc doc{documentsFolder()};
     CMainFrame frame{doc};
 };
 
@@ -125,7 +126,7 @@ TEST_P(RecordingOverTheLink, RunRecordsTheMeterAndStopEndsIt) {
     MeterLinkOptions options;
     options.device = server.devicePath();
     MeterLinkBridge bridge(frame, options);
-    RecordingControl& recording = frame.view()->recording();
+    RecordingControl& recording = doc.recording();
     if (GetParam().isValid()) {
         frame.resize(GetParam());
     }

@@ -43,13 +43,16 @@ public:
         log.push_back("close");
         opened = false;
     }
-    bool write(std::span<const std::uint8_t> bytes) override {
+    Status write(std::span<const std::uint8_t> bytes) override {
         log.push_back("write");
-        const bool ok = opened && writeSucceeds;
-        if (ok) {
-            writes.emplace_back(bytes.begin(), bytes.end());
+        if (!opened) {
+            return Status::failure(kPortNotOpenText);
         }
-        return ok;
+        if (!writeSucceeds) {
+            return Status::failure("refused by the fake port");
+        }
+        writes.emplace_back(bytes.begin(), bytes.end());
+        return Status::success();
     }
     std::vector<std::uint8_t> readAll() override {
         log.push_back("read");

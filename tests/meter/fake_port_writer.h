@@ -3,18 +3,19 @@
 
 #include "meter/port_writer.h"
 
+#include <string>
 #include <vector>
 
 namespace quelm {
 
 class FakePortWriter : public PortWriter {
 public:
-    std::string writePacket(const CommandPacket& packet) override {
+    Status writePacket(const CommandPacket& packet) override {
         if (!refusal.empty()) {
-            return refusal;
+            return Status::failure(refusal);
         }
         written.emplace_back(packet.begin(), packet.end());
-        return {};
+        return Status::success();
     }
 
     std::vector<std::vector<std::uint8_t>> written;

@@ -36,9 +36,9 @@ TEST(LinkTrace, RecordsReadsAsHexLinesAndWritesAsTimedComments) {
     std::int64_t now = 1709210096789;
     TracedLinkPort traced(port, trace, [&] { return now; });
 
-    traced.write(std::vector<std::uint8_t>{0x11}); // refused: not open
+    EXPECT_FALSE(traced.write(std::vector<std::uint8_t>{0x11}).ok()); // refused: not open
     port.opened = true;
-    traced.write(std::vector<std::uint8_t>{0xFF, 0xAA});
+    EXPECT_TRUE(traced.write(std::vector<std::uint8_t>{0xFF, 0xAA}).ok());
     port.waiting = {0xAA, 0x61, 0x64};
     now += 1000;
     EXPECT_EQ(traced.readAll(), (std::vector<std::uint8_t>{0xAA, 0x61, 0x64}));

@@ -31,6 +31,7 @@ protected:
         link.setReceiveHandler([this](std::span<const std::uint8_t> bytes, CalendarTime time) {
             received.emplace_back(bytes.begin(), bytes.end());
             receivedAt.push_back(time);
+            return decodes;
         });
     }
 
@@ -79,6 +80,7 @@ protected:
     MeterLink link;
     std::vector<std::vector<std::uint8_t>> received;
     std::vector<CalendarTime> receivedAt;
+    bool decodes = false; // what the receive handler reports
 };
 
 TEST_F(MeterLinkTest, OpenSequenceRunsInOrderAndWritesTheStartCommand) {
@@ -184,6 +186,23 @@ TEST_F(MeterLinkTest, DataEventHandsEverythingWaitingToTheHandler) {
     EXPECT_THAT(receivedAt, ElementsAre(1234));
     EXPECT_THAT(link.lastInput(), ElementsAre(0xAA, 0x61, 0x64));
     EXPECT_TRUE(port.waiting.empty());
+}
+
+TEST_F(MeterLinkTest, OnlyAReadTheHandlerDecodedTakesTheLinkOnline) {
+    link.watchdogTick();
+    ASSERT_TRUE(link.meterOffline());
+    port.event = kCommEventReceive;
+    port.waiting = {0x00};
+    link.receiveEvent(1);
+    EXPECT_TRUE(link.meterOffline());
+    EXPECT_FALSE(link.frameSinceTick());
+
+    decodes = true;
+    port.waiting = {0xAA};
+    link.receiveEvent(2);
+    EXPECT_FALSE(link.meterOffline());
+    EXPECT_TRUE(link.frameSinceTick());
+    EXPECT_FALSE(anyPortCommandEnabled());
 }
 
 TEST_F(MeterLinkTest, OtherEventsDiscardTheWaitingInputUnread) {
@@ -323,10 +342,12 @@ TEST_F(MeterLinkTest, OtherPortReopensAndClearsEveryMark) {
 TEST_F(MeterLinkTest, KeyCommandsGoOutThroughThePort) {
     startAndForget();
     const CommandPacket units = buildCommandPacket(0x6B, 0x28, 0x00);
-    EXPECT_TRUE(link.sendCommand(units));
+    EXPECT_TRUE(link.sendCommand(units).ok());
     EXPECT_THAT(port.writes, ElementsAre(std::vector<std::uint8_t>(units.begin(), units.end())));
     link.closePort();
-    EXPECT_FALSE(link.sendCommand(units));
+    const Status closed = link.sendCommand(units);
+    EXPECT_FALSE(closed.ok());
+    EXPECT_EQ(closed.reason(), kPortNotOpenText);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -43,18 +44,22 @@ protected:
     // Writes from another thread, as a device would, while the loop runs here.
     void writeInChunks(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
                        std::chrono::milliseconds pause) {
+        std::atomic<bool> done{false};
         std::thread writer([&] {
             for (std::size_t at = 0; at < bytes.size(); at += chunk) {
                 pty.write(std::span(bytes).subspan(at, std::min(chunk, bytes.size() - at)));
                 std::this_thread::sleep_for(pause);
             }
+            done = true;
         });
-        while (writer.joinable()) {
+        // The loop must keep reading while the writer runs, or a full terminal blocks it.
+        while (!done) {
             test::spinFor(10ms);
-            if (written(bytes.size())) {
-                writer.join();
-            }
         }
+        writer.join();
+        // Fewer than the threshold may be left waiting at the end, depending on how
+        // the driver chunked the stream: those raise no event, so wait with a bound.
+        test::spinUntil([&] { return written(bytes.size()); }, 2s);
         test::spinFor(100ms);
     }
     bool written(std::size_t total) const {
@@ -123,6 +128,10 @@ TEST_F(CommOnPty, BurstsAreReadInBoundedPiecesAndNothingIsLost) {
         burst[i] = static_cast<std::uint8_t>(i * 131 + 7);
     }
     writeInChunks(burst, 64 * 1024, 0ms);
+    // A tail below the threshold raises no event; it must still be waiting.
+    const std::vector<std::uint8_t> tail = comm->readAll();
+    EXPECT_LT(tail.size(), kReceiveThreshold);
+    reads.push_back(tail);
     std::size_t total = 0;
     std::size_t largest = 0;
     for (const auto& r : reads) {
@@ -158,7 +167,9 @@ TEST(CommOpenFailure, MissingDeviceIsNamedOnceUntilTheReasonChanges) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(comm.openFailure().toStdString(),
               "No serial device " + missing + " (is the meter plugged in?)");
-    EXPECT_FALSE(comm.write(std::vector<std::uint8_t>{0x11}));
+    const Status written = comm.write(std::vector<std::uint8_t>{0x11});
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(written.reason(), kPortNotOpenText);
 }
 
 TEST(CommOpenFailure, PortHeldByAnotherIsBusy) {

@@ -13,7 +13,7 @@ namespace {
 using test::FrameBuilder;
 
 // Records every call in order, so the test sees what each consumer got and when.
-struct RecordingSinks : LinkSink, RecordingSink, MeterDisplaySink, AlarmPanelSink, BatterySink {
+struct RecordingSinks : RecordingSink, MeterDisplaySink, AlarmPanelSink, BatterySink {
     std::vector<std::string> calls;
     AlarmLimits limits;
     ChannelValues lastValues{};
@@ -21,13 +21,13 @@ struct RecordingSinks : LinkSink, RecordingSink, MeterDisplaySink, AlarmPanelSin
     ExtremeTexts lastExtremes;
     AlarmFlags lastFlags;
 
-    void frameArrived() override { calls.push_back("link"); }
     void acceptReading(const ChannelValues& v, CalendarTime t) override {
         calls.push_back("record");
         lastValues = v;
         lastTime = t;
     }
     void endReceiveEvent() override { calls.push_back("end"); }
+    void stopForLinkLoss() override { calls.push_back("stop"); }
     void showReading(const MeterReading&) override { calls.push_back("display"); }
     AlarmLimits alarmLimits() const override { return limits; }
     void showExtremes(const ExtremeTexts& t) override {
@@ -40,7 +40,7 @@ struct RecordingSinks : LinkSink, RecordingSink, MeterDisplaySink, AlarmPanelSin
     }
     void showBattery(const std::string& text) override { calls.push_back("battery:" + text); }
 
-    ReadingSinks all() { return {this, this, this, this, this}; }
+    ReadingSinks all() { return {this, this, this, this}; }
 };
 
 TEST(ReadingApplier, FrameReachesEveryConsumerThenCapacityCheck) {
@@ -48,8 +48,8 @@ TEST(ReadingApplier, FrameReachesEveryConsumerThenCapacityCheck) {
     ReadingApplier applier(sinks.all());
     const auto reading = applier.apply(FrameBuilder().real(frame::kAirT, 21.5f).bytes(), 1234);
     ASSERT_TRUE(reading.has_value());
-    const std::vector<std::string> expected = {"link",           "record",   "display",
-                                               "battery:Normal", "extremes", "end"};
+    const std::vector<std::string> expected = {"record", "display", "battery:Normal", "extremes",
+                                               "end"};
     EXPECT_EQ(sinks.calls, expected);
     EXPECT_EQ(sinks.lastValues[AirT], 21.5f);
     EXPECT_EQ(sinks.lastTime, 1234);

@@ -39,7 +39,8 @@ protected:
     GraphChannels channels;
     YScale yScale;
     CGraphBar graphBar{recording.control, channels, yScale, settings};
-    CAlarmPanel alarmPanel{settings};
+    AlarmLimitSet limits;
+    CAlarmPanel alarmPanel{limits};
     ReadingApplier applier;
 };
 

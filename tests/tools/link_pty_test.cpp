@@ -25,15 +25,35 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using vmeter::Fault;
 
-class LostLinkLog final : public LinkListener {
+// What the session tells its listeners, and what the watchdog asks of the
+// alarm panel and the recording.
+class SessionLog final : public SessionListener, public AlarmPanelSink, public RecordingSink {
 public:
+    std::vector<std::vector<std::uint8_t>> reads;
+    std::vector<std::string> dropReasons;
+    int frames = 0;
     std::vector<Clock::time_point> lost;
     int alarmsCleared = 0;
     int recordingsStopped = 0;
-    void clearAlarms() override { ++alarmsCleared; }
-    void stopRecording() override { ++recordingsStopped; }
+
+    void frameDecoded(std::span<const std::uint8_t> bytes, const MeterReading&) override {
+        reads.emplace_back(bytes.begin(), bytes.end());
+        ++frames;
+    }
+    void readDropped(std::span<const std::uint8_t> bytes, std::string_view reason) override {
+        reads.emplace_back(bytes.begin(), bytes.end());
+        dropReasons.emplace_back(reason);
+    }
     void linkLost() override { lost.push_back(Clock::now()); }
-    void portChanged() override {}
+
+    AlarmLimits alarmLimits() const override { return {}; }
+    void showExtremes(const ExtremeTexts&) override {}
+    void alarmFlagsChanged(const AlarmFlags& flags) override {
+        alarmsCleared += flags == AlarmFlags{};
+    }
+    void acceptReading(const ChannelValues&, CalendarTime) override {}
+    void endReceiveEvent() override {}
+    void stopForLinkLoss() override { ++recordingsStopped; }
 };
 
 class LinkOverPty : public ::testing::Test {
@@ -49,16 +69,9 @@ protected:
         MeterLinkOptions options;
         options.device = server.devicePath();
         options.traceFile = std::move(trace);
-        driver = std::make_unique<MeterLinkQt>(options);
-        driver->link().setListener(&listener);
-        driver->link().setReceiveHandler(
-            [this](std::span<const std::uint8_t> bytes, CalendarTime time) {
-                reads.emplace_back(bytes.begin(), bytes.end());
-                if (applier.apply(bytes, time)) {
-                    ++frames;
-                }
-            });
-        applier.setSinks(ReadingSinks{.link = &driver->link()});
+        applier.setSinks(ReadingSinks{.recording = &log, .alarms = &log});
+        driver = std::make_unique<MeterLinkQt>(options, applier);
+        driver->session().addListener(log);
         startedAt = Clock::now();
         driver->start();
     }
@@ -73,11 +86,12 @@ protected:
 
     vmeter::PtyMeterServer server{vmeter::PtyMeterServer::Options{.periodMs = 1000}};
     test::HeardLog heard;
-    LostLinkLog listener;
+    SessionLog log;
+    std::vector<std::vector<std::uint8_t>>& reads = log.reads;
+    int& frames = log.frames;
+    SessionLog& listener = log;
     ReadingApplier applier;
     std::unique_ptr<MeterLinkQt> driver; // goes before the server it talks to
-    std::vector<std::vector<std::uint8_t>> reads;
-    int frames = 0;
     Clock::time_point startedAt;
 };
 
@@ -186,6 +200,9 @@ TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
     EXPECT_THAT(dropped, ::testing::ElementsAre(vmeter::kGarbageLength, vmeter::kSentFrameLength,
                                                 vmeter::kStrayLength + vmeter::kSentFrameLength))
         << "a frame that starts mid-read is lost with its read";
+    EXPECT_THAT(log.dropReasons,
+                ::testing::ElementsAre("no frame header at the start", "bad trailer 98 at byte 48",
+                                       "no frame header at the start"));
     EXPECT_EQ(frames, static_cast<int>(reads.size() - dropped.size()));
     EXPECT_GE(frames, 6) << "the split frame was joined and decoded";
     EXPECT_TRUE(listener.lost.empty());

@@ -7,7 +7,6 @@
 
 #include "common/filesystem_path_qt.h"
 #include "meter/meter_link_qt.h"
-#include "meter/reading_applier.h"
 #include "pty_meter_server.h"
 
 #include <QCommandLineParser>
@@ -20,22 +19,27 @@ namespace quelm::cli {
 
 namespace {
 
-// Prints the link's losses and keeps the alarms as the program would.
-class MonitorListener final : public LinkListener {
+// Prints each decoded frame and each loss of the link.
+class MonitorPrinter final : public SessionListener {
 public:
-    MonitorListener(ReadingApplier& applier, CheckedOutput& out) : applier_(applier), out_(out) {}
+    MonitorPrinter(const ReadingApplier& applier, CheckedOutput& out)
+        : applier_(applier), out_(out) {}
 
-    void clearAlarms() override { applier_.clearAlarms(); }
-    void stopRecording() override {} // nothing records here
+    void frameDecoded(std::span<const std::uint8_t>, const MeterReading& reading) override {
+        if (!out_.write(jsonLine(readingJson(reading, applier_.state().extremes,
+                                             applier_.extremeTexts(), applier_.alarmFlags())),
+                        true)) {
+            stopWithFailure();
+        }
+    }
     void linkLost() override {
         if (!out_.write(jsonLine(QJsonObject{{"event", "offline"}}), true)) {
             stopWithFailure();
         }
     }
-    void portChanged() override {}
 
 private:
-    ReadingApplier& applier_;
+    const ReadingApplier& applier_;
     CheckedOutput& out_;
 };
 
@@ -123,24 +127,16 @@ int runMonitor(const QStringList& arguments) {
     if (!out.openStandardOutput()) {
         return kExitFailure;
     }
-    MeterLinkQt driver(options);
+    // Nothing records or shows here: the applier keeps the decoder state and the alarms.
+    ReadingApplier applier;
+    MeterLinkQt driver(options, applier);
     if (!driver.traceOk()) {
         std::fprintf(stderr, "quelm-cli monitor: cannot write the trace to %s\n",
                      qPrintable(parser.value(traceOption)));
         return kExitFailure;
     }
-    ReadingApplier applier(ReadingSinks{.link = &driver.link()});
-    MonitorListener listener(applier, out);
-    driver.link().setListener(&listener);
-    driver.link().setReceiveHandler([&](std::span<const std::uint8_t> bytes, CalendarTime time) {
-        if (const auto reading = applier.apply(bytes, time)) {
-            if (!out.write(jsonLine(readingJson(*reading, applier.state().extremes,
-                                                applier.extremeTexts(), applier.alarmFlags())),
-                           true)) {
-                stopWithFailure();
-            }
-        }
-    });
+    MonitorPrinter printer(applier, out);
+    driver.session().addListener(printer);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
         std::fprintf(stderr, "quelm-cli monitor: %s\n", qPrintable(reason));
     });
