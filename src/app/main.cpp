@@ -1,5 +1,6 @@
 #include "app/app_command_line.h"
 #include "app/app_profile_qt.h"
+#include "app/quit_signals_qt.h"
 #include "app/tav_app.h"
 #include "pty_meter_server.h"
 
@@ -20,6 +21,7 @@ QStringList rawArguments(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    quelm::catchQuitSignals();
     // Help and version need no display, so they are answered before the
     // application connects to one. Other parse errors wait for QApplication,
     // which takes its own options (e.g. -platform) out of the list first.
@@ -66,5 +68,6 @@ int main(int argc, char* argv[]) {
     if (!tavApp.initInstance()) {
         return 1;
     }
+    quelm::closeOnQuitSignals(*tavApp.mainFrame());
     return QApplication::exec();
 }

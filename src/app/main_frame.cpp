@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -30,6 +31,8 @@ const QColor kStripColor(0xD9, 0xDA, 0xD4);
 const QSize kToolButtonSize(27, 20);
 constexpr int kFixedPortCount = MeterLink::kFixedPortCount;
 constexpr int kTextFontPoints = 10;
+// Long enough to read a sentence with a path in it.
+constexpr int kSettingsProblemMessageMs = 30000;
 
 QFont makeTextFont() {
     QFont font;
@@ -151,6 +154,11 @@ void CMainFrame::createStatusBar() {
                                QStringLiteral("scrollLockPane"));
     QStatusBar* bar = statusBar();
     bar->setFixedHeight(layout::kStatusBarHeight);
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty()) {
+            showNextWaitingMessage();
+        }
+    });
     for (QLabel* pane : {messagePane_, readoutPane1_, readoutPane2_, scrollLockPane_}) {
         bar->addWidget(pane);
     }
@@ -207,6 +215,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+bool CMainFrame::closeWithoutQuestions() {
+    closingWithoutQuestions_ = true;
+    const bool closed = close();
+    closingWithoutQuestions_ = false;
+    return closed;
+}
+
 void CMainFrame::runCommand(CommandId id) {
     router_.execute(id);
     updateCommandUi();
@@ -243,6 +258,39 @@ void CMainFrame::setLinkStatusText(const QString& text) {
 
 void CMainFrame::setReadoutText(ReadoutPane pane, const QString& text) {
     (pane == ReadoutPane::First ? readoutPane1_ : readoutPane2_)->setText(text);
+}
+
+void CMainFrame::showSettingsProblem(const QString& reason) {
+    if (settingsProblemShown_) {
+        return;
+    }
+    settingsProblemShown_ = true;
+    showTimedMessage(reason, kSettingsProblemMessageMs);
+}
+
+void CMainFrame::showTimedMessage(const QString& text, int milliseconds) {
+    waitingMessages_.emplace_back(text, milliseconds);
+    showNextWaitingMessage();
+}
+
+void CMainFrame::showNextWaitingMessage() {
+    // A message shown before the bar is on screen would leave the panes showing over it.
+    if (waitingMessages_.empty() || !statusBar()->isVisible() ||
+        !statusBar()->currentMessage().isEmpty()) {
+        return;
+    }
+    const auto [text, milliseconds] = waitingMessages_.front();
+    waitingMessages_.pop_front();
+    statusBar()->showMessage(text, milliseconds);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    QTimer::singleShot(0, this, &CMainFrame::showNextWaitingMessage);
+}
+
+QString CMainFrame::timedMessageText() const {
+    return statusBar()->currentMessage();
 }
 
 QPoint CMainFrame::clientOrigin() const {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -57,8 +58,15 @@ public:
     // The message pane's text while no menu prompt is shown: the device in use,
     // or why it could not be opened.
     void setLinkStatusText(const QString& text);
+    QString timedMessageText() const;
     QString messagePaneText() const { return messagePane_->text(); }
     void setReadoutText(ReadoutPane pane, const QString& text);
+    // Says in the status bar, the first time only, that the settings could not be read or
+    // kept, and why.
+    void showSettingsProblem(const QString& reason);
+    // A sentence too long for the message pane, shown across the whole status bar for a
+    // while; one at a time, in order.
+    void showTimedMessage(const QString& text, int milliseconds);
 
     // The live graph's text font: 10-point SimSun (by its Chinese name first),
     // falling back through the system's fonts where it is missing.
@@ -69,6 +77,10 @@ public:
 
     // Runs first whenever the main window closes: the settings are written back.
     void setCloseSequence(std::function<void()> steps) { closeSequence_ = std::move(steps); }
+    // Closes as File > Exit does, for a stop signal: the close sequence must ask nothing.
+    // True when the window closed.
+    bool closeWithoutQuestions();
+    bool closingWithoutQuestions() const { return closingWithoutQuestions_; }
 
     // Where the user guide is looked for; found beside the program by default.
     void setHelpFile(const QString& path) { helpFile_ = path; }
@@ -80,6 +92,7 @@ protected:
     // Scroll Lock has no query on every platform; the pane follows the key's presses.
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createMenus();
@@ -87,6 +100,7 @@ private:
     void createAccelerators();
     void createStatusBar();
     void registerOwnCommands();
+    void showNextWaitingMessage();
     void registerPortCommands();
     void showOtherPortDialog();
     void showHelpContents();
@@ -101,6 +115,9 @@ private:
     QLabel* scrollLockPane_ = nullptr;
     bool scrollLock_ = false;
     QString linkStatusText_;
+    bool settingsProblemShown_ = false;
+    std::deque<std::pair<QString, int>> waitingMessages_;
+    bool closingWithoutQuestions_ = false;
     PortMenuSource* portSource_ = nullptr;
     CTavView* view_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;

@@ -8,6 +8,12 @@
 #include "realtime/graph_bar.h"
 
 namespace quelm {
+namespace {
+
+// Long enough to read a reason with a command in it.
+constexpr int kOpenFailureMessageMs = 20000;
+
+} // namespace
 
 // The road of one frame, from the port to every panel:
 //
@@ -39,8 +45,11 @@ MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& opti
     connect(&comm, &CMSComm::portOpened, this,
             [this](const QString& device) { frame_.setLinkStatusText(device); });
     // Sent once per new reason, not at every retry of the watchdog.
-    connect(&comm, &CMSComm::openFailed, this,
-            [this](const QString& reason) { frame_.setLinkStatusText(reason); });
+    connect(&comm, &CMSComm::openFailed, this, [this](const QString& reason) {
+        frame_.setLinkStatusText(reason);
+        // The pane is narrow: the whole reason is shown across the bar for a while.
+        frame_.showTimedMessage(reason, kOpenFailureMessageMs);
+    });
 
     panel_.setPortWriter(this);
     MeterLink& link = linkQt_.link();

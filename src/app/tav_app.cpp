@@ -6,6 +6,7 @@
 #include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
+#include "common/filesystem_path_qt.h"
 #include "files/close_sequence.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
@@ -37,6 +38,11 @@ bool CTavApp::initInstance() {
 
     frame_ = std::make_unique<CMainFrame>(*doc_);
     frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
+    if (const Status& read = doc_->settings().readStatus(); !read.ok()) {
+        frame_->showSettingsProblem(
+            QString::fromStdString(read.reason()) +
+            QStringLiteral(" The defaults are used and the file is left as it is."));
+    }
     startLink();
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
@@ -69,7 +75,10 @@ void CTavApp::startLink() {
         linkOptions.device = options_.device.toStdString();
     }
     if (!options_.traceFile.isEmpty()) {
-        linkOptions.traceFile = std::filesystem::path(options_.traceFile.toStdString());
+        linkOptions.traceFile = toFilesystemPath(options_.traceFile);
+        linkOptions.traceStopped = [](const std::string& notice) {
+            note(QString::fromStdString(notice));
+        };
     }
     link_ = std::make_unique<MeterLinkBridge>(*frame_, linkOptions);
     if (!link_->traceOk()) {
@@ -81,10 +90,20 @@ void CTavApp::startLink() {
             doc_->store().sampleCount,
             {.writeSettings =
                  [this] {
-                     writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
-                                          doc_->alarmLimits().texts());
+                     const Status saved =
+                         writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
+                                              doc_->alarmLimits().texts());
+                     if (!saved.ok()) {
+                         // The window is closing: the terminal is the one place left to say it.
+                         note(QString::fromStdString(saved.reason()));
+                     }
                  },
-             .askSaveBeforeClosing = [this] { return askSaveBeforeClosing(frame_.get()); },
+             // A stop signal closes without questions: nobody may be there to answer.
+             .askSaveBeforeClosing =
+                 [this] {
+                     return !frame_->closingWithoutQuestions() &&
+                            askSaveBeforeClosing(frame_.get());
+                 },
              .save = [this] { return frame_->view()->save(); },
              .closePort = [this] { link_->closePort(); }});
     });

@@ -46,6 +46,7 @@ CTavView::CTavView(CMainFrame& frame)
     connect(&recordingDriver_, &CRecordingDriver::viewsNeedUpdate, this,
             [this] { doc_.updateAllViews(); });
     connect(graphBar_, &CGraphBar::graphChanged, this, [this] { doc_.updateAllViews(); });
+    connect(graphBar_, &CGraphBar::settingsNotSaved, &frame_, &CMainFrame::showSettingsProblem);
     // The meter panel repaints itself when a frame changes it; a commit does not.
     connect(&recordingDriver_, &CRecordingDriver::sampleCommitted, this, [this] {
         liveGraph_->sampleCommitted();

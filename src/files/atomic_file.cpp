@@ -1,5 +1,7 @@
 #include "files/atomic_file.h"
 
+#include "common/file_error_text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -31,34 +33,7 @@ constexpr int kCreateAttempts = 16;
 constexpr const char* kTemporaryInfix = ".tmp-";
 
 std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
-std::string causeOf(int error) {
-    switch (error) {
-    case ENOSPC:
-        return "the disk is full";
-#ifdef EDQUOT
-    case EDQUOT:
-        return "the disk quota is used up";
-#endif
-    case EACCES:
-    case EPERM:
-        return "permission was denied";
-    case EROFS:
-        return "the disk is read-only";
-    case ENOENT:
-    case ENOTDIR:
-        return "its folder does not exist";
-    case EIO:
-        return "the disk reported an input/output error";
-    case ENAMETOOLONG:
-        return "the name is too long";
-    case ELOOP:
-        return "its symbolic links form a loop";
-    default:
-        return std::generic_category().message(error);
-    }
+    return "\"" + pathText(path) + "\"";
 }
 
 Status failure(const fs::path& target, const std::string& cause) {
@@ -106,7 +81,7 @@ fs::path temporaryNameFor(const fs::path& file) {
 
 // True when the file may not be written: no write permission bit at all, or (on POSIX)
 // none that applies to this user.
-bool isReadOnly(const fs::path& file, fs::perms perms) {
+bool isReadOnly([[maybe_unused]] const fs::path& file, fs::perms perms) {
     constexpr auto anyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((perms & anyWrite) == fs::perms::none) {
@@ -218,7 +193,7 @@ Status replaceResolved(const fs::path& shown, const fs::path& file, std::string_
     struct stat old {};
     const bool exists = ::stat(file.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
-        return failure(shown, causeOf(errno));
+        return failure(shown, fileErrorCause(errno));
     }
     if (exists) {
         if (!S_ISREG(old.st_mode)) {
@@ -234,21 +209,21 @@ Status replaceResolved(const fs::path& shown, const fs::path& file, std::string_
         if (e == EACCES || e == EPERM) {
             return failure(shown, "its folder " + quoted(file.parent_path()) + " is not writable");
         }
-        return failure(shown, causeOf(e));
+        return failure(shown, fileErrorCause(e));
     }
     if (const int e = temp.write(bytes)) {
-        return failure(shown, causeOf(e));
+        return failure(shown, fileErrorCause(e));
     }
     if (exists) {
         if (const int e = temp.copyModeAndOwner(old)) {
-            return failure(shown, causeOf(e));
+            return failure(shown, fileErrorCause(e));
         }
     }
     if (const int e = temp.flushAndClose()) {
-        return failure(shown, causeOf(e));
+        return failure(shown, fileErrorCause(e));
     }
     if (const int e = temp.renameOnto(file)) {
-        return failure(shown, causeOf(e));
+        return failure(shown, fileErrorCause(e));
     }
     flushFolder(file.parent_path());
     return Status::success();
@@ -284,7 +259,7 @@ Status replaceResolved(const fs::path& shown, const fs::path& file, std::string_
         if (e == EACCES || e == EPERM) {
             return failure(shown, "its folder " + quoted(file.parent_path()) + " is not writable");
         }
-        return failure(shown, causeOf(e));
+        return failure(shown, fileErrorCause(e));
     }
     const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), out);
     int e = written == bytes.size() ? 0 : errno;
@@ -306,7 +281,7 @@ Status replaceResolved(const fs::path& shown, const fs::path& file, std::string_
         return failure(shown, "it could not be replaced (" + ec.message() + ")");
     }
     fs::remove(temp, ec);
-    return failure(shown, causeOf(e == 0 ? EIO : e));
+    return failure(shown, fileErrorCause(e == 0 ? EIO : e));
 }
 
 #endif
@@ -317,7 +292,7 @@ Status replaceFileContents(const fs::path& target, std::string_view bytes) {
     std::error_code ec;
     const auto file = finalTarget(target, ec);
     if (!file) {
-        return failure(target, causeOf(ec.value()));
+        return failure(target, fileErrorCause(ec.value()));
     }
     return replaceResolved(target, *file, bytes);
 }
@@ -328,11 +303,12 @@ void removeStaleTemporaryFiles(const fs::path& target, fs::file_time_type::durat
     if (!file) {
         return;
     }
-    const std::string prefix = file->filename().string() + kTemporaryInfix;
+    // Compared in the platform's own characters: a name need not fit a narrow code page.
+    const auto prefix = file->filename().native() + fs::path(kTemporaryInfix).native();
     const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(file->parent_path(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    const fs::path folder = file->parent_path().empty() ? fs::path(".") : file->parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = it->path().filename().native();
         if (name.size() != prefix.size() + kTemporaryNameLetters || name.rfind(prefix, 0) != 0) {
             continue;
         }

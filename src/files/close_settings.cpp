@@ -1,13 +1,17 @@
 #include "files/close_settings.h"
 
+#include <string>
+#include <vector>
+
 namespace quelm {
 
-void writeSettingsAtClose(const SettingsFile& settings, int portNumber,
-                          const LimitTexts& limitTexts) {
-    settings.writeInt(Setting::ComPort, portNumber);
+Status writeSettingsAtClose(const SettingsFile& settings, int portNumber,
+                            const LimitTexts& limitTexts) {
+    std::vector<SettingValue> values{{Setting::ComPort, std::to_string(portNumber)}};
     for (std::size_t i = 0; i < kLimitFieldCount; ++i) {
-        settings.writeText(settingOf(static_cast<LimitField>(i)), limitTexts[i]);
+        values.push_back({settingOf(static_cast<LimitField>(i)), limitTexts[i]});
     }
+    return settings.writeTexts(values);
 }
 
 } // namespace quelm

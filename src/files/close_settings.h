@@ -7,8 +7,8 @@
 namespace quelm {
 
 // Writes "COM num" as "%d", then the six limit texts as shown, in the order
-// Hi1, Hi2, Hi3, Low1, Low2, Low3.
-void writeSettingsAtClose(const SettingsFile& settings, int portNumber,
-                          const LimitTexts& limitTexts);
+// Hi1, Hi2, Hi3, Low1, Low2, Low3, in one replacement of the file.
+Status writeSettingsAtClose(const SettingsFile& settings, int portNumber,
+                            const LimitTexts& limitTexts);
 
 } // namespace quelm

@@ -1,5 +1,7 @@
 #include "files/documents_folder_qt.h"
 
+#include "common/filesystem_path_qt.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -13,7 +15,7 @@ std::filesystem::path documentsFolder() {
     // Windows always has a documents folder; a fresh Linux account may not.
     // Without it the settings folder could never be made and nothing would be kept.
     QDir().mkpath(docs);
-    return std::filesystem::path(docs.toStdString());
+    return toFilesystemPath(docs);
 }
 
 } // namespace quelm

@@ -1,11 +1,14 @@
 #include "files/profile_file.h"
 
+#include "files/atomic_file.h"
+#include "common/file_error_text.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -37,19 +40,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::vector<std::string> readLines(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
 // "[Name]" gives Name.
 std::optional<std::string_view> sectionName(std::string_view line) {
     line = trim(line);
@@ -76,29 +66,6 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trim(line.substr(0, eq)), trim(line.substr(eq + 1))};
 }
 
-std::optional<std::string> findValue(const std::vector<std::string>& lines,
-                                     std::string_view section, std::string_view key) {
-    bool inSection = false;
-    for (const auto& line : lines) {
-        if (const auto name = sectionName(line)) {
-            inSection = equalNoCase(*name, section);
-            continue;
-        }
-        if (!inSection) {
-            continue;
-        }
-        if (const auto kv = keyLine(line); kv && equalNoCase(kv->key, key)) {
-            std::string_view value = kv->value;
-            // A value in matching double quotes reads without them.
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-                value = value.substr(1, value.size() - 2);
-            }
-            return std::string(value);
-        }
-    }
-    return std::nullopt;
-}
-
 // A value must stay on its own line.
 std::string oneLine(std::string_view value) {
     std::string s(value);
@@ -107,10 +74,21 @@ std::string oneLine(std::string_view value) {
     return s;
 }
 
+std::string_view lineEndingOf(std::string_view bytes) {
+    const auto lf = bytes.find('\n');
+    if (lf == std::string_view::npos) {
+        return kNewLine;
+    }
+    return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+Status unreadable(const std::filesystem::path& path, const std::string& cause) {
+    return Status::failure("Could not read \"" + pathText(path) + "\": " + cause + ".");
+}
+
 } // namespace
 
-int ProfileFile::readInt(std::string_view section, std::string_view key, int fallback) const {
-    const auto value = findValue(readLines(path_), section, key);
+int profileInt(const std::optional<std::string>& value, int fallback) {
     if (!value) {
         return fallback;
     }
@@ -132,26 +110,59 @@ int ProfileFile::readInt(std::string_view section, std::string_view key, int fal
     return static_cast<int>(std::clamp<long long>(signedValue, INT_MIN, INT_MAX));
 }
 
-std::string ProfileFile::readText(std::string_view section, std::string_view key,
-                                  std::string_view fallback) const {
-    const auto value = findValue(readLines(path_), section, key);
+std::string profileText(const std::optional<std::string>& value, std::string_view fallback) {
     std::string text = value ? *value : std::string(fallback);
-    if (text.size() > kMaxTextLength) {
-        text.resize(kMaxTextLength);
+    if (text.size() > kMaxProfileTextLength) {
+        text.resize(kMaxProfileTextLength);
     }
     return text;
 }
 
-bool ProfileFile::writeText(std::string_view section, std::string_view key,
-                            std::string_view value) {
-    std::vector<std::string> lines = readLines(path_);
-    const std::string entry = std::string(key) + "=" + oneLine(value);
+ProfileText::ProfileText() : newLine_(kNewLine) {}
 
+ProfileText ProfileText::parse(std::string_view bytes) {
+    ProfileText text;
+    text.newLine_ = std::string(lineEndingOf(bytes));
+    while (!bytes.empty()) {
+        const auto lf = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lf);
+        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        text.lines_.emplace_back(line);
+    }
+    return text;
+}
+
+std::optional<std::string> ProfileText::find(std::string_view section, std::string_view key) const {
     bool inSection = false;
-    bool written = false;
+    for (const auto& line : lines_) {
+        if (const auto name = sectionName(line)) {
+            inSection = equalNoCase(*name, section);
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        if (const auto kv = keyLine(line); kv && equalNoCase(kv->key, key)) {
+            std::string_view value = kv->value;
+            // A value in matching double quotes reads without them.
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+                value = value.substr(1, value.size() - 2);
+            }
+            return std::string(value);
+        }
+    }
+    return std::nullopt;
+}
+
+void ProfileText::set(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string entry = std::string(key) + "=" + oneLine(value);
+    bool inSection = false;
     std::optional<std::size_t> sectionEnd; // one past the last line of the wanted section
-    for (std::size_t i = 0; i < lines.size() && !written; ++i) {
-        if (const auto name = sectionName(lines[i])) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (const auto name = sectionName(lines_[i])) {
             inSection = equalNoCase(*name, section);
             if (inSection) {
                 sectionEnd = i + 1;
@@ -161,44 +172,92 @@ bool ProfileFile::writeText(std::string_view section, std::string_view key,
         if (!inSection) {
             continue;
         }
-        if (const auto kv = keyLine(lines[i]); kv && equalNoCase(kv->key, key)) {
-            lines[i] = entry;
-            written = true;
-        } else if (!trim(lines[i]).empty()) {
+        if (const auto kv = keyLine(lines_[i]); kv && equalNoCase(kv->key, key)) {
+            lines_[i] = entry;
+            return;
+        }
+        if (!trim(lines_[i]).empty()) {
             sectionEnd = i + 1;
         }
     }
-    if (!written) {
-        if (sectionEnd) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), entry);
-        } else {
-            lines.push_back("[" + std::string(section) + "]");
-            lines.push_back(entry);
-        }
+    if (sectionEnd) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), entry);
+    } else {
+        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(entry);
     }
+}
 
-    // Write beside the file and rename over it, so a failed write keeps the old file whole.
-    std::filesystem::path temp = path_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const auto& line : lines) {
-            out << line << kNewLine;
-        }
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
+std::string ProfileText::bytes() const {
+    std::size_t size = 0;
+    for (const auto& line : lines_) {
+        size += line.size() + newLine_.size();
     }
+    std::string out;
+    out.reserve(size);
+    for (const auto& line : lines_) {
+        out += line;
+        out += newLine_;
+    }
+    return out;
+}
+
+ProfileLoad loadProfile(const std::filesystem::path& path) {
+    ProfileLoad load;
     std::error_code ec;
-    std::filesystem::rename(temp, path_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return load;
     }
-    return true;
+    if (ec) {
+        load.status = unreadable(path, fileErrorCause(ec.value()));
+        return load;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        load.status = unreadable(path, "it is not a regular file");
+        return load;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        load.status = unreadable(path, fileErrorCause(errno));
+        return load;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path, ec)));
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        load.status = unreadable(path, fileErrorCause(errno));
+        return load;
+    }
+    load.text = ProfileText::parse(bytes);
+    return load;
+}
+
+Status saveProfile(const std::filesystem::path& path, const ProfileText& text) {
+    return replaceFileContents(path, text.bytes());
+}
+
+int ProfileFile::readInt(std::string_view section, std::string_view key, int fallback) const {
+    return profileInt(loadProfile(path_).text.find(section, key), fallback);
+}
+
+std::string ProfileFile::readText(std::string_view section, std::string_view key,
+                                  std::string_view fallback) const {
+    return profileText(loadProfile(path_).text.find(section, key), fallback);
+}
+
+Status ProfileFile::writeText(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    ProfileLoad load = loadProfile(path_);
+    if (!load.status.ok()) {
+        return Status::failure(load.status.reason() + " It was left as it is.");
+    }
+    load.text.set(section, key, value);
+    return saveProfile(path_, load.text);
 }
 
 } // namespace quelm

@@ -1,11 +1,18 @@
 #include "files/settings_file.h"
 
+#include "files/atomic_file.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 
 namespace quelm {
 
 namespace {
+
+// A temporary file this old is a leftover of a write that never finished; younger ones may
+// belong to another instance writing right now.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
 
 // Indexed by Setting.
 constexpr SettingDefinition kDefinitions[] = {
@@ -44,26 +51,60 @@ void SettingsFile::ensureFolder() const {
     }
 }
 
+const ProfileLoad& SettingsFile::loaded() const {
+    if (!loaded_) {
+        ensureFolder();
+        loaded_ = loadProfile(file());
+    }
+    return *loaded_;
+}
+
+const Status& SettingsFile::readStatus() const {
+    return loaded().status;
+}
+
 int SettingsFile::readInt(Setting setting) const {
     ensureFolder();
     const auto& d = settingDefinition(setting);
-    return ProfileFile(file()).readInt(d.section, d.key, std::atoi(d.fallback));
+    return profileInt(loaded().text.find(d.section, d.key), std::atoi(d.fallback));
 }
 
 std::string SettingsFile::readText(Setting setting) const {
     ensureFolder();
     const auto& d = settingDefinition(setting);
-    return ProfileFile(file()).readText(d.section, d.key, d.fallback);
+    return profileText(loaded().text.find(d.section, d.key), d.fallback);
 }
 
-bool SettingsFile::writeInt(Setting setting, int value) const {
+Status SettingsFile::writeInt(Setting setting, int value) const {
     return writeText(setting, std::to_string(value));
 }
 
-bool SettingsFile::writeText(Setting setting, const std::string& value) const {
+Status SettingsFile::writeText(Setting setting, const std::string& value) const {
+    const SettingValue one[] = {{setting, value}};
+    return writeTexts(one);
+}
+
+Status SettingsFile::writeTexts(std::span<const SettingValue> values) const {
+    const bool firstAccess = !loaded_;
+    const ProfileLoad& first = loaded();
+    if (!first.status.ok()) {
+        return Status::failure(first.status.reason() + " The settings were not saved.");
+    }
     ensureFolder();
-    const auto& d = settingDefinition(setting);
-    return ProfileFile(file()).writeText(d.section, d.key, value);
+    ProfileLoad now = firstAccess ? first : loadProfile(file());
+    if (!now.status.ok()) {
+        return Status::failure(now.status.reason() + " The settings were not saved.");
+    }
+    for (const auto& value : values) {
+        const auto& d = settingDefinition(value.setting);
+        now.text.set(d.section, d.key, value.text);
+    }
+    removeStaleTemporaryFiles(file(), kStaleTemporaryAge);
+    Status saved = saveProfile(file(), now.text);
+    if (saved.ok()) {
+        loaded_ = std::move(now);
+    }
+    return saved;
 }
 
 } // namespace quelm

@@ -1,9 +1,12 @@
 #include "meter/link_trace.h"
 
+#include "common/file_error_text.h"
 #include "meter/hex_line.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 
 namespace quelm {
 
@@ -21,14 +24,28 @@ std::string utcTimestamp(std::int64_t msSinceEpoch) {
     return text;
 }
 
-TraceWriter::TraceWriter(const std::filesystem::path& file) : out_(file, std::ios::app) {}
+namespace {
+
+// Room kept below the limit for the comment that ends a trace.
+constexpr std::uintmax_t kEndCommentRoom = 128;
+
+} // namespace
+
+TraceWriter::TraceWriter(const std::filesystem::path& file, std::uintmax_t limitBytes)
+    : path_(file), out_(file, std::ios::app | std::ios::binary), limit_(limitBytes) {
+    opened_ = out_.good();
+    tracing_ = opened_;
+    std::error_code ec;
+    const auto existing = std::filesystem::file_size(file, ec);
+    size_ = ec ? 0 : existing; // not a regular file (a pipe, a terminal): counted from here
+}
 
 void TraceWriter::recordRead(std::span<const std::uint8_t> bytes, std::int64_t msSinceEpoch) {
     if (bytes.empty()) {
         comment(msSinceEpoch, "read nothing");
         return;
     }
-    out_ << formatHexLine(bytes) << '\n' << std::flush;
+    append(formatHexLine(bytes) + '\n', msSinceEpoch);
 }
 
 void TraceWriter::recordWrite(std::span<const std::uint8_t> bytes, bool accepted,
@@ -41,7 +58,41 @@ void TraceWriter::recordDrop(std::string_view reason, std::int64_t msSinceEpoch)
 }
 
 void TraceWriter::comment(std::int64_t msSinceEpoch, const std::string& text) {
-    out_ << "# " << utcTimestamp(msSinceEpoch) << ' ' << text << '\n' << std::flush;
+    append("# " + utcTimestamp(msSinceEpoch) + ' ' + text + '\n', msSinceEpoch);
+}
+
+void TraceWriter::append(const std::string& line, std::int64_t msSinceEpoch) {
+    if (!tracing_) {
+        return;
+    }
+    if (size_ + line.size() + kEndCommentRoom > limit_) {
+        const std::string notice = "the trace " + pathText(path_) + " reached its limit of " +
+                                   std::to_string(limit_) + " bytes; tracing stopped";
+        const std::string last = "# " + utcTimestamp(msSinceEpoch) + ' ' + notice + '\n';
+        if (size_ + last.size() <= limit_) {
+            out_ << last << std::flush;
+        }
+        stop(notice);
+        return;
+    }
+    errno = 0;
+    out_ << line << std::flush;
+    if (!out_) {
+        const int error = errno;
+        stop("cannot write the trace to " + pathText(path_) + ": " +
+             (error != 0 ? std::generic_category().message(error) : "write error") +
+             "; tracing stopped");
+        return;
+    }
+    size_ += line.size();
+}
+
+void TraceWriter::stop(const std::string& notice) {
+    tracing_ = false;
+    out_.close();
+    if (onStop_) {
+        onStop_(notice);
+    }
 }
 
 Status TracedLinkPort::write(std::span<const std::uint8_t> bytes) {

@@ -21,12 +21,26 @@ using WallClock = std::function<std::int64_t()>;
 // "2026-01-31T08:15:02.045Z".
 std::string utcTimestamp(std::int64_t msSinceEpoch);
 
+// Told once when tracing stops before the end: the sentence says why.
+using TraceStopHandler = std::function<void(const std::string& notice)>;
+
 class TraceWriter {
 public:
-    // Appends to the file; ok() tells whether it could be opened.
-    explicit TraceWriter(const std::filesystem::path& file);
+    // A trace file grows to this size at most (64 MiB, about 20 million bytes of traffic):
+    // a flood of garbage cannot fill the disk.
+    static constexpr std::uintmax_t kDefaultLimitBytes = 64ull * 1024 * 1024;
 
-    bool ok() const { return out_.good(); }
+    // Appends to the file; ok() tells whether it could be opened. The file, with what it
+    // already held, stays within limitBytes: the record that would pass it is replaced by
+    // one last comment saying tracing stopped.
+    explicit TraceWriter(const std::filesystem::path& file,
+                         std::uintmax_t limitBytes = kDefaultLimitBytes);
+
+    bool ok() const { return opened_; }
+    // False once tracing stopped at the limit or at a write error.
+    bool tracing() const { return tracing_; }
+    // Told once, when tracing stops at the limit or at a write error.
+    void setStopHandler(TraceStopHandler handler) { onStop_ = std::move(handler); }
 
     void recordRead(std::span<const std::uint8_t> bytes, std::int64_t msSinceEpoch);
     void recordWrite(std::span<const std::uint8_t> bytes, bool accepted, std::int64_t msSinceEpoch);
@@ -35,8 +49,16 @@ public:
 
 private:
     void comment(std::int64_t msSinceEpoch, const std::string& text);
+    void append(const std::string& line, std::int64_t msSinceEpoch);
+    void stop(const std::string& notice);
 
+    std::filesystem::path path_;
     std::ofstream out_;
+    std::uintmax_t limit_;
+    std::uintmax_t size_ = 0;
+    bool opened_ = false;
+    bool tracing_ = false;
+    TraceStopHandler onStop_;
 };
 
 // Passes every operation to the port and records its reads and writes.

@@ -9,6 +9,7 @@ MeterLinkQt::MeterLinkQt(const MeterLinkOptions& options, ReadingApplier& applie
     LinkPort* port = &comm_;
     if (options.traceFile) {
         trace_ = std::make_unique<TraceWriter>(*options.traceFile);
+        trace_->setStopHandler(options.traceStopped);
         tracedPort_ = std::make_unique<TracedLinkPort>(
             comm_, *trace_, [] { return QDateTime::currentMSecsSinceEpoch(); });
         port = tracedPort_.get();

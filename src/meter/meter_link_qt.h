@@ -24,6 +24,8 @@ struct MeterLinkOptions {
     std::optional<std::string> device;
     // Appends the serial traffic to this file when set.
     std::optional<std::filesystem::path> traceFile;
+    // Told once when the trace stops early (its size limit, a write error).
+    TraceStopHandler traceStopped;
 };
 
 class MeterLinkQt final : public QObject, private SessionListener {

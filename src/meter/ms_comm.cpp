@@ -36,6 +36,23 @@ QSerialPort::StopBits qtStopBits(StopBits stopBits) {
     return QSerialPort::OneStop;
 }
 
+DeviceAccess deviceAccess(const QFileInfo& device) {
+    const QFileDevice::Permissions p = device.permissions();
+    unsigned bits = 0;
+    const std::pair<QFileDevice::Permission, unsigned> map[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200},
+        {QFileDevice::ExeOwner, 0100},  {QFileDevice::ReadGroup, 040},
+        {QFileDevice::WriteGroup, 020}, {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},
+        {QFileDevice::ExeOther, 01}};
+    for (const auto& [permission, bit] : map) {
+        if (p.testFlag(permission)) {
+            bits |= bit;
+        }
+    }
+    return {device.owner().toStdString(), device.group().toStdString(), bits};
+}
+
 PortOpenFailure classify(QSerialPort::SerialPortError error, const QFileInfo& device) {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
@@ -124,9 +141,7 @@ void CMSComm::reportOpenFailure() {
     const QFileInfo info(device_);
     const PortOpenFailure failure = classify(port_.error(), info);
     const QString reason = QString::fromStdString(describePortOpenFailure(
-        failure, device_.toStdString(),
-        failure == PortOpenFailure::PermissionDenied ? info.group().toStdString() : std::string(),
-        port_.errorString().toStdString()));
+        failure, device_.toStdString(), deviceAccess(info), port_.errorString().toStdString()));
     if (reason != openFailure_) {
         openFailure_ = reason;
         emit openFailed(reason);

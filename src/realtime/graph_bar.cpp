@@ -111,7 +111,9 @@ void CGraphBar::openYAxisDialog() {
     const YAxisIndices chosen = dialog.selection();
     applyYAxisSelection(yScale_, chosen);
     emit graphChanged();
-    writeYAxisIndices(settings_, chosen);
+    if (const Status saved = writeYAxisIndices(settings_, chosen); !saved.ok()) {
+        emit settingsNotSaved(QString::fromStdString(saved.reason()));
+    }
 }
 
 } // namespace quelm

@@ -50,6 +50,8 @@ public slots:
 signals:
     // The channel choice or the Y scale changed: every view repaints.
     void graphChanged();
+    // The Y axis choice could not be kept in the settings file; the reason is for the user.
+    void settingsNotSaved(const QString& reason);
 
 private:
     void pressChannelButton(ChannelButton button);

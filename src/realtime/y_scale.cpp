@@ -42,9 +42,10 @@ YScale readYScale(const SettingsFile& settings) {
     return yScaleFromIndices(readYAxisIndices(settings));
 }
 
-void writeYAxisIndices(const SettingsFile& settings, YAxisIndices selection) {
-    settings.writeInt(Setting::YGainIndex, selection.gain);
-    settings.writeInt(Setting::YOffsetIndex, selection.offset);
+Status writeYAxisIndices(const SettingsFile& settings, YAxisIndices selection) {
+    const SettingValue values[] = {{Setting::YGainIndex, std::to_string(selection.gain)},
+                                   {Setting::YOffsetIndex, std::to_string(selection.offset)}};
+    return settings.writeTexts(values);
 }
 
 } // namespace quelm

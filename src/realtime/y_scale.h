@@ -49,6 +49,6 @@ void applyYAxisSelection(YScale& scale, YAxisIndices selection);
 YAxisIndices readYAxisIndices(const SettingsFile& settings);
 YScale readYScale(const SettingsFile& settings);
 // Writes "GAIN num", then "OFFSET num", each as "%d" of the list position.
-void writeYAxisIndices(const SettingsFile& settings, YAxisIndices selection);
+Status writeYAxisIndices(const SettingsFile& settings, YAxisIndices selection);
 
 } // namespace quelm

@@ -186,6 +186,26 @@ TEST_F(MainFrameTest, MenuPromptsShowInTheMessagePaneThenTheLinkStatusReturns) {
     EXPECT_EQ(frame.messagePaneText(), QStringLiteral("Meter on /dev/ttyUSB0"));
 }
 
+TEST_F(MainFrameTest, LongMessagesTakeTurnsAcrossTheBarAndSettingsProblemsAreToldOnce) {
+    frame.showSettingsProblem(QStringLiteral("Could not read the settings."));
+    frame.showSettingsProblem(QStringLiteral("Could not save the settings."));
+    frame.showTimedMessage(QStringLiteral("Permission denied on /dev/ttyS0: ..."), 60000);
+    frame.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.timedMessageText(), QStringLiteral("Could not read the settings."));
+    const auto panes = frame.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    EXPECT_FALSE(panes[0]->isVisible()) << "the message pane would cover the message";
+    // A menu prompt leaves the message standing.
+    QStatusTipEvent hover(QStringLiteral("Start recording"));
+    QApplication::sendEvent(&frame, &hover);
+    EXPECT_EQ(frame.timedMessageText(), QStringLiteral("Could not read the settings."));
+
+    frame.statusBar()->clearMessage(); // as its time runs out
+    EXPECT_EQ(frame.timedMessageText(), QStringLiteral("Permission denied on /dev/ttyS0: ..."));
+    frame.statusBar()->clearMessage();
+    EXPECT_EQ(frame.timedMessageText(), QString()) << "the second settings problem is not told";
+}
+
 TEST_F(MainFrameTest, PortMenuFollowsTheLinkStateAndNamesTheDevices) {
     EXPECT_FALSE(frame.commandAction(cmd::kCom1)->isEnabled());
     FakePortMenuSource source;

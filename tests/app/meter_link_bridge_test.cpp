@@ -94,6 +94,11 @@ TEST_F(MeterLinkBridgeTest, MissingDeviceIsExplainedAndTheMeterShownOffline) {
     options.device = "/nonexistent/ttyQUELM";
     MeterLinkBridge bridge(frame, options);
     EXPECT_TRUE(frame.messagePaneText().contains(QStringLiteral("/nonexistent/ttyQUELM")));
+    // The pane is too narrow for the whole reason: it is shown across the bar as well.
+    frame.show();
+    EXPECT_TRUE(spinUntil([&] { return !frame.timedMessageText().isEmpty(); }, 2s));
+    EXPECT_EQ(frame.timedMessageText(),
+              QStringLiteral("No serial device /nonexistent/ttyQUELM (is the meter plugged in?)"));
     EXPECT_EQ(frame.commandAction(cmd::kCom3)->statusTip(),
               QStringLiteral("/nonexistent/ttyQUELM"));
 

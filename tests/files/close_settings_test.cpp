@@ -21,7 +21,7 @@ TEST(CloseSettings, WritesPortThenTheSixLimitsInOrderAndReadsThemBack) {
     TempDir docs;
     SettingsFile settings(docs.path());
     const LimitTexts texts{"120.5", "900", "", "-3.0", "500.0", "1.0"};
-    writeSettingsAtClose(settings, 7, texts);
+    ASSERT_TRUE(writeSettingsAtClose(settings, 7, texts).ok());
 
     EXPECT_EQ(settings.readInt(Setting::ComPort), 7);
     EXPECT_EQ(readAlarmLimitTexts(settings), texts);
@@ -36,7 +36,7 @@ TEST(CloseSettings, WritesPortThenTheSixLimitsInOrderAndReadsThemBack) {
     }
 
     // A second close with nothing changed writes the same file.
-    writeSettingsAtClose(settings, 7, texts);
+    ASSERT_TRUE(writeSettingsAtClose(settings, 7, texts).ok());
     EXPECT_EQ(readAll(settings.file()), file);
 }
 

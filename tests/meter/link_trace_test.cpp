@@ -56,5 +56,43 @@ TEST(LinkTrace, UnwritableFileIsReported) {
     EXPECT_FALSE(trace.ok());
 }
 
+TEST(LinkTrace, StopsOnceAtItsSizeLimitWithALastComment) {
+    const test::TempDir folder;
+    const auto file = folder.path() / "trace.txt";
+    {
+        std::ofstream(file) << "# earlier\n"; // what the file held counts
+    }
+    constexpr std::uintmax_t kLimit = 400;
+    TraceWriter trace(file, kLimit);
+    std::vector<std::string> notices;
+    trace.setStopHandler([&](const std::string& notice) { notices.push_back(notice); });
+    const std::vector<std::uint8_t> bytes(20, 0xAB); // "AB AB ... AB\n": 60 bytes a line
+    for (int i = 0; i < 100; ++i) {
+        trace.recordRead(bytes, 0);
+    }
+    EXPECT_FALSE(trace.tracing());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("reached its limit of 400 bytes"), std::string::npos) << notices[0];
+    const std::string text = readFile(file);
+    EXPECT_LE(text.size(), kLimit);
+    EXPECT_NE(text.find("# 1970-01-01T00:00:00.000Z the trace"), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '\n') << "no record is cut";
+}
+
+TEST(LinkTrace, AWriteErrorIsToldOnceAndEndsTracing) {
+    TraceWriter trace("/dev/full");
+    ASSERT_TRUE(trace.ok()) << "it opens; the writes fail";
+    std::vector<std::string> notices;
+    trace.setStopHandler([&](const std::string& notice) { notices.push_back(notice); });
+    const std::vector<std::uint8_t> bytes{0x11};
+    for (int i = 0; i < 5; ++i) {
+        trace.recordWrite(bytes, true, 0);
+    }
+    EXPECT_FALSE(trace.tracing());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "cannot write the trace to /dev/full: No space left on device; tracing "
+                          "stopped");
+}
+
 } // namespace
 } // namespace quelm

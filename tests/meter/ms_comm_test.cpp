@@ -4,6 +4,7 @@
 
 #include "meter/ms_comm.h"
 
+#include "support/as_ordinary_user.h"
 #include "support/frame_builder.h"
 #include "support/qt_spin.h"
 #include "support/raw_pty.h"
@@ -182,20 +183,54 @@ TEST(CommOpenFailure, PortHeldByAnotherIsBusy) {
     EXPECT_EQ(second.openFailure().toStdString(), pty.path() + " is in use by another program");
 }
 
-TEST(CommOpenFailure, PermissionDeniedNamesTheOwningGroup) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may open any device";
+TEST(CommOpenFailure, PermissionDeniedNamesOnlyAGroupThatGrantsAccess) {
+    if (!test::runningAsRoot()) {
+        GTEST_SKIP() << "the devices must belong to root, and the user trying them must not";
     }
     test::qtApp();
     test::TempDir dir;
-    const auto locked = dir.path() / "ttyLocked";
-    std::ofstream(locked) << "";
-    ::chmod(locked.c_str(), 0);
-    CMSComm comm(CMSComm::systemNaming(locked.string()));
-    EXPECT_FALSE(comm.open());
-    EXPECT_THAT(
-        comm.openFailure().toStdString(),
-        ::testing::StartsWith("Permission denied on " + locked.string() + ": join the group '"));
+    constexpr gid_t kRootGroup = 0;
+    constexpr gid_t kDialoutGroup = 20;
+    const struct {
+        const char* name;
+        gid_t group;
+        mode_t mode;
+        const char* hint;
+    } rows[] = {
+        {"ttyRootOnly", kRootGroup, 0600,
+         "it belongs to user root and group root with mode 0600, so no group gives access; "
+         "ask an administrator for read and write access to it"},
+        {"ttyRootGroup", kRootGroup, 0660,
+         "it belongs to user root and group root with mode 0660, so no group gives access; "
+         "ask an administrator for read and write access to it"},
+        {"ttyDialout", kDialoutGroup, 0660,
+         "join the group 'dialout' that owns it (sudo usermod -aG dialout $USER), then log in "
+         "again"},
+        {"ttyDialoutReadOnly", kDialoutGroup, 0640,
+         "it belongs to user root and group dialout with mode 0640, so no group gives access; "
+         "ask an administrator for read and write access to it"},
+    };
+    for (const auto& row : rows) {
+        const auto device = dir.path() / row.name;
+        std::ofstream(device) << "";
+        ASSERT_EQ(::chown(device.c_str(), 0, row.group), 0);
+        ::chmod(device.c_str(), row.mode);
+    }
+    const std::string outcome = test::runAsOrdinaryUser([&]() -> std::string {
+        std::string failures;
+        for (const auto& row : rows) {
+            const auto device = (dir.path() / row.name).string();
+            CMSComm comm(CMSComm::systemNaming(device));
+            const bool opened = comm.open();
+            const std::string expected = "Permission denied on " + device + ": " + row.hint;
+            if (opened || comm.openFailure().toStdString() != expected) {
+                failures +=
+                    std::string(row.name) + ": '" + comm.openFailure().toStdString() + "'\n";
+            }
+        }
+        return failures;
+    });
+    EXPECT_EQ(outcome, "");
 }
 
 } // namespace

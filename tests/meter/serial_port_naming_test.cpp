@@ -81,5 +81,36 @@ TEST(PortOpenFailure, EachReasonNamesTheDeviceAndWhatToDo) {
               "Cannot open COM3: Unknown error");
 }
 
+TEST(PortOpenFailure, AGroupIsSuggestedOnlyWhenItMayReadAndWriteAndIsNotRoot) {
+    const struct {
+        DeviceAccess access;
+        const char* group;
+    } rows[] = {
+        {{"root", "dialout", 0660}, "dialout"},
+        {{"root", "uucp", 0770}, "uucp"},
+        {{"root", "root", 0660}, ""},
+        {{"root", "root", 0600}, ""},
+        {{"root", "tty", 0620}, ""},
+        {{"root", "dialout", 0640}, ""},
+        {{"root", "dialout", 0606}, ""},
+        {{"", "", 0}, ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(groupGrantingAccess(row.access), row.group)
+            << row.access.group << " " << std::oct << row.access.permissions;
+    }
+    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::PermissionDenied, "/dev/ttyS0",
+                                      DeviceAccess{"root", "root", 0600}, ""),
+              "Permission denied on /dev/ttyS0: it belongs to user root and group root with mode "
+              "0600, so no group gives access; ask an administrator for read and write access to "
+              "it");
+    EXPECT_EQ(
+        describePortOpenFailure(PortOpenFailure::PermissionDenied, "COM3", DeviceAccess{}, ""),
+        "Permission denied on COM3: ask for read and write access to the device");
+    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::Busy, "/dev/ttyS0",
+                                      DeviceAccess{"root", "root", 0600}, ""),
+              "/dev/ttyS0 is in use by another program");
+}
+
 } // namespace
 } // namespace quelm

@@ -98,7 +98,7 @@ void writeSettingsText(const SettingsFile& settings, const std::string& text) {
 }
 
 TEST_F(GraphBarTest, YAxisDialogPreselectsStoredPositionsAndOkWritesTheChoice) {
-    writeYAxisIndices(settings, {5, 2});
+    ASSERT_TRUE(writeYAxisIndices(settings, {5, 2}).ok());
     ModalResponder answer([](QWidget* modal) {
         auto* dialog = qobject_cast<CYAxisDialog*>(modal);
         ASSERT_NE(dialog, nullptr);

@@ -68,7 +68,7 @@ TEST_F(YAxisSettings, DefaultsWhenNoFileAndFolderCreated) {
 }
 
 TEST_F(YAxisSettings, RoundTripOfSelections) {
-    writeYAxisIndices(settings, {10, 4});
+    ASSERT_TRUE(writeYAxisIndices(settings, {10, 4}).ok());
     EXPECT_EQ(readYAxisIndices(settings), (YAxisIndices{10, 4}));
     EXPECT_EQ(readYScale(settings), (YScale{10000, -5}));
     const std::string text = fileText();
@@ -79,7 +79,7 @@ TEST_F(YAxisSettings, RoundTripOfSelections) {
 }
 
 TEST_F(YAxisSettings, NoSelectionIsWrittenAsMinusOneAndReadBackAsDefault) {
-    writeYAxisIndices(settings, {kNoSelection, 2});
+    ASSERT_TRUE(writeYAxisIndices(settings, {kNoSelection, 2}).ok());
     EXPECT_NE(fileText().find("GAIN num=-1"), std::string::npos);
     EXPECT_EQ(readYAxisIndices(settings), (YAxisIndices{-1, 2}));
     EXPECT_EQ(readYScale(settings), (YScale{10, 5}));

@@ -1,5 +1,6 @@
 // quelm-cli decode: replays receive events, one hex line each, through the decoder.
 
+#include "checked_output.h"
 #include "commands.h"
 #include "reading_json.h"
 
@@ -8,8 +9,6 @@
 #include "meter/reading_applier.h"
 
 #include <QCommandLineParser>
-#include <QFile>
-#include <QTextStream>
 
 #include <cstdio>
 #include <optional>
@@ -68,37 +67,32 @@ int runDecode(const QStringList& arguments) {
         std::fprintf(stderr, "quelm-cli decode: at most one FILE\n");
         return kExitUsage;
     }
-    QFile input;
-    if (positional.size() == 2) {
-        input.setFileName(positional[1]);
-        if (!input.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "quelm-cli decode: cannot read %s: %s\n",
-                         qPrintable(positional[1]), qPrintable(input.errorString()));
-            return kExitFailure;
-        }
-    } else if (!input.open(stdin, QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "quelm-cli decode: cannot read standard input\n");
+    CheckedInput input("decode");
+    const bool opened =
+        positional.size() == 2 ? input.openFile(positional[1]) : input.openStandardInput();
+    if (!opened) {
         return kExitFailure;
     }
 
     AlarmMonitor alarms([limits] { return limits; });
     ReadingApplier applier(ReadingSinks{.alarms = &alarms});
-    QFile output;
-    if (!output.open(stdout, QIODevice::WriteOnly)) {
+    CheckedOutput output("decode");
+    if (!output.openStandardOutput()) {
         return kExitFailure;
     }
 
     int lineNumber = 0;
-    while (!input.atEnd()) {
-        const QByteArray raw = input.readLine();
+    while (const auto raw = input.readLine()) {
         ++lineNumber;
-        const QByteArray line = raw.trimmed();
+        const QByteArray line = raw->trimmed();
         if (line.isEmpty() || line.startsWith('#')) {
             continue;
         }
         const auto bytes = parseHexLine(std::string_view(line.constData(), line.size()));
         if (!bytes) {
-            output.flush();
+            if (!output.finish()) {
+                return kExitFailure;
+            }
             std::fprintf(stderr, "quelm-cli decode: line %d is not hexadecimal byte pairs\n",
                          lineNumber);
             return kExitUsage;
@@ -107,7 +101,12 @@ int runDecode(const QStringList& arguments) {
         const QJsonObject json = reading ? readingJson(*reading, applier.state().extremes,
                                                        alarms.extremeTexts(), alarms.flags())
                                          : notFrameJson();
-        output.write(jsonLine(json));
+        if (!output.write(jsonLine(json))) {
+            return kExitFailure;
+        }
+    }
+    if (input.failed() || !output.finish()) {
+        return kExitFailure;
     }
     return kExitOk;
 }

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -57,6 +59,10 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifndef _WIN32
+    // A reader that went away is a write error the commands report, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName("quelm-cli");
     const QStringList args = QCoreApplication::arguments();
@@ -66,6 +72,11 @@ int main(int argc, char* argv[]) {
     }
     if (args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
         printUsage(stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "quelm-cli: cannot write to standard output: %s\n",
+                         std::strerror(errno));
+            return quelm::cli::kExitFailure;
+        }
         return quelm::cli::kExitOk;
     }
     for (const auto& c : kCommands) {

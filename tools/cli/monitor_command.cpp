@@ -1,15 +1,16 @@
 // quelm-cli monitor: runs the meter link as the program does and prints what arrives.
 
+#include "checked_output.h"
 #include "commands.h"
 #include "reading_json.h"
 #include "run_loop_app.h"
 
 #include "alarms/alarm_monitor.h"
+#include "common/filesystem_path_qt.h"
 #include "meter/meter_link_qt.h"
 #include "pty_meter_server.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QJsonObject>
 
 #include <cstdio>
@@ -22,23 +23,26 @@ namespace {
 // Prints each decoded frame and each loss of the link.
 class MonitorPrinter final : public SessionListener {
 public:
-    MonitorPrinter(const ReadingApplier& applier, const AlarmMonitor& alarms, QFile& out)
+    MonitorPrinter(const ReadingApplier& applier, const AlarmMonitor& alarms, CheckedOutput& out)
         : applier_(applier), alarms_(alarms), out_(out) {}
 
     void frameDecoded(std::span<const std::uint8_t>, const MeterReading& reading) override {
-        out_.write(jsonLine(readingJson(reading, applier_.state().extremes, alarms_.extremeTexts(),
-                                        alarms_.flags())));
-        out_.flush();
+        if (!out_.write(jsonLine(readingJson(reading, applier_.state().extremes,
+                                             alarms_.extremeTexts(), alarms_.flags())),
+                        true)) {
+            stopWithFailure();
+        }
     }
     void linkLost() override {
-        out_.write(jsonLine(QJsonObject{{"event", "offline"}}));
-        out_.flush();
+        if (!out_.write(jsonLine(QJsonObject{{"event", "offline"}}), true)) {
+            stopWithFailure();
+        }
     }
 
 private:
     const ReadingApplier& applier_;
     const AlarmMonitor& alarms_;
-    QFile& out_;
+    CheckedOutput& out_;
 };
 
 } // namespace
@@ -58,7 +62,10 @@ int runMonitor(const QStringList& arguments) {
     const QCommandLineOption simulateOption("simulate", "Talk to a virtual meter of its own.");
     const QCommandLineOption secondsOption("seconds", "Stop after S seconds.", "S");
     const QCommandLineOption traceOption(
-        "trace", "Append every read (hex line) and write (# comment) to FILE.", "FILE");
+        "trace",
+        "Append every read (hex line) and write (# comment) to FILE; tracing stops when the "
+        "file reaches 64 MiB.",
+        "FILE");
     parser.addOptions({deviceOption, portOption, simulateOption, secondsOption, traceOption});
     parser.process(arguments);
 
@@ -92,6 +99,12 @@ int runMonitor(const QStringList& arguments) {
         }
     }
 
+    if (parser.isSet(deviceOption) && parser.value(deviceOption).isEmpty()) {
+        std::fprintf(stderr, "quelm-cli monitor: --device needs a path\n");
+        return kExitUsage;
+    }
+
+    catchStopSignals(); // before the virtual meter makes its device link
     std::unique_ptr<vmeter::PtyMeterServer> simulator;
     if (parser.isSet(simulateOption)) {
         simulator = std::make_unique<vmeter::PtyMeterServer>();
@@ -105,11 +118,15 @@ int runMonitor(const QStringList& arguments) {
         options.device = parser.value(deviceOption).toStdString();
     }
     if (parser.isSet(traceOption)) {
-        options.traceFile = parser.value(traceOption).toStdString();
+        options.traceFile = toFilesystemPath(parser.value(traceOption));
+        options.traceStopped = [](const std::string& notice) {
+            std::fprintf(stderr, "quelm-cli monitor: %s\n", notice.c_str());
+            stopWithFailure(); // the trace asked for is incomplete
+        };
     }
 
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly)) {
+    CheckedOutput out("monitor");
+    if (!out.openStandardOutput()) {
         return kExitFailure;
     }
     // Nothing records or shows here; the alarms use the default limits.
@@ -128,9 +145,9 @@ int runMonitor(const QStringList& arguments) {
     });
 
     driver.start();
-    runUntilDoneOrInterrupted(duration);
+    const int status = runUntilDoneOrInterrupted(duration);
     driver.stop();
-    return kExitOk;
+    return status;
 }
 
 } // namespace quelm::cli

@@ -1,9 +1,12 @@
 #include "run_loop_app.h"
 
+#include "commands.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 
@@ -16,10 +19,13 @@ namespace {
 
 // A signal handler may only write to a pipe; the event loop reads the other end.
 int signalPipe[2] = {-1, -1};
+bool failureRequested = false;
 
 void onStopSignal(int) {
+    const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
@@ -45,12 +51,21 @@ void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
-void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration) {
+void stopWithFailure() {
+    failureRequested = true;
+    QCoreApplication::exit(kExitFailure);
+}
+
+int runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration) {
     catchStopSignals();
+    if (failureRequested) {
+        return kExitFailure; // before the loop ran: exit() alone would be forgotten
+    }
     // A signal that came before the loop started waits in the pipe and ends it at once.
     std::optional<QSocketNotifier> notifier;
     if (signalPipe[0] >= 0) {
@@ -61,6 +76,7 @@ void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration
         QTimer::singleShot(*duration, [] { QCoreApplication::quit(); });
     }
     QCoreApplication::exec();
+    return failureRequested ? kExitFailure : kExitOk;
 }
 
 } // namespace quelm::cli

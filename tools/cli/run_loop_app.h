@@ -1,5 +1,6 @@
 #pragma once
-// How the long-running commands end: after --seconds, or at SIGINT or SIGTERM.
+// How the long-running commands end: after --seconds, at SIGINT, SIGTERM or SIGHUP (a
+// closing terminal), or when their output fails.
 
 #include <QString>
 
@@ -11,12 +12,16 @@ namespace quelm::cli {
 // The value of --seconds: a number above zero. Empty when it is not one.
 std::optional<std::chrono::milliseconds> parseRunSeconds(const QString& text);
 
-// Turns SIGINT and SIGTERM into a request to stop. Call it before telling
-// anyone the process is ready, so an early signal is not lost.
+// Turns SIGINT, SIGTERM and SIGHUP into a request to stop. Call it before creating
+// anything that must be cleaned up (a device link), so an early signal is not lost.
 void catchStopSignals();
 
-// Runs the event loop until the duration has passed (when given) or the
-// process is asked to stop by SIGINT or SIGTERM.
-void runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration);
+// Runs the event loop until the duration has passed (when given), the process is asked
+// to stop by one of the signals, or stopWithFailure is called. The exit status: kExitOk,
+// or kExitFailure after stopWithFailure.
+int runUntilDoneOrInterrupted(std::optional<std::chrono::milliseconds> duration);
+
+// Ends runUntilDoneOrInterrupted with kExitFailure (the caller has said why).
+void stopWithFailure();
 
 } // namespace quelm::cli

@@ -1,5 +1,6 @@
 // quelm-cli simulate: serves the virtual meter on a pseudo-terminal.
 
+#include "checked_output.h"
 #include "commands.h"
 #include "run_loop_app.h"
 
@@ -84,15 +85,18 @@ int runSimulate(const QStringList& arguments) {
         faults.push_back(*fault);
     }
 
+    catchStopSignals();
     vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = period});
     std::string error;
     if (!server.start(error)) {
         std::fprintf(stderr, "quelm-cli simulate: %s\n", error.c_str());
         return kExitFailure;
     }
-    catchStopSignals();
-    std::printf("%s\n", server.devicePath().c_str());
-    std::fflush(stdout);
+    CheckedOutput out("simulate");
+    if (!out.openStandardOutput() ||
+        !out.write(QByteArray::fromStdString(server.devicePath() + "\n"), true)) {
+        return kExitFailure; // nobody could learn where the meter is
+    }
 
     QTimer faultTimer;
     std::size_t nextFault = 0;
@@ -109,10 +113,10 @@ int runSimulate(const QStringList& arguments) {
         });
         faultTimer.start(kFaultInterval);
     }
-    runUntilDoneOrInterrupted(duration);
+    const int status = runUntilDoneOrInterrupted(duration);
     faultTimer.stop();
     server.stop();
-    return kExitOk;
+    return status;
 }
 
 } // namespace quelm::cli

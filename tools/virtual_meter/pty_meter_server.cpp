@@ -1,16 +1,20 @@
 #include "pty_meter_server.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +41,95 @@ void closeFd(int& fd) {
     }
 }
 
+// The device folders of the servers alive in this process, so that an exit which skips
+// destructors (exit(), a crash) still removes their device links. Fixed storage: the crash
+// handler may touch nothing else.
+constexpr std::size_t kMaxServers = 8;
+constexpr std::size_t kMaxPath = 512;
+struct ExitCleanupSlot {
+    std::atomic<bool> used{false};
+    char folder[kMaxPath];
+    char link[kMaxPath];
+    char staging[kMaxPath];
+};
+ExitCleanupSlot exitCleanupSlots[kMaxServers];
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousFatalActions[std::size(kFatalSignals)];
+
+// Async-signal-safe: unlink and rmdir only.
+void removeRegisteredDevices() {
+    for (auto& slot : exitCleanupSlots) {
+        if (slot.used.load()) {
+            ::unlink(slot.link);
+            ::unlink(slot.staging);
+            ::rmdir(slot.folder);
+        }
+    }
+}
+
+void onFatalSignal(int signal) {
+    removeRegisteredDevices();
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        if (kFatalSignals[i] == signal) {
+            ::sigaction(signal, &previousFatalActions[i], nullptr);
+        }
+    }
+    ::raise(signal);
+}
+
+void installExitCleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::atexit(removeRegisteredDevices);
+        struct sigaction action {};
+        action.sa_handler = onFatalSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_NODEFER;
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+            ::sigaction(kFatalSignals[i], &action, &previousFatalActions[i]);
+        }
+    });
+}
+
+// The slot, or -1 when the paths are too long or all slots are taken (the destructor still
+// cleans up).
+int registerForExitCleanup(const std::string& folder, const std::string& link,
+                           const std::string& staging) {
+    if (folder.size() >= kMaxPath || staging.size() >= kMaxPath) {
+        return -1;
+    }
+    installExitCleanup();
+    static std::mutex registering;
+    std::lock_guard lock(registering);
+    for (std::size_t i = 0; i < kMaxServers; ++i) {
+        auto& slot = exitCleanupSlots[i];
+        if (!slot.used.load()) {
+            std::strcpy(slot.folder, folder.c_str());
+            std::strcpy(slot.link, link.c_str());
+            std::strcpy(slot.staging, staging.c_str());
+            slot.used.store(true);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Where the device link points: the server's own handle on the terminal's program side,
+// seen through /proc. That path lives exactly as long as this process holds the terminal,
+// so a link left behind by a killed server leads nowhere, never to a terminal the system
+// has since given to another program.
+std::string terminalPathThroughProcess(int slaveFd, const char* slaveName) {
+    const std::string viaProcess =
+        "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(slaveFd);
+    struct stat viaProc {};
+    struct stat direct {};
+    if (::stat(viaProcess.c_str(), &viaProc) == 0 && ::stat(slaveName, &direct) == 0 &&
+        viaProc.st_rdev == direct.st_rdev) {
+        return viaProcess;
+    }
+    return slaveName; // no /proc: the plain terminal name still works while the server lives
+}
+
 } // namespace
 
 PtyMeterServer::PtyMeterServer(Options options)
@@ -57,6 +150,7 @@ bool PtyMeterServer::start(std::string& error) {
     }
     folder_ = folder;
     linkPath_ = folder_ + "/" + kDeviceName;
+    exitCleanupSlot_ = registerForExitCleanup(folder_, linkPath_, stagingPath());
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
         error = systemError("cannot create a wake-up pipe");
@@ -90,6 +184,14 @@ void PtyMeterServer::stop() {
         std::filesystem::remove_all(folder_, ignored);
         folder_.clear();
     }
+    if (exitCleanupSlot_ >= 0) {
+        exitCleanupSlots[exitCleanupSlot_].used.store(false);
+        exitCleanupSlot_ = -1;
+    }
+}
+
+std::string PtyMeterServer::stagingPath() const {
+    return linkPath_ + ".new";
 }
 
 bool PtyMeterServer::createTerminal(std::string& error) {
@@ -109,10 +211,11 @@ bool PtyMeterServer::createTerminal(std::string& error) {
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
 
     // Point the stable path at the new terminal in one step.
-    const std::string staging = linkPath_ + ".new";
+    const std::string staging = stagingPath();
     std::error_code ec;
     std::filesystem::remove(staging, ec);
-    std::filesystem::create_symlink(slaveName.data(), staging, ec);
+    std::filesystem::create_symlink(terminalPathThroughProcess(slave_, slaveName.data()), staging,
+                                    ec);
     if (!ec) {
         std::filesystem::rename(staging, linkPath_, ec);
     }

@@ -3,6 +3,8 @@
 // a real tty exactly as to a USB serial adapter. The device path is a symbolic
 // link that stays the same when the device vanishes and returns. One thread
 // waits on the terminal and the frame schedule; it never spins.
+// The link is removed by stop(), the destructor, exit() and a crash; should the
+// process be killed outright, the link it leaves leads to no terminal at all.
 
 #include "meter_faults.h"
 #include "virtual_meter.h"
@@ -59,11 +61,13 @@ private:
     void readCommands(std::int64_t now);
     void sendDueFrame(std::int64_t now);
     void writeAll(const std::vector<std::uint8_t>& bytes);
+    std::string stagingPath() const;
 
     Options options_;
     CommandObserver observer_;
     std::string folder_;
     std::string linkPath_;
+    int exitCleanupSlot_ = -1;
 
     std::thread thread_;
     int wakeRead_ = -1;

@@ -1,0 +1,94 @@
+// The program's own settings wiring, start to close: what the file says at start reaches
+// the window, what the user changes reaches the file at close, and the rest of the file
+// stays as the user wrote it.
+
+#include "alarms/alarm_panel.h"
+#include "app/main_frame.h"
+#include "app/tav_app.h"
+#include "app/tav_doc.h"
+#include "app/tav_view.h"
+#include "files/documents_folder_qt.h"
+#include "common/numeric_edit.h"
+#include "realtime/graph_bar.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace quelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentsOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(AppSettings, StartReadsTheFileAndCloseWritesWhatChanged) {
+    const fs::path ini = documentsFolder() / "Quelm" / "Quelm.ini";
+    fs::create_directories(ini.parent_path());
+    std::ofstream(ini, std::ios::binary) << "; my meter\r\n"
+                                            "[COMInfo]\r\nCOM num=3\r\n"
+                                            "[Alarmhi2Info]\r\nHi2 limit=900.0\r\n"
+                                            "[YGAINInfo]\r\nGAIN num=5\r\n"
+                                            "[Mine]\r\nkeep=this\r\n";
+    StartOptions options;
+    options.device = QStringLiteral("/nonexistent/ttyQUELM"); // no real port is touched
+    CTavApp app(options);
+    ASSERT_TRUE(app.initInstance());
+    CMainFrame& frame = *app.mainFrame();
+    CAlarmPanel& alarms = *frame.view()->alarmPanel();
+
+    EXPECT_TRUE(frame.commandAction(cmd::kCom3)->isChecked()) << "the stored port";
+    EXPECT_EQ(alarms.limitField(LimitField::IrTHigh)->text(), QStringLiteral("900.0"));
+    EXPECT_EQ(app.document().yScale().yGain, 50) << "gain index 5";
+
+    frame.runCommand(cmd::kCom2);
+    EXPECT_TRUE(frame.commandAction(cmd::kCom2)->isChecked());
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(alarms.limitField(LimitField::IrTHigh), &up);
+    EXPECT_EQ(alarms.limitField(LimitField::IrTHigh)->text(), QStringLiteral("900.1"));
+    EXPECT_EQ(contentsOf(ini).find("COM num=2"), std::string::npos) << "written only at close";
+
+    ASSERT_TRUE(frame.close());
+    EXPECT_EQ(contentsOf(ini), "; my meter\r\n"
+                               "[COMInfo]\r\nCOM num=2\r\n"
+                               "[Alarmhi2Info]\r\nHi2 limit=900.1\r\n"
+                               "[YGAINInfo]\r\nGAIN num=5\r\n"
+                               "[Mine]\r\nkeep=this\r\n"
+                               "[Alarmhi1Info]\r\nHi1 limit=140.0\r\n"
+                               "[Alarmhi3Info]\r\nHi3 limit=5900.0\r\n"
+                               "[Alarmlow1Info]\r\nLow1 limit=0.0\r\n"
+                               "[Alarmlow2Info]\r\nLow2 limit=0.0\r\n"
+                               "[Alarmlow3Info]\r\nLow3 limit=0.0\r\n");
+}
+
+TEST(AppSettings, UnreadableSettingsAreToldAndLeftAlone) {
+    const fs::path ini = documentsFolder() / "Quelm" / "Quelm.ini";
+    fs::remove_all(ini);
+    fs::create_directories(ini); // a folder where the file belongs: it cannot be read
+    StartOptions options;
+    options.device = QStringLiteral("/nonexistent/ttyQUELM");
+    CTavApp app(options);
+    ASSERT_TRUE(app.initInstance());
+    CMainFrame& frame = *app.mainFrame();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.timedMessageText().startsWith(QStringLiteral("Could not read \"") +
+                                                    QString::fromStdString(ini.string())))
+        << frame.timedMessageText().toStdString();
+    EXPECT_TRUE(frame.timedMessageText().endsWith(
+        QStringLiteral("The defaults are used and the file is left as it is.")));
+    ASSERT_TRUE(frame.close());
+    EXPECT_TRUE(fs::is_directory(ini));
+    fs::remove_all(ini);
+}
+
+} // namespace
+} // namespace quelm
