@@ -86,26 +86,26 @@ void CTavApp::startLink() {
                  .arg(options_.traceFile));
     }
     frame_->setCloseSequence([this] {
-        runCloseSequence(
-            doc_->store().sampleCount,
-            {.writeSettings =
-                 [this] {
-                     const Status saved =
-                         writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
-                                              doc_->alarmLimits().texts());
-                     if (!saved.ok()) {
-                         // The window is closing: the terminal is the one place left to say it.
-                         note(QString::fromStdString(saved.reason()));
-                     }
-                 },
-             // A stop signal closes without questions: nobody may be there to answer.
-             .askSaveBeforeClosing =
-                 [this] {
-                     return !frame_->closingWithoutQuestions() &&
-                            askSaveBeforeClosing(frame_.get());
-                 },
-             .save = [this] { return frame_->view()->save(); },
-             .closePort = [this] { link_->closePort(); }});
+        runCloseSequence(doc_->store().sampleCount,
+                         {.writeSettings =
+                              [this] {
+                                  const Status saved = writeSettingsAtClose(
+                                      doc_->settings(), link_->link().portNumber(),
+                                      doc_->alarmLimits().texts());
+                                  if (!saved.ok()) {
+                                      // The window is closing: the terminal is the one place left
+                                      // to say it.
+                                      note(QString::fromStdString(saved.reason()));
+                                  }
+                              },
+                          // A stop signal closes without questions: nobody may be there to answer.
+                          .askSaveBeforeClosing =
+                              [this] {
+                                  return !frame_->closingWithoutQuestions() &&
+                                         askSaveBeforeClosing(frame_.get());
+                              },
+                          .save = [this] { return frame_->view()->save(); },
+                          .closePort = [this] { link_->closePort(); }});
     });
 }
 

@@ -26,10 +26,11 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 
 CTavView::CTavView(CMainFrame& frame)
     : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()),
-      saveCommand_([this] {
-          return recordingFromStore(doc_.store(), doc_.reading().state().units, doc_.yScale());
-      },
-                   doc_.settings(), savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
+      saveCommand_(
+          [this] {
+              return recordingFromStore(doc_.store(), doc_.reading().state().units, doc_.yScale());
+          },
+          doc_.settings(), savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("realTimeView"));
     // The panels are children of the frame, so they are placed in its client coordinates.
     graphBar_ =

@@ -5,9 +5,9 @@
 // untrusted: nothing is read past the bytes given, and nothing beyond a
 // record's 6000 samples is written.
 
+#include "common/logger_record.h"
 #include "common/status.h"
 #include "files/saved_recording.h"
-#include "common/logger_record.h"
 
 #include <cstdint>
 #include <filesystem>

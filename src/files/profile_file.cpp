@@ -1,7 +1,7 @@
 #include "files/profile_file.h"
 
-#include "files/atomic_file.h"
 #include "common/file_error_text.h"
+#include "files/atomic_file.h"
 
 #include <algorithm>
 #include <cctype>

@@ -307,7 +307,8 @@ void LoggerGraphPainter::drawYLabels(QPainter& painter, const LoggerGraphLayout&
 }
 
 void LoggerGraphPainter::drawReadoutRow(QPainter& painter, const LoggerReadout& readout,
-                                        const GraphChannels& show, const LoggerPlotRect& plot) const {
+                                        const GraphChannels& show,
+                                        const LoggerPlotRect& plot) const {
     const int left = px(plot.left);
     const QString time = QString::fromStdString(readout.time);
     for (const ReadoutBlock& b : kReadoutBlocks) {

@@ -39,7 +39,8 @@ void LoggerZoom::buttonDown(PlotPoint point, const LoggerPlotRect& plot) {
     noDragMotion_ = true;
 }
 
-std::optional<LoggerZoom::FrameChange> LoggerZoom::dragTo(PlotPoint point, const LoggerPlotRect& plot) {
+std::optional<LoggerZoom::FrameChange> LoggerZoom::dragTo(PlotPoint point,
+                                                          const LoggerPlotRect& plot) {
     if (!dragging_) {
         return std::nullopt;
     }
@@ -59,7 +60,8 @@ std::optional<LoggerZoom::FrameChange> LoggerZoom::dragTo(PlotPoint point, const
 
 std::optional<CursorLineMove> LoggerZoom::moveCursor(int x, LoggerGraphLayout& layout) {
     const LoggerPlotRect& plot = layout.plot();
-    if (x < plot.left || x > plot.right + 1) {
+    const auto column = static_cast<float>(x);
+    if (column < plot.left || column > plot.right + 1) {
         return std::nullopt;
     }
     layout.deriveLevels(*this);
@@ -152,10 +154,11 @@ LoggerZoom::ButtonUp LoggerZoom::buttonUp(PlotPoint point, LoggerGraphLayout& la
 }
 
 bool LoggerZoom::cancelDragOutside(PlotPoint pointer, const LoggerPlotRect& plot) {
-    const bool outside = pointer.x <= plot.left - kCancelMarginLeft ||
-                         pointer.x >= plot.right + kCancelMarginRight ||
-                         pointer.y <= plot.top - kCancelMarginTop ||
-                         pointer.y >= plot.bottom + kCancelMarginBottom;
+    const auto x = static_cast<float>(pointer.x);
+    const auto y = static_cast<float>(pointer.y);
+    const bool outside = x <= plot.left - kCancelMarginLeft ||
+                         x >= plot.right + kCancelMarginRight || y <= plot.top - kCancelMarginTop ||
+                         y >= plot.bottom + kCancelMarginBottom;
     if (!outside || !dragging_) {
         return false;
     }

@@ -466,8 +466,10 @@ ButtonUp LiveGraph::buttonUp(IntPoint point) {
     if (step < w) {
         const double g0 = levelGrid_[0];
         const double g10 = levelGrid_[10];
-        const double next0 = g0 + (g10 - g0) * (plot.bottom - r.y2) / h;
-        const double next1 = g0 + (g10 - g0) * (plot.bottom - r.y2 + (r.y2 - r.y1) * kTenth) / h;
+        const double next0 = g0 + (g10 - g0) * (static_cast<double>(plot.bottom) - r.y2) / h;
+        const double next1 =
+            g0 +
+            (g10 - g0) * (static_cast<double>(plot.bottom) - r.y2 + (r.y2 - r.y1) * kTenth) / h;
         accept = accept && next1 - next0 > kSmallestDivision;
     }
     if (accept) {

@@ -7,8 +7,8 @@
 #include "app/tav_app.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
-#include "files/documents_folder_qt.h"
 #include "common/numeric_edit.h"
+#include "files/documents_folder_qt.h"
 #include "realtime/graph_bar.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
 #include "files/data_file.h"
-#include "realtime/recording_snapshot.h"
 #include "files/documents_folder_qt.h"
 #include "files/saved_recording.h"
+#include "realtime/recording_snapshot.h"
 
 #include "support/modal_dialog_responder.h"
 

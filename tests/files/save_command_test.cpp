@@ -2,8 +2,8 @@
 
 #include "files/data_file.h"
 #include "files/file_filter.h"
-#include "realtime/recording_snapshot.h"
 #include "files/text_export.h"
+#include "realtime/recording_snapshot.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"
@@ -82,8 +82,8 @@ protected:
     }
 
     SaveCommand command() {
-        return SaveCommand([this] { return recordingFromStore(store_, units_, yScale_); }, settings_,
-                           prompts_, [] { return kNow; });
+        return SaveCommand([this] { return recordingFromStore(store_, units_, yScale_); },
+                           settings_, prompts_, [] { return kNow; });
     }
 
     std::string expectedDataFile() const {

@@ -5,12 +5,12 @@
 #include "saved_file_input.h"
 
 #include "files/save_command.h"
-#include "realtime/recording_snapshot.h"
 #include "files/save_paths.h"
 #include "files/text_export.h"
 #include "meter/meter_link_qt.h"
 #include "pty_meter_server.h"
 #include "realtime/recording_control.h"
+#include "realtime/recording_snapshot.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
