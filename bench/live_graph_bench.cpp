@@ -3,6 +3,7 @@
 // the same five curves as five bare drawPolyline calls with the same pens.
 
 #include "bench/alloc_counter.h"
+#include "bench/polyline_floor.h"
 #include "realtime/live_graph_draw.h"
 
 #include <benchmark/benchmark.h>
@@ -116,16 +117,7 @@ void BM_LiveGraphFloor(benchmark::State& state) {
         pen.setCosmetic(true);
         pens.push_back(pen);
     }
-    const long long before = bench::allocationCount();
-    for (auto _ : state) {
-        QPainter p(&scene->image);
-        for (std::size_t c = 0; c < curves.size(); ++c) {
-            p.setPen(pens[c]);
-            p.drawPolyline(curves[c].data(), static_cast<int>(curves[c].size()));
-        }
-    }
-    state.counters["allocs_per_paint"] = static_cast<double>(bench::allocationCount() - before) /
-                                         static_cast<double>(state.iterations());
+    bench::paintPolylineFloor(state, scene->image, curves, pens);
 }
 BENCHMARK(BM_LiveGraphFloor)->Unit(benchmark::kMicrosecond);
 

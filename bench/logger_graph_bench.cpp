@@ -4,8 +4,10 @@
 // drawPolyline calls with the same pens.
 
 #include "bench/alloc_counter.h"
+#include "bench/polyline_floor.h"
 #include "logger/logger_graph_draw.h"
 #include "logger/logger_review.h"
+#include "realtime/live_graph_draw.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,22 +113,11 @@ void BM_LoggerGraphFloor(benchmark::State& state) {
                                    static_cast<int>(layout.y(s, static_cast<Channel>(c), 0)));
         }
     }
-    const QColor colours[] = {QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 255),
-                              QColor(255, 0, 255), QColor(0, 255, 0)};
     std::vector<QPen> pens;
-    for (const QColor& colour : colours) {
+    for (const QColor& colour : live_graph::kChannelColors) {
         pens.emplace_back(colour, 0, Qt::SolidLine, Qt::FlatCap);
     }
-    const long long before = bench::allocationCount();
-    for (auto _ : state) {
-        QPainter p(&scene->image);
-        for (std::size_t c = 0; c < curves.size(); ++c) {
-            p.setPen(pens[c]);
-            p.drawPolyline(curves[c].data(), static_cast<int>(curves[c].size()));
-        }
-    }
-    state.counters["allocs_per_paint"] = static_cast<double>(bench::allocationCount() - before) /
-                                         static_cast<double>(state.iterations());
+    bench::paintPolylineFloor(state, scene->image, curves, pens);
 }
 
 void windowSizes(benchmark::internal::Benchmark* b) {

@@ -3,6 +3,7 @@
 #include "common/font_row_draw.h"
 #include "common/local_time.h"
 #include "common/value_format.h"
+#include "realtime/live_graph_draw.h"
 
 #include <QPainter>
 #include <QPoint>
@@ -22,10 +23,6 @@ const QColor kTickColour(100, 100, 100);
 const QColor kCursorColour(150, 50, 50);
 const QColor kTextColour(0, 0, 0);
 const QColor kDragFrameColour(255, 255, 255);
-
-const std::array<QColor, kChannelCount> kCurveColours = {QColor(255, 0, 0), QColor(255, 255, 0),
-                                                         QColor(0, 255, 255), QColor(255, 0, 255),
-                                                         QColor(0, 255, 0)};
 
 constexpr FontRow kLargeFont{"Arial", -14, 0, 100};
 constexpr FontRow kSmallFont{"Arial", -12, 5, 100};
@@ -130,8 +127,8 @@ LoggerGraphPainter::LoggerGraphPainter()
       tickPen_(solidPen(kTickColour)),
       points_(std::make_unique<QPoint[]>(LoggerRecord::kMaxSamples)) {
     for (std::size_t c = 0; c < kChannelCount; ++c) {
-        curvePens_[c] = solidPen(kCurveColours[c]);
-        legendPens_[c] = solidPen(kCurveColours[c], kLegendPenWidth);
+        curvePens_[c] = solidPen(live_graph::kChannelColors[c]);
+        legendPens_[c] = solidPen(live_graph::kChannelColors[c], kLegendPenWidth);
     }
 }
 

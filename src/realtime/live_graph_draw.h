@@ -35,7 +35,7 @@ inline const QColor kPlotBackground{0, 0, 0};
 inline const QColor kGridColor{170, 170, 170};
 inline const QColor kStripColor{217, 218, 212};
 inline const QColor kCursorColor{255, 255, 255};
-// Line colours in channel order AirT, IRT, AirV, CFM, CMM.
+// Line colours in channel order AirT, IRT, AirV, CFM, CMM, in both graphs.
 inline const QColor kChannelColors[kChannelCount] = {
     {255, 0, 0}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {0, 255, 0}};
 inline constexpr const char* kChannelNames[kChannelCount] = {"AirT", "IRT", "AirV", "CFM", "CMM"};
