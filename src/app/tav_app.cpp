@@ -6,6 +6,7 @@
 #include "app/meter_link_bridge_qt.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
+#include "common/file_error_text.h"
 #include "common/filesystem_path_qt.h"
 #include "files/close_sequence.h"
 #include "files/close_settings.h"
@@ -86,26 +87,28 @@ void CTavApp::startLink() {
                  .arg(options_.traceFile));
     }
     frame_->setCloseSequence([this] {
-        runCloseSequence(doc_->store().sampleCount,
-                         {.writeSettings =
-                              [this] {
-                                  const Status saved = writeSettingsAtClose(
-                                      doc_->settings(), link_->link().portNumber(),
-                                      doc_->alarmLimits().texts());
-                                  if (!saved.ok()) {
-                                      // The window is closing: the terminal is the one place left
-                                      // to say it.
-                                      note(QString::fromStdString(saved.reason()));
-                                  }
-                              },
-                          // A stop signal closes without questions: nobody may be there to answer.
-                          .askSaveBeforeClosing =
-                              [this] {
-                                  return !frame_->closingWithoutQuestions() &&
-                                         askSaveBeforeClosing(frame_.get());
-                              },
-                          .save = [this] { return frame_->view()->save(); },
-                          .closePort = [this] { link_->closePort(); }});
+        CloseSteps steps;
+        steps.writeSettings = [this] {
+            const Status saved = writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
+                                                      doc_->alarmLimits().texts());
+            if (!saved.ok()) {
+                // The window is closing: the terminal is the one place left to say it.
+                note(QString::fromStdString(saved.reason()));
+            }
+        };
+        steps.askSaveBeforeClosing = [this] { return askSaveBeforeClosing(frame_.get()); };
+        steps.save = [this] { return frame_->view()->save(); };
+        steps.closePort = [this] { link_->closePort(); };
+        // A stop signal closes without questions: nobody may be there to answer.
+        steps.attended = [this] { return !frame_->closingWithoutQuestions(); };
+        steps.saveUnattended = [this] {
+            std::filesystem::path savedAs;
+            const Status saved = frame_->view()->saveUnattended(savedAs);
+            note(saved.ok() ? QStringLiteral("the recording was saved as %1.")
+                                  .arg(QString::fromStdString(pathText(savedAs)))
+                            : QString::fromStdString(saved.reason()));
+        };
+        runCloseSequence(doc_->store().sampleCount, steps);
     });
 }
 

@@ -60,6 +60,9 @@ public:
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
     // The one Save, for File > Save, the tool bar, Run's question and the close.
     SaveOutcome save() { return saveCommand_.run(); }
+    Status saveUnattended(std::filesystem::path& savedAs) {
+        return saveCommand_.runUnattended(savedAs);
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -10,7 +10,11 @@ constexpr int kSamplesWorthAsking = 2;
 void runCloseSequence(int sampleCount, const CloseSteps& steps) {
     steps.writeSettings();
     if (sampleCount >= kSamplesWorthAsking) {
-        while (steps.askSaveBeforeClosing() && steps.save() != SaveOutcome::Saved) {
+        if (!steps.attended()) {
+            steps.saveUnattended();
+        } else {
+            while (steps.askSaveBeforeClosing() && steps.save() != SaveOutcome::Saved) {
+            }
         }
     }
     steps.closePort();

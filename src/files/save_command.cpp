@@ -1,5 +1,6 @@
 #include "files/save_command.h"
 
+#include "common/file_error_text.h"
 #include "files/atomic_file.h"
 #include "files/data_file.h"
 #include "files/save_paths.h"
@@ -10,6 +11,9 @@
 namespace quelm {
 
 namespace {
+
+// Names tried for a save nobody attends: "name", then "name (2)" and so on.
+constexpr int kUnattendedNameTries = 100;
 
 Status writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     return replaceFileContents(
@@ -60,6 +64,23 @@ std::optional<std::filesystem::path> SaveCommand::askPath() {
         folder = path.parent_path();
         name = path.filename().string();
     }
+}
+
+Status SaveCommand::runUnattended(std::filesystem::path& savedAs) {
+    settings_.ensureFolder();
+    const std::filesystem::path folder = settings_.folder();
+    const std::string name = defaultSaveName(now_());
+    std::error_code ignored;
+    for (int copy = 1; copy <= kUnattendedNameTries; ++copy) {
+        const std::string stem = copy == 1 ? name : name + " (" + std::to_string(copy) + ")";
+        const std::filesystem::path path = folder / (stem + "." + kDataFileExtension);
+        if (!std::filesystem::exists(path, ignored) &&
+            !std::filesystem::exists(exportPathFor(path), ignored)) {
+            savedAs = path;
+            return writeRecordingFiles(path, recording_());
+        }
+    }
+    return Status::failure("No free file name for the recording in " + pathText(folder) + ".");
 }
 
 SaveOutcome SaveCommand::run() {

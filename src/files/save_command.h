@@ -54,6 +54,10 @@ public:
     // The whole command; the recording is taken as it stands once a path is chosen.
     SaveOutcome run();
 
+    // Save with nobody to ask (the program was told to stop): the default name
+    // in the settings folder, never over an existing file. `savedAs` tells where.
+    Status runUnattended(std::filesystem::path& savedAs);
+
 private:
     // The chosen path with the default extension, once replacing it is agreed.
     std::optional<std::filesystem::path> askPath();

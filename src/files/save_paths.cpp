@@ -3,6 +3,9 @@
 #include "common/local_time.h"
 #include "files/data_file.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace quelm {
 
 std::string defaultSaveName(std::int64_t now) {
@@ -10,7 +13,14 @@ std::string defaultSaveName(std::int64_t now) {
 }
 
 std::filesystem::path withDefaultExtension(const std::filesystem::path& path) {
-    if (path.filename().has_extension()) {
+    // The default name ends in seconds ("15.45.14"): digits after the last dot
+    // are part of the name, not an extension, or the file would lose its type.
+    const std::string extension = path.filename().extension().string();
+    const bool digitsOnly =
+        extension.size() > 1 && std::all_of(extension.begin() + 1, extension.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+    if (!extension.empty() && !digitsOnly) {
         return path;
     }
     std::filesystem::path withExtension = path;

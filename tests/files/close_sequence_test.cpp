@@ -56,5 +56,29 @@ TEST(CloseSequence, SettingsFirstThenTheQuestionThenThePort) {
     }
 }
 
+TEST(CloseSequence, WithNobodyToAskTheRecordingIsSavedWithoutAQuestion) {
+    for (const int sampleCount : {1, 2}) {
+        std::vector<std::string> log;
+        runCloseSequence(sampleCount, {.writeSettings = [&] { log.push_back("settings"); },
+                                       .askSaveBeforeClosing =
+                                           [&] {
+                                               log.push_back("ask");
+                                               return true;
+                                           },
+                                       .save =
+                                           [&] {
+                                               log.push_back("save");
+                                               return SaveOutcome::Saved;
+                                           },
+                                       .closePort = [&] { log.push_back("port"); },
+                                       .attended = [] { return false; },
+                                       .saveUnattended = [&] { log.push_back("unattended"); }});
+        const std::vector<std::string> expected =
+            sampleCount < 2 ? std::vector<std::string>{"settings", "port"}
+                            : std::vector<std::string>{"settings", "unattended", "port"};
+        EXPECT_EQ(log, expected) << sampleCount;
+    }
+}
+
 } // namespace
 } // namespace quelm::test

@@ -2,6 +2,7 @@
 
 #include "files/data_file.h"
 #include "files/file_filter.h"
+#include "files/save_paths.h"
 #include "files/text_export.h"
 #include "realtime/recording_snapshot.h"
 
@@ -139,6 +140,20 @@ TEST_F(SaveCommandTest, WritesBothFilesUnderTheWaitCursor) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings_.folder()),
                             std::filesystem::directory_iterator()),
               6);
+}
+
+TEST_F(SaveCommandTest, UnattendedSaveAsksNothingAndNeverReplacesAFile) {
+    const auto folder = settings_.folder();
+    const char* const expected[] = {"26-12-06 15.45.14.RavDat", "26-12-06 15.45.14 (2).RavDat",
+                                    "26-12-06 15.45.14 (3).RavDat"};
+    for (const char* name : expected) {
+        std::filesystem::path savedAs;
+        ASSERT_TRUE(command().runUnattended(savedAs).ok()) << name;
+        EXPECT_EQ(savedAs, folder / name);
+        EXPECT_EQ(contents(savedAs), expectedDataFile()) << name;
+        EXPECT_EQ(contents(exportPathFor(savedAs)), expectedExport()) << name;
+    }
+    EXPECT_TRUE(prompts_.log.empty()) << "no dialog, no question, no cursor";
 }
 
 TEST_F(SaveCommandTest, SamplesCommittedWhileTheDialogIsOpenAreSaved) {

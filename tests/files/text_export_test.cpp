@@ -151,6 +151,7 @@ TEST_F(TextExportTest, SaveNamesAndExportPaths) {
         {"data.txt", "data.txt"},
         {"run.RavDat", "run.RavDat"},
         {"/data/run.d/test", "/data/run.d/test.RavDat"},
+        {"26-12-06 15.45.14", "26-12-06 15.45.14.RavDat"},
     };
     for (const auto& [name, expected] : typed) {
         EXPECT_EQ(withDefaultExtension(name), std::filesystem::path(expected)) << name;
