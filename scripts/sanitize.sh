@@ -9,10 +9,7 @@ if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUELM_SANITIZE=ON -DQUELM_BUILD_BENCH=OFF
 fi
-targets=(quelm-cli common_tests files_tests meter_tests serial_comm_tests alarms_tests
-         realtime_tests app_tests fuzz_corpus_tests cli_decode_tests cli_decode_golden_tests
-         cli_link_tests virtual_meter_tests link_pty_tests)
-cmake --build "$build" --target "${targets[@]}"
+cmake --build "$build" --target core_suites
 cd "$build"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
