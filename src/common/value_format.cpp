@@ -3,6 +3,7 @@
 #include "common/channels.h"
 #include "common/local_time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -14,6 +15,10 @@ namespace {
 constexpr float kFahrenheitScale = 1.8f;
 constexpr float kFahrenheitOffset = 32.0f;
 constexpr double kHalfTenth = 0.05;
+constexpr double kTenth = 0.1;
+constexpr double kTenthsPerUnit = 10.0;
+// The velocity factor of metres per second, the unit shown with two decimals.
+constexpr float kMetresPerSecondFactor = 1.0f;
 constexpr std::size_t kFourDigits = 4;
 
 // One rung of the flow ladder: from this value up, this many decimals.
@@ -68,6 +73,35 @@ std::string printfInt(const char* format, int value) {
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, format, value);
     return n < 0 ? std::string{} : std::string(buffer);
+}
+
+double plottedValue(Channel channel, float stored, bool inFahrenheit, float velocityFactor) {
+    if (std::isnan(stored)) {
+        return kNoData;
+    }
+    double v = stored;
+    switch (channel) {
+    case AirT:
+        v = shownTemperature(stored, inFahrenheit);
+        v = std::trunc((v >= 0.0 ? v + kHalfTenth : v - kHalfTenth) * kTenthsPerUnit) * kTenth;
+        break;
+    case IrT:
+        v = std::trunc(static_cast<double>(shownTemperature(stored, inFahrenheit)) *
+                       kTenthsPerUnit) *
+            kTenth;
+        break;
+    case AirV: {
+        const float shown = stored * velocityFactor;
+        v = velocityFactor == kMetresPerSecondFactor
+                ? shown
+                : std::trunc(static_cast<double>(shown) * kTenthsPerUnit) * kTenth;
+        break;
+    }
+    case Cfm:
+    case Cmm:
+        return v;
+    }
+    return std::isnan(v) ? kNoData : std::max(v, static_cast<double>(kNoData));
 }
 
 float toFahrenheit(float celsius) {
@@ -126,7 +160,7 @@ std::string airVelocityText(float metresPerSecond, float velocityFactor) {
         return kMissing;
     }
     const float shown = metresPerSecond * velocityFactor;
-    if (velocityFactor == 1.0f) {
+    if (velocityFactor == kMetresPerSecondFactor) {
         return printfValue("%.2f", shown);
     }
     return printfValue("%.1f", cutPositive(shown, kHalfTenth));

@@ -18,6 +18,13 @@ inline constexpr const char* kMissing = "----";
 std::string printfValue(const char* format, double value);
 std::string printfInt(const char* format, int value);
 
+// The height a graph plots a stored value at: temperatures in the shown unit,
+// AirT rounded to a tenth (halves away from zero) and IRT cut to a tenth, AirV
+// in the shown unit and cut to a tenth unless in m/s, CFM and CMM as stored.
+// No reading (and anything that is not a number) stays at kNoData or below
+// is raised to it, so its line leaves the plot at the bottom.
+double plottedValue(Channel channel, float stored, bool inFahrenheit, float velocityFactor);
+
 // Celsius to Fahrenheit with single-precision constants, as the meter computes it.
 float toFahrenheit(float celsius);
 // A stored Celsius value in the shown temperature unit.

@@ -10,19 +10,8 @@ namespace quelm {
 
 namespace {
 
-constexpr double kHalfTenth = 0.05;
-constexpr double kTenths = 10.0;
-constexpr double kOneTenth = 0.1;
 constexpr double kGridFraction = 0.1;
 constexpr int kTopGridLine = 10;
-
-double roundTenthAwayFromZero(double v) {
-    return std::trunc((v >= 0 ? v + kHalfTenth : v - kHalfTenth) * kTenths) * kOneTenth;
-}
-
-double cutTenthTowardZero(double v) {
-    return std::trunc(v * kTenths) * kOneTenth;
-}
 
 } // namespace
 
@@ -42,28 +31,7 @@ PlotPoint clampToPlot(PlotPoint point, const LoggerPlotRect& plot) {
 
 double plottedValue(const LoggerRecord& record, int sample, Channel channel) {
     const float stored = record.samples[static_cast<std::size_t>(sample)][channel];
-    // A value that is not a number is no reading.
-    if (std::isnan(stored)) {
-        return kNoData;
-    }
-    double v = stored;
-    switch (channel) {
-    case AirT:
-        v = roundTenthAwayFromZero(fmt::shownTemperature(stored, record.tempInF != 0));
-        break;
-    case IrT:
-        v = cutTenthTowardZero(fmt::shownTemperature(stored, record.tempInF != 0));
-        break;
-    case AirV: {
-        const float shown = stored * record.velocityFactor;
-        v = record.velocityFactor == 1.0f ? shown : cutTenthTowardZero(shown);
-        break;
-    }
-    case Cfm:
-    case Cmm:
-        return v;
-    }
-    return std::isnan(v) ? kNoData : std::max(v, static_cast<double>(kNoData));
+    return fmt::plottedValue(channel, stored, record.tempInF != 0, record.velocityFactor);
 }
 
 int yLabelIndent(double v) {

@@ -16,8 +16,6 @@ constexpr int kEmptyGridDivisions = 12; // 13 lines with nothing recorded
 constexpr int kLabelledLineStep = 3;    // full view: a time every third line
 constexpr int kFullViewTimeLabels = 5;
 constexpr double kTenth = 0.1;
-constexpr double kHalfTenth = 0.05;
-constexpr float kTenthsPerUnit = 10.0f;
 constexpr std::int64_t kMsPerSecond = 1000;
 // A Y division of this many value units or less is refused as a zoom.
 constexpr float kSmallestDivision = 0.1f;
@@ -30,15 +28,6 @@ constexpr int kCancelBottom = 20;
 constexpr double kIndentWidth = 7.5;
 constexpr double kIndentStart = 2.0;
 constexpr int kYTextRise = 8;
-
-double roundToTenth(double v) {
-    return v >= 0.0 ? std::trunc((v + kHalfTenth) * 10.0) * kTenth
-                    : std::trunc((v - kHalfTenth) * 10.0) * kTenth;
-}
-
-float cutToTenth(float v) {
-    return static_cast<float>(std::trunc(static_cast<double>(v) * 10.0) * kTenth);
-}
 
 FrameCorners cornersOf(IntPoint a, IntPoint b) {
     return {a, b};
@@ -53,25 +42,8 @@ void compressXScale(LiveXScale& scale, int plotWidth) {
 }
 
 float plottedValue(Channel channel, float stored, const DisplayUnitState& units) {
-    float v = stored;
-    switch (channel) {
-    case AirT:
-        v = static_cast<float>(roundToTenth(fmt::shownTemperature(stored, units.tempInF != 0)));
-        break;
-    case IrT:
-        v = cutToTenth(fmt::shownTemperature(stored, units.tempInF != 0));
-        break;
-    case AirV:
-        v = stored * units.velocityFactor;
-        if (units.velocityFactor != 1.0f) {
-            v = cutToTenth(v);
-        }
-        break;
-    case Cfm:
-    case Cmm:
-        return stored;
-    }
-    return std::max(v, kNoData);
+    return static_cast<float>(
+        fmt::plottedValue(channel, stored, units.tempInF != 0, units.velocityFactor));
 }
 
 GridValues fullViewGridValues(const YScale& scale) {
