@@ -2,23 +2,12 @@
 #include "app/app_profile_qt.h"
 #include "app/quit_signals_qt.h"
 #include "app/tav_app.h"
+#include "common/filesystem_path_qt.h"
 #include "pty_meter_server.h"
 
 #include <QApplication>
 
 #include <cstdio>
-
-namespace {
-
-QStringList rawArguments(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    return arguments;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     quelm::catchQuitSignals();
@@ -26,7 +15,7 @@ int main(int argc, char* argv[]) {
     // application connects to one. Other parse errors wait for QApplication,
     // which takes its own options (e.g. -platform) out of the list first.
     quelm::AppCommandLine early;
-    if (early.parse(rawArguments(argc, argv))) {
+    if (early.parse(quelm::programArguments(argc, argv))) {
         if (early.helpRequested()) {
             std::fputs(qPrintable(early.helpText()), stdout);
             return 0;
@@ -43,7 +32,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELM_VERSION));
 
     quelm::AppCommandLine commandLine;
-    if (!commandLine.parse(QCoreApplication::arguments())) {
+    // File names are any bytes: they reach the window without losing one.
+    if (!commandLine.parse(quelm::programArguments(argc, argv))) {
         std::fprintf(stderr, "quelm: %s\n%s", qPrintable(commandLine.errorText()),
                      qPrintable(commandLine.helpText()));
         return 2;

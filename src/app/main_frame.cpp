@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace quelm {
 namespace {
 
@@ -48,6 +50,9 @@ QRect rightStrip(QSize client) {
 QRect topStrip(QSize client) {
     return {290, 125, client.width() - 300, 25};
 }
+
+// The sunken frame and the label's own margins around a pane's text.
+constexpr int kPaneTextMargin = 8;
 
 QLabel* makePane(int width, const QString& name) {
     auto* pane = new QLabel;
@@ -150,8 +155,9 @@ void CMainFrame::createStatusBar() {
     messagePane_ = makePane(kMessagePaneWidth, QStringLiteral("messagePane"));
     readoutPane1_ = makePane(kReadoutPane1Width, QStringLiteral("readoutPane1"));
     readoutPane2_ = makePane(kReadoutPane2Width, QStringLiteral("readoutPane2"));
-    scrollLockPane_ = makePane(fontMetrics().horizontalAdvance(kScrollLockIndicator) + 8,
-                               QStringLiteral("scrollLockPane"));
+    scrollLockPane_ =
+        makePane(fontMetrics().horizontalAdvance(kScrollLockIndicator) + kPaneTextMargin,
+                 QStringLiteral("scrollLockPane"));
     QStatusBar* bar = statusBar();
     bar->setFixedHeight(layout::kStatusBarHeight);
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
@@ -254,6 +260,13 @@ void CMainFrame::setLinkStatusText(const QString& text) {
     linkStatusText_ = text;
     messagePane_->setText(text);
     messagePane_->setToolTip(text);
+    const int needed = messagePane_->fontMetrics().horizontalAdvance(text) + kPaneTextMargin;
+    messagePane_->setFixedWidth(std::clamp(needed, kMessagePaneWidth, kMessagePaneMaxWidth));
+}
+
+bool CMainFrame::messagePaneShowsWholeText() const {
+    return messagePane_->fontMetrics().horizontalAdvance(messagePane_->text()) + kPaneTextMargin <=
+           messagePane_->width();
 }
 
 void CMainFrame::setReadoutText(ReadoutPane pane, const QString& text) {

@@ -33,6 +33,8 @@ public:
     enum class ReadoutPane { First = 1, Second = 2 };
 
     static constexpr int kMessagePaneWidth = 150;
+    // The message pane widens up to this for a long device path, so it can be read whole.
+    static constexpr int kMessagePaneMaxWidth = 420;
     static constexpr int kReadoutPane1Width = 150;
     static constexpr int kReadoutPane2Width = 500;
 
@@ -60,6 +62,8 @@ public:
     void setLinkStatusText(const QString& text);
     QString timedMessageText() const;
     QString messagePaneText() const { return messagePane_->text(); }
+    // Whether the message pane shows its text without cutting it.
+    bool messagePaneShowsWholeText() const;
     void setReadoutText(ReadoutPane pane, const QString& text);
     // Says in the status bar, the first time only, that the settings could not be read or
     // kept, and why.

@@ -68,6 +68,10 @@ MeterLinkBridge::~MeterLinkBridge() {
     frame_.setPortMenuSource(nullptr);
 }
 
+bool MeterLinkBridge::portMarked(int n) const {
+    return !linkQt_.comm().naming().deviceOverride() && linkQt_.link().portMarked(n);
+}
+
 std::string MeterLinkBridge::deviceForPort(int n) const {
     return linkQt_.comm().naming().deviceForPort(n);
 }

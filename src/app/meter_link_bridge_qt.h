@@ -34,7 +34,8 @@ public:
     bool traceOk() const { return linkQt_.traceOk(); }
 
     // PortMenuSource
-    bool portMarked(int n) const override { return linkQt_.link().portMarked(n); }
+    // A device named on the command line is none of the numbered ports: none is ticked.
+    bool portMarked(int n) const override;
     bool portCommandEnabled(int n) const override { return linkQt_.link().portCommandEnabled(n); }
     bool otherPortEnabled() const override { return linkQt_.link().otherPortEnabled(); }
     void selectFixedPort(int n) override { linkQt_.link().selectFixedPort(n); }

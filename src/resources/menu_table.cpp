@@ -67,7 +67,7 @@ constexpr std::array kPrompts{
     PromptDef{kExit, "Quit the application"},
     PromptDef{kRun, "Start recording"},
     PromptDef{kStop, "Stop recording"},
-    PromptDef{kUndoZoom, "Undo the last zoom"},
+    PromptDef{kUndoZoom, "Show the whole recording again"},
     PromptDef{kOtherCom, "Choose a serial port from 5 to 16"},
     PromptDef{kAbout, "Display program information and version"},
     PromptDef{kHelpContents, "Open the user guide"},

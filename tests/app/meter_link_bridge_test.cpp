@@ -75,6 +75,11 @@ TEST_F(MeterLinkBridgeTest, FramesReachThePanelAndKeysReachTheMeter) {
     options.device = server.devicePath();
     MeterLinkBridge bridge(frame, options);
     EXPECT_EQ(frame.messagePaneText().toStdString(), server.devicePath());
+    EXPECT_TRUE(frame.messagePaneShowsWholeText()) << server.devicePath();
+    // The device given by path is none of the numbered ports.
+    for (const CommandId id : {cmd::kCom1, cmd::kCom2, cmd::kCom3, cmd::kCom4}) {
+        EXPECT_FALSE(frame.commandAction(id)->isChecked()) << id;
+    }
 
     ASSERT_TRUE(spinUntil([&] { return panel().displayState().texts.link == "PC-LINK"; }, 5s));
     EXPECT_FALSE(panel().displayState().texts.mainValue.empty());

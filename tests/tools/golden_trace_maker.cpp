@@ -194,7 +194,7 @@ void writeKeyWalk(TraceFile& t) {
     model.pressKey(MeterKey::IrTemp, false);
     model.pressKey(MeterKey::Units, true);
     measure("back to Celsius");
-    for (int step = 0; step < 5; ++step) {
+    for (int step = 0; step < 4; ++step) {
         model.pressKey(MeterKey::Area, false);
         measure("AREA: cursor on");
         model.pressKey(MeterKey::UpperMaxMin, false);
@@ -203,11 +203,16 @@ void writeKeyWalk(TraceFile& t) {
         model.pressKey(MeterKey::LowerMaxMin, false);
         measure("digit down twice");
     }
+    model.pressKey(MeterKey::Area, false);
+    measure("AREA after the last digit: editing ends");
+    model.pressKey(MeterKey::Area, false);
+    model.pressKey(MeterKey::UpperMaxMin, false);
+    measure("AREA again, first digit up");
     model.pressKey(MeterKey::Area, true);
     measure("AREA double-click: editing ends");
     model.pressKey(MeterKey::PowerOff, false);
-    model.switchOn();
-    measure("Power off, then a start command");
+    model.pressKey(MeterKey::PowerOff, false);
+    measure("Power off and on again");
 }
 
 void writeUnitChanges(TraceFile& t) {

@@ -156,13 +156,18 @@ TEST_F(MeterAndDecoder, AreaKeyEditsTheAreaDigitByDigit) {
     r = afterKeys({{MeterKey::Area, false}, {MeterKey::LowerMaxMin, false}});
     EXPECT_EQ(r.areaDigit, 2);
     EXPECT_EQ(r.texts.mainValue, "02.40");
-    r = afterKeys(
-        {{MeterKey::Area, false}, {MeterKey::Area, false}, {MeterKey::LowerMaxMin, false}});
-    EXPECT_EQ(r.areaDigit, 0) << "the cursor wraps";
+    r = afterKeys({{MeterKey::Area, false}});
+    EXPECT_EQ(r.areaDigit, 3);
+    r = afterKeys({{MeterKey::Area, false}});
+    EXPECT_EQ(r.texts.mode, "VEL") << "AREA on the last digit ends the entry";
+    EXPECT_FLOAT_EQ(r.areaFt2, 2.4f);
+
+    r = afterKeys({{MeterKey::Area, false}, {MeterKey::LowerMaxMin, false}});
+    EXPECT_EQ(r.areaDigit, 0) << "a new entry starts at the first digit";
     EXPECT_EQ(r.texts.mainValue, "92.40") << "a digit wraps from 0 to 9";
 
     r = afterKeys({{MeterKey::Area, true}});
-    EXPECT_EQ(r.texts.mode, "VEL");
+    EXPECT_EQ(r.texts.mode, "VEL") << "a double-click ends the entry on any digit";
     EXPECT_FLOAT_EQ(r.areaFt2, 92.4f);
     EXPECT_NEAR(r.areaM2, 92.4f * 0.09290304f, 1e-4f);
 }
@@ -211,19 +216,28 @@ TEST(VirtualMeterSchedule, SendsOnlyWhileTheComputerSpeaks) {
     EXPECT_TRUE(meter.frameDue(10000)) << "a keep-alive alone wakes it up again";
 }
 
-TEST(VirtualMeterSchedule, PowerOffSilencesUntilTheNextStartCommand) {
+TEST(VirtualMeterSchedule, PowerKeySwitchesOffUntilPressedAgain) {
     VirtualMeter meter(500);
+    const CommandPacket power = packetFor(meterKeyDefinition(MeterKey::PowerOff).press);
     meter.receive(startCommandPacket(), 0);
     meter.receive(packetFor(meterKeyDefinition(MeterKey::IrTemp).press), 100);
     EXPECT_TRUE(meter.model().irMode());
-    meter.receive(packetFor(meterKeyDefinition(MeterKey::PowerOff).press), 200);
+    meter.receive(power, 200);
     EXPECT_FALSE(meter.frameDue(500));
     const std::uint8_t keepAlive[] = {kKeepAliveByte};
     meter.receive(keepAlive, 600);
     EXPECT_FALSE(meter.frameDue(1100)) << "a meter that is off does not answer keep-alives";
     meter.receive(startCommandPacket(), 1200);
-    EXPECT_TRUE(meter.frameDue(1700));
+    EXPECT_FALSE(meter.frameDue(1700)) << "nor start commands";
+    meter.receive(packetFor(meterKeyDefinition(MeterKey::IrTemp).press), 1800);
+    EXPECT_TRUE(meter.model().irMode()) << "nor other keys";
+
+    meter.receive(power, 3500);
+    EXPECT_TRUE(meter.model().isOn());
     EXPECT_FALSE(meter.model().irMode()) << "switching on clears the modes";
+    EXPECT_FALSE(meter.frameDue(4000)) << "on again, it waits to be spoken to";
+    meter.receive(startCommandPacket(), 4500);
+    EXPECT_TRUE(meter.frameDue(5000));
 }
 
 TEST(CommandStream, FindsCommandsInAnyChunking) {

@@ -2,6 +2,8 @@
 
 #include "commands.h"
 
+#include "common/filesystem_path_qt.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -65,7 +67,8 @@ int main(int argc, char* argv[]) {
 #endif
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName("quelm-cli");
-    const QStringList args = QCoreApplication::arguments();
+    // File names are any bytes: they cross into the commands without losing one.
+    const QStringList args = quelm::programArguments(argc, argv);
     if (args.size() < 2) {
         printUsage(stderr);
         return quelm::cli::kExitUsage;

@@ -69,6 +69,9 @@ void MeterModel::switchOn() {
 
 void MeterModel::pressKey(MeterKey key, bool doubleClick) {
     if (!on_) {
+        if (key == MeterKey::PowerOff) {
+            switchOn();
+        }
         return;
     }
     const Readings& now = drift_.current();
@@ -134,8 +137,10 @@ void MeterModel::pressKey(MeterKey key, bool doubleClick) {
         } else if (!areaEditing_) {
             areaEditing_ = true;
             areaCursor_ = 0;
+        } else if (areaCursor_ + 1 < kAreaDigits) {
+            ++areaCursor_;
         } else {
-            areaCursor_ = static_cast<std::uint8_t>((areaCursor_ + 1) % kAreaDigits);
+            areaEditing_ = false; // past the last digit: the area is set
         }
         break;
     case MeterKey::PowerOff:

@@ -16,10 +16,10 @@
 // - "UNITS" cycles m/s, ft/min, km/h, MPH, knots, CFM, CMM; its double-click
 //   switches the temperature unit between C and F.
 // - "AREA" enters area editing at the first digit and moves the cursor on;
-//   its double-click leaves area editing. The area is kept in square feet as
-//   four digits "dd.dd".
-// - "POWEROFF" switches the meter off; a start command switches it on again
-//   with every mode cleared.
+//   pressed on the last digit, or double-clicked, it leaves area editing. The
+//   area is kept in square feet as four digits "dd.dd".
+// - "POWEROFF" switches the meter off, and a meter that is off back on with
+//   every mode cleared.
 // Changing what the main display shows ("UNITS", "IRT") ends the main
 // display's max/min, average and hold, whose values would no longer fit.
 
@@ -58,8 +58,6 @@ public:
     explicit MeterModel(std::uint32_t seed = 1);
 
     void pressKey(MeterKey key, bool doubleClick);
-    // A start command: switches a meter that is off back on, every mode cleared.
-    void switchOn();
     bool isOn() const { return on_; }
 
     // Takes one measurement and returns the frame that shows it.
@@ -74,6 +72,8 @@ public:
     static float areaMainValue(int hundredths);
 
 private:
+    // The Power key on a meter that is off: on again, every mode cleared.
+    void switchOn();
     void cycleUnits();
     void toggleIrMode();
     void stepAreaDigit(int delta);

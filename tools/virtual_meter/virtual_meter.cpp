@@ -9,8 +9,14 @@ std::vector<MeterCommand> VirtualMeter::receive(std::span<const std::uint8_t> by
                                                 std::int64_t nowMs) {
     std::vector<MeterCommand> commands = commands_.feed(bytes);
     for (const MeterCommand& command : commands) {
-        if (command.isStart()) {
-            model_.switchOn();
+        if (!model_.isOn()) {
+            // Switched off, the meter hears only its Power key.
+            if (command.kind == MeterCommand::Kind::Packet) {
+                if (const auto action = keyActionFor(command.packet)) {
+                    model_.pressKey(action->key, action->doubleClick);
+                }
+            }
+            continue;
         }
         if (command.kind == MeterCommand::Kind::KeepAlive || command.isStart()) {
             if (!sending(nowMs)) {

@@ -1,7 +1,8 @@
 #pragma once
 // A virtual meter on a byte line: it reads the computer's commands and, while
 // it is on and has heard a start command or a keep-alive within the last three
-// seconds, sends one frame per period. Time comes in as milliseconds of a
+// seconds, sends one frame per period. Switched off with its Power key, it
+// hears nothing but that key, which switches it on again. Time comes in as milliseconds of a
 // steady clock; nothing here waits or reads a clock.
 
 #include "command_stream.h"
