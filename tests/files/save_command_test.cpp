@@ -217,7 +217,7 @@ TEST_F(SaveCommandTest, AFolderThatCannotBeWrittenKeepsTheOldFilesAndSaysWhy) {
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(outcome, "");
     EXPECT_EQ(contents(folder / "test.RavDat"), "old data");
-    EXPECT_EQ(contents(folder / "test.csv"), "old export");
+    EXPECT_TRUE(contents(folder / "test.csv") == "old export") << "the old export was replaced";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               2);
@@ -274,7 +274,8 @@ TEST_F(SaveCommandTest, AFailedSaveKeepsBothOldFiles) {
             << c.what << ": " << prompts_.log.back();
         EXPECT_NE(prompts_.log.back().find(c.reasonHas), std::string::npos)
             << c.what << ": " << prompts_.log.back();
-        EXPECT_EQ(contents(exportPathFor(data)), "old export") << c.what;
+        EXPECT_TRUE(contents(exportPathFor(data)) == "old export")
+            << c.what << ": the old export was replaced";
         std::vector<std::string> after;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             after.push_back(entry.path().filename().string());
@@ -307,7 +308,7 @@ TEST_F(SaveCommandTest, ASaveThatFillsTheDiskKeepsBothOldFiles) {
     EXPECT_NE(prompts_.log.back().find("the disk is full"), std::string::npos)
         << prompts_.log.back();
     EXPECT_EQ(contents(folder / "test.RavDat"), "old data");
-    EXPECT_EQ(contents(folder / "test.csv"), "old export");
+    EXPECT_TRUE(contents(folder / "test.csv") == "old export") << "the old export was replaced";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               2);

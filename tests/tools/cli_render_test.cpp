@@ -148,7 +148,8 @@ TEST_F(CliRender, APictureThatDoesNotFitKeepsTheOldOne) {
         "quelm-cli render: Could not save \"" + q(old) + "\": the disk is full."))
         << run.err.toStdString();
     std::ifstream in(old, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), oldBytes);
+    const std::string now(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(now == oldBytes) << "the old picture was changed, to " << now.size() << " bytes";
 }
 
 } // namespace

@@ -149,7 +149,8 @@ TEST_F(CliReport, APdfThatDoesNotFitKeepsTheOldOne) {
         "quelm-cli report: Could not save \"" + q(old) + "\": the disk is full."))
         << run.err.toStdString();
     std::ifstream in(old, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), oldBytes);
+    const std::string now(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(now == oldBytes) << "the old PDF was changed, to " << now.size() << " bytes";
 }
 
 TEST_F(CliReport, UsageErrorsExitWithTwo) {
