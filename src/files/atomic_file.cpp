@@ -3,11 +3,12 @@
 #include "common/file_error_text.h"
 
 #include <cerrno>
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <cstdio>
@@ -26,11 +27,14 @@ namespace {
 
 // Links are followed at most this deep, as the system does, so a loop ends.
 constexpr int kMaxLinkDepth = 40;
-// Random letters in a temporary name; with the pattern below, names never collide in practice
-// and creation is exclusive anyway.
+// Temporary names are ".quelm-" and random letters and ".tmp": hidden, short whatever the
+// target's length (23 characters), and never colliding in practice; creation is exclusive
+// anyway.
+constexpr const char* kTemporaryPrefix = ".quelm-";
+constexpr const char* kTemporarySuffix = ".tmp";
+constexpr char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kTemporaryNameLetters = 12;
 constexpr int kCreateAttempts = 16;
-constexpr const char* kTemporaryInfix = ".tmp-";
 
 std::string quoted(const fs::path& path) {
     return "\"" + pathText(path) + "\"";
@@ -62,21 +66,35 @@ std::optional<fs::path> finalTarget(fs::path path, std::error_code& ec) {
 }
 
 std::string randomLetters() {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(kTemporaryLetters) - 2);
     std::string letters;
     for (int i = 0; i < kTemporaryNameLetters; ++i) {
-        letters += kLetters[pick(generator)];
+        letters += kTemporaryLetters[pick(generator)];
     }
     return letters;
 }
 
-fs::path temporaryNameFor(const fs::path& file) {
-    fs::path name = file;
-    name += kTemporaryInfix;
-    name += randomLetters();
-    return name;
+fs::path temporaryNameBeside(const fs::path& file) {
+    return file.parent_path() / (kTemporaryPrefix + randomLetters() + kTemporarySuffix);
+}
+
+// Whether a file name (in the platform's own characters) has the temporary-name pattern.
+bool isTemporaryName(const fs::path::string_type& name) {
+    const fs::path::string_type prefix = fs::path(kTemporaryPrefix).native();
+    const fs::path::string_type suffix = fs::path(kTemporarySuffix).native();
+    if (name.size() != prefix.size() + kTemporaryNameLetters + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < prefix.size() + kTemporaryNameLetters; ++i) {
+        const auto c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // True when the file may not be written: no write permission bit at all, or (on POSIX)
@@ -96,9 +114,37 @@ bool isReadOnly([[maybe_unused]] const fs::path& file, fs::perms perms) {
 
 #ifndef _WIN32
 
-// An open temporary file, closed and removed unless kept.
+using ExistingFile = struct stat;
+
+// One file to replace: as the caller named it (for messages), where the write ends up,
+// and what stands there now.
+struct Target {
+    fs::path shown;
+    fs::path file;
+    std::optional<ExistingFile> old;
+};
+
+// Refuses what may not be replaced, and keeps what the new file must inherit. A name
+// longer than the system allows is refused here too, before anything is written.
+Status inspect(Target& target) {
+    ExistingFile old{};
+    if (::stat(target.file.c_str(), &old) != 0) {
+        return errno == ENOENT ? Status::success() : failure(target.shown, fileErrorCause(errno));
+    }
+    if (!S_ISREG(old.st_mode)) {
+        return failure(target.shown, "it is not a regular file");
+    }
+    if (isReadOnly(target.file, static_cast<fs::perms>(old.st_mode & 07777))) {
+        return failure(target.shown, "the file is read-only");
+    }
+    target.old = old;
+    return Status::success();
+}
+
+// The new contents of one target in a temporary file beside it, removed unless renamed.
 class TemporaryFile {
 public:
+    explicit TemporaryFile(const Target& target) : target_(target) {}
     ~TemporaryFile() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -107,43 +153,48 @@ public:
             ::unlink(path_.c_str());
         }
     }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // Exclusive creation: never opens something that already exists, nor follows a link.
-    int create(const fs::path& beside) {
-        for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-            const fs::path candidate = temporaryNameFor(beside);
+    Status create() {
+        int error = EEXIST;
+        for (int attempt = 0; attempt < kCreateAttempts && error == EEXIST; ++attempt) {
+            const fs::path candidate = temporaryNameBeside(target_.file);
             const int fd = ::open(candidate.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 fd_ = fd;
                 path_ = candidate;
-                return 0;
+                return Status::success();
             }
-            if (errno != EEXIST) {
-                return errno;
-            }
+            error = errno;
         }
-        return EEXIST;
+        if (error == EACCES || error == EPERM) {
+            return failure(target_.shown,
+                           "its folder " + quoted(target_.file.parent_path()) + " is not writable");
+        }
+        return failed(error);
     }
 
-    int write(std::string_view bytes) {
+    Status write(std::string_view bytes) {
         while (!bytes.empty()) {
             const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
                 }
-                return errno;
+                return failed(errno);
             }
             bytes.remove_prefix(static_cast<std::size_t>(n));
         }
-        return 0;
+        return Status::success();
     }
 
     // Gives the new file the old one's mode, and its owner where this user may.
-    int copyModeAndOwner(const struct stat& old) {
+    Status keepModeOf(const ExistingFile& old) {
         if (::fchmod(fd_, old.st_mode & 07777) != 0) {
-            return errno;
+            return failed(errno);
         }
         struct stat now {};
         if (::fstat(fd_, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
@@ -152,35 +203,39 @@ public:
                 errno = 0;
             }
         }
-        return 0;
+        return Status::success();
     }
 
-    int flushAndClose() {
+    Status flushAndClose() {
         if (::fsync(fd_) != 0) {
-            return errno;
+            return failed(errno);
         }
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) {
-            return errno;
+            return failed(errno);
         }
-        return 0;
+        return Status::success();
     }
 
-    int renameOnto(const fs::path& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
-            return errno;
+    Status renameOntoTarget() {
+        if (::rename(path_.c_str(), target_.file.c_str()) != 0) {
+            return failed(errno);
         }
         path_.clear();
-        return 0;
+        return Status::success();
     }
 
 private:
+    Status failed(int error) const { return failure(target_.shown, fileErrorCause(error)); }
+
+    const Target& target_;
     int fd_ = -1;
     fs::path path_;
 };
 
-void flushFolder(const fs::path& folder) {
+void flushFolderOf(const fs::path& file) {
+    const fs::path folder = file.parent_path();
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -189,112 +244,172 @@ void flushFolder(const fs::path& folder) {
     }
 }
 
-Status replaceResolved(const fs::path& shown, const fs::path& file, std::string_view bytes) {
-    struct stat old {};
-    const bool exists = ::stat(file.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) {
-        return failure(shown, fileErrorCause(errno));
-    }
-    if (exists) {
-        if (!S_ISREG(old.st_mode)) {
-            return failure(shown, "it is not a regular file");
-        }
-        if (isReadOnly(file, static_cast<fs::perms>(old.st_mode & 07777))) {
-            return failure(shown, "the file is read-only");
-        }
-    }
+#else // _WIN32
 
-    TemporaryFile temp;
-    if (const int e = temp.create(file)) {
-        if (e == EACCES || e == EPERM) {
-            return failure(shown, "its folder " + quoted(file.parent_path()) + " is not writable");
-        }
-        return failure(shown, fileErrorCause(e));
+using ExistingFile = fs::perms;
+
+struct Target {
+    fs::path shown;
+    fs::path file;
+    std::optional<ExistingFile> old;
+};
+
+Status inspect(Target& target) {
+    std::error_code ec;
+    const auto st = fs::status(target.file, ec);
+    if (!fs::exists(st)) {
+        return Status::success();
     }
-    if (const int e = temp.write(bytes)) {
-        return failure(shown, fileErrorCause(e));
+    if (!fs::is_regular_file(st)) {
+        return failure(target.shown, "it is not a regular file");
     }
-    if (exists) {
-        if (const int e = temp.copyModeAndOwner(old)) {
-            return failure(shown, fileErrorCause(e));
-        }
+    if (isReadOnly(target.file, st.permissions())) {
+        return failure(target.shown, "the file is read-only");
     }
-    if (const int e = temp.flushAndClose()) {
-        return failure(shown, fileErrorCause(e));
-    }
-    if (const int e = temp.renameOnto(file)) {
-        return failure(shown, fileErrorCause(e));
-    }
-    flushFolder(file.parent_path());
+    target.old = st.permissions();
     return Status::success();
 }
 
-#else // _WIN32
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const Target& target) : target_(target) {}
+    ~TemporaryFile() {
+        if (out_ != nullptr) {
+            std::fclose(out_);
+        }
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove(path_, ignored);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-Status replaceResolved(const fs::path& shown, const fs::path& file, std::string_view bytes) {
-    std::error_code ec;
-    const auto st = fs::status(file, ec);
-    const bool exists = fs::exists(st);
-    if (exists) {
-        if (!fs::is_regular_file(st)) {
-            return failure(shown, "it is not a regular file");
+    Status create() {
+        int error = EEXIST;
+        for (int attempt = 0; attempt < kCreateAttempts && error == EEXIST; ++attempt) {
+            const fs::path candidate = temporaryNameBeside(target_.file);
+            // "x": exclusive creation, failing when the name exists.
+            out_ = ::_wfopen(candidate.c_str(), L"wbx");
+            if (out_ != nullptr) {
+                path_ = candidate;
+                return Status::success();
+            }
+            error = errno;
         }
-        if (isReadOnly(file, st.permissions())) {
-            return failure(shown, "the file is read-only");
+        if (error == EACCES || error == EPERM) {
+            return failure(target_.shown,
+                           "its folder " + quoted(target_.file.parent_path()) + " is not writable");
         }
+        return failed(error);
     }
 
-    fs::path temp;
-    std::FILE* out = nullptr;
-    for (int attempt = 0; attempt < kCreateAttempts && out == nullptr; ++attempt) {
-        temp = temporaryNameFor(file);
-        // "x": exclusive creation, failing when the name exists.
-        out = ::_wfopen(temp.c_str(), L"wbx");
-        if (out == nullptr && errno != EEXIST) {
-            break;
+    Status write(std::string_view bytes) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
+            return failed(errno);
         }
+        return Status::success();
     }
-    if (out == nullptr) {
-        const int e = errno;
-        if (e == EACCES || e == EPERM) {
-            return failure(shown, "its folder " + quoted(file.parent_path()) + " is not writable");
+
+    Status keepModeOf(const ExistingFile& old) {
+        std::error_code ec;
+        fs::permissions(path_, old, ec);
+        return Status::success(); // the attributes are best effort, as for a new file
+    }
+
+    Status flushAndClose() {
+        int error = 0;
+        if (std::fflush(out_) != 0 || ::_commit(::_fileno(out_)) != 0) {
+            error = errno;
         }
-        return failure(shown, fileErrorCause(e));
-    }
-    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), out);
-    int e = written == bytes.size() ? 0 : errno;
-    if (e == 0 && (std::fflush(out) != 0 || ::_commit(::_fileno(out)) != 0)) {
-        e = errno;
-    }
-    if (std::fclose(out) != 0 && e == 0) {
-        e = errno;
-    }
-    if (e == 0 && exists) {
-        fs::permissions(temp, st.permissions(), ec);
-    }
-    if (e == 0) {
-        fs::rename(temp, file, ec);
-        if (!ec) {
-            return Status::success();
+        std::FILE* out = out_;
+        out_ = nullptr;
+        if (std::fclose(out) != 0 && error == 0) {
+            error = errno;
         }
-        fs::remove(temp, ec);
-        return failure(shown, "it could not be replaced (" + ec.message() + ")");
+        return error == 0 ? Status::success() : failed(error);
     }
-    fs::remove(temp, ec);
-    return failure(shown, fileErrorCause(e == 0 ? EIO : e));
-}
+
+    Status renameOntoTarget() {
+        std::error_code ec;
+        fs::rename(path_, target_.file, ec);
+        if (ec) {
+            return failure(target_.shown, "it could not be replaced (" + ec.message() + ")");
+        }
+        path_.clear();
+        return Status::success();
+    }
+
+private:
+    Status failed(int error) const {
+        return failure(target_.shown, fileErrorCause(error == 0 ? EIO : error));
+    }
+
+    const Target& target_;
+    std::FILE* out_ = nullptr;
+    fs::path path_;
+};
+
+void flushFolderOf(const fs::path&) {} // the system commits the rename itself
 
 #endif
+
+// Writes one temporary file whole, ready to be renamed.
+Status prepare(TemporaryFile& temp, const Target& target, std::string_view bytes) {
+    if (Status s = temp.create(); !s) {
+        return s;
+    }
+    if (Status s = temp.write(bytes); !s) {
+        return s;
+    }
+    if (target.old) {
+        if (Status s = temp.keepModeOf(*target.old); !s) {
+            return s;
+        }
+    }
+    return temp.flushAndClose();
+}
 
 } // namespace
 
 Status replaceFileContents(const fs::path& target, std::string_view bytes) {
-    std::error_code ec;
-    const auto file = finalTarget(target, ec);
-    if (!file) {
-        return failure(target, fileErrorCause(ec.value()));
+    const FileReplacement one{target, bytes};
+    return replaceFilesTogether(std::span(&one, 1));
+}
+
+Status replaceFilesTogether(std::span<const FileReplacement> files) {
+    std::vector<Target> targets;
+    targets.reserve(files.size());
+    for (const FileReplacement& f : files) {
+        std::error_code ec;
+        const auto file = finalTarget(f.target, ec);
+        if (!file) {
+            return failure(f.target, fileErrorCause(ec.value()));
+        }
+        Target& target = targets.emplace_back(Target{f.target, *file, std::nullopt});
+        if (Status checked = inspect(target); !checked) {
+            return checked;
+        }
     }
-    return replaceResolved(target, *file, bytes);
+    // Every new file complete on disk before any target changes; leaving the scope on a
+    // failure removes the temporary files written so far.
+    std::vector<std::unique_ptr<TemporaryFile>> temps;
+    temps.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto& temp = temps.emplace_back(std::make_unique<TemporaryFile>(targets[i]));
+        if (Status written = prepare(*temp, targets[i], files[i].bytes); !written) {
+            return written;
+        }
+    }
+    for (const auto& temp : temps) {
+        if (Status renamed = temp->renameOntoTarget(); !renamed) {
+            return renamed;
+        }
+    }
+    for (const Target& target : targets) {
+        flushFolderOf(target.file);
+    }
+    return Status::success();
 }
 
 void removeStaleTemporaryFiles(const fs::path& target, fs::file_time_type::duration minimumAge) {
@@ -303,13 +418,11 @@ void removeStaleTemporaryFiles(const fs::path& target, fs::file_time_type::durat
     if (!file) {
         return;
     }
-    // Compared in the platform's own characters: a name need not fit a narrow code page.
-    const auto prefix = file->filename().native() + fs::path(kTemporaryInfix).native();
     const auto now = fs::file_time_type::clock::now();
     const fs::path folder = file->parent_path().empty() ? fs::path(".") : file->parent_path();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto name = it->path().filename().native();
-        if (name.size() != prefix.size() + kTemporaryNameLetters || name.rfind(prefix, 0) != 0) {
+        // Compared in the platform's own characters: a name need not fit a narrow code page.
+        if (!isTemporaryName(it->path().filename().native())) {
             continue;
         }
         std::error_code entryError;

@@ -1,11 +1,13 @@
 #include "files/data_file.h"
 
-#include <array>
+#include "files/regular_file_read.h"
+
 #include <bit>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
 
 namespace quelm {
 
@@ -127,6 +129,11 @@ public:
         return true;
     }
 
+    // Whether the characters of a counted text whose length was read are all there.
+    bool textFits(std::uint32_t length, bool wide, const char* field) {
+        return need(wide ? std::uint64_t{length} * 2 : length, field);
+    }
+
     // The characters of a counted text whose length was read.
     bool textBody(std::uint32_t length, bool wide, std::string& value, const char* field) {
         const std::uint64_t size = wide ? std::uint64_t{length} * 2 : length;
@@ -146,12 +153,6 @@ public:
             }
         }
         return true;
-    }
-
-    bool text(std::string& value, const char* field) {
-        std::uint32_t length = 0;
-        bool wide = false;
-        return textLength(length, wide, field) && textBody(length, wide, value, field);
     }
 
     std::size_t position() const { return pos_; }
@@ -209,6 +210,28 @@ DataFileReadResult endsEarly(const ByteReader& reader, std::size_t fileSize) {
     return result;
 }
 
+// Reads a unit text; nothing when it was read, else the answer for the file.
+std::optional<DataFileReadResult> readUnitText(ByteReader& in, std::size_t fileSize,
+                                               std::string& value, const char* field) {
+    const std::size_t at = in.position();
+    std::uint32_t length = 0;
+    bool wide = false;
+    if (!in.textLength(length, wide, field) || !in.textFits(length, wide, field)) {
+        return endsEarly(in, fileSize);
+    }
+    if (length > kLongestUnitText) {
+        DataFileReadResult result = problemOf(DataFileProblem::TextTooLong);
+        result.offset = at;
+        result.field = field;
+        result.claimedCount = length;
+        return result;
+    }
+    if (!in.textBody(length, wide, value, field)) {
+        return endsEarly(in, fileSize);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeDataFile(const SavedRecording& recording) {
@@ -250,6 +273,10 @@ std::string DataFileReadResult::reason() const {
         return std::string(kInvalidFormatMessage) + " The file claims " +
                std::to_string(claimedCount) + " samples; a recording holds 0 to " +
                std::to_string(LoggerRecord::kMaxSamples) + ".";
+    case DataFileProblem::TextTooLong:
+        return std::string(kInvalidFormatMessage) + " The " + field + " at byte " +
+               std::to_string(offset) + " claims " + std::to_string(claimedCount) +
+               " characters; a unit text holds at most " + std::to_string(kLongestUnitText) + ".";
     case DataFileProblem::EndsEarly:
         return "The file ends early, at byte " + std::to_string(offset) + ", in the " + field + ".";
     }
@@ -308,46 +335,44 @@ DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, LoggerRecor
                           in.i32(record.startParts.minute, "start minute") &&
                           in.i32(record.startParts.second, "start second") &&
                           in.i32(record.sampleRate, "sampling interval") &&
-                          in.f32(record.velocityFactor, "velocity factor") &&
-                          in.text(record.tempUnitText, "temperature unit text") &&
-                          in.text(record.velocityUnitText, "velocity unit text") &&
-                          in.i32(record.yGain, "Y gain") && in.i32(record.yOffset, "Y offset");
+                          in.f32(record.velocityFactor, "velocity factor");
     if (!complete) {
+        return endsEarly(in, bytes.size());
+    }
+    for (const auto& [text, field] : {std::pair{&record.tempUnitText, "temperature unit text"},
+                                      std::pair{&record.velocityUnitText, "velocity unit text"}}) {
+        if (auto refused = readUnitText(in, bytes.size(), *text, field)) {
+            return *refused;
+        }
+    }
+    if (!in.i32(record.yGain, "Y gain") || !in.i32(record.yOffset, "Y offset")) {
         return endsEarly(in, bytes.size());
     }
     return {};
 }
 
 DataFileReadResult readDataFile(const std::filesystem::path& path, LoggerRecord& record) {
-    const auto withDetail = [](DataFileProblem problem, std::string detail) {
+    const FileRead file = readRegularFile(path, kLargestDataFile);
+    const auto withDetail = [&path](DataFileProblem problem, const std::string& detail) {
         DataFileReadResult result = problemOf(problem);
-        result.detail = std::move(detail);
+        result.detail = path.string() + detail;
         return result;
     };
-    const auto cannotOpen = [&](const std::string& why) {
-        return withDetail(DataFileProblem::CannotOpen, path.string() + ": " + why);
-    };
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        return cannotOpen(error.message());
-    }
-    if (size > kLargestDataFile) {
+    switch (file.problem) {
+    case FileReadProblem::None:
+        break;
+    case FileReadProblem::CannotOpen:
+        return withDetail(DataFileProblem::CannotOpen,
+                          ": " + std::generic_category().message(file.error));
+    case FileReadProblem::NotRegular:
+        return withDetail(DataFileProblem::CannotOpen, ": it is not a regular file");
+    case FileReadProblem::TooLarge:
         return withDetail(DataFileProblem::TooLarge,
-                          path.string() + " holds " + std::to_string(size) + " bytes");
+                          " holds " + std::to_string(file.size) + " bytes");
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return cannotOpen(std::strerror(errno));
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    // The file may have shrunk since its size was taken: read what is there.
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (file.bad()) {
-        return cannotOpen("read error");
-    }
-    return readDataFile(std::span<const std::uint8_t>(bytes), record);
+    return readDataFile(
+        std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
+        record);
 }
 
 } // namespace quelm

@@ -2,12 +2,13 @@
 
 #include "common/file_error_text.h"
 #include "files/atomic_file.h"
+#include "files/regular_file_read.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -204,36 +205,15 @@ std::string ProfileText::bytes() const {
 
 ProfileLoad loadProfile(const std::filesystem::path& path) {
     ProfileLoad load;
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return load;
-    }
-    if (ec) {
-        load.status = unreadable(path, fileErrorCause(ec.value()));
-        return load;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
+    // However large: the settings file is read once per start.
+    const FileRead file = readRegularFile(path, std::numeric_limits<std::uintmax_t>::max());
+    if (file.ok()) {
+        load.text = ProfileText::parse(file.bytes);
+    } else if (file.problem == FileReadProblem::NotRegular) {
         load.status = unreadable(path, "it is not a regular file");
-        return load;
+    } else if (file.error != ENOENT) { // no file yet: the defaults, and nothing to say
+        load.status = unreadable(path, fileErrorCause(file.error));
     }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        load.status = unreadable(path, fileErrorCause(errno));
-        return load;
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path, ec)));
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        load.status = unreadable(path, fileErrorCause(errno));
-        return load;
-    }
-    load.text = ProfileText::parse(bytes);
     return load;
 }
 

@@ -15,9 +15,8 @@ namespace {
 // Names tried for a save nobody attends: "name", then "name (2)" and so on.
 constexpr int kUnattendedNameTries = 100;
 
-Status writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    return replaceFileContents(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+std::string_view asChars(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // Clears the wait cursor however the save ends.
@@ -35,11 +34,11 @@ private:
 } // namespace
 
 Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRecording& recording) {
-    if (Status written = writeBytes(exportPathFor(dataPath), encodeTextExport(recording));
-        !written) {
-        return written;
-    }
-    return writeBytes(dataPath, encodeDataFile(recording));
+    const std::vector<std::uint8_t> exportBytes = encodeTextExport(recording);
+    const std::vector<std::uint8_t> dataBytes = encodeDataFile(recording);
+    const FileReplacement files[] = {{exportPathFor(dataPath), asChars(exportBytes)},
+                                     {dataPath, asChars(dataBytes)}};
+    return replaceFilesTogether(files);
 }
 
 SaveCommand::SaveCommand(Snapshot recording, const SettingsFile& settings, SavePrompts& prompts,

@@ -1,9 +1,9 @@
 #pragma once
 // Save: asks for a path, then writes the live recording as a data file and,
-// beside it, as its text export. Each file is written to a temporary file in
-// the target folder and renamed into place only when complete, so a failure
-// never leaves an empty or half-written file over a good one; the user is told
-// why a save failed.
+// beside it, as its text export. Both files are written to temporary files in
+// the target folder and renamed into place only when both are complete, so a
+// failed save leaves both old files as they were, never an empty, half-written
+// or mismatched one; the user is told why a save failed.
 
 #include "common/status.h"
 #include "files/saved_recording.h"
@@ -38,7 +38,7 @@ public:
     virtual void showFailure(const std::string& message) = 0;
 };
 
-// Writes the export, then the data file, each replacing its file whole.
+// Writes the export and the data file, replacing both whole or neither.
 Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRecording& recording);
 
 class SaveCommand {

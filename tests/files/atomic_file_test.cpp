@@ -1,6 +1,7 @@
 #include "files/atomic_file.h"
 
 #include "support/as_ordinary_user.h"
+#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -240,19 +242,135 @@ TEST(AtomicFile, StaleTemporaryFilesAreRemovedButNotFreshOnesNorLinks) {
     writeAll(file, "settings");
     writeAll(dir.path() / "victim", "precious");
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    writeAll(dir.path() / "Quelm.ini.tmp-aaaaaaaaaaaa", "stale");
-    fs::last_write_time(dir.path() / "Quelm.ini.tmp-aaaaaaaaaaaa", old);
-    writeAll(dir.path() / "Quelm.ini.tmp-bbbbbbbbbbbb", "in flight");
-    writeAll(dir.path() / "Quelm.ini.tmp-note", "not ours");
-    fs::last_write_time(dir.path() / "Quelm.ini.tmp-note", old);
-    fs::create_symlink(dir.path() / "victim", dir.path() / "Quelm.ini.tmp-cccccccccccc");
+    const auto writeOld = [&](const char* name) {
+        writeAll(dir.path() / name, "stale");
+        fs::last_write_time(dir.path() / name, old);
+    };
+    writeOld(".quelm-aaaaaaaaaaaa.tmp");
+    writeAll(dir.path() / ".quelm-bbbbbbbbbbbb.tmp", "in flight");
+    fs::create_symlink(dir.path() / "victim", dir.path() / ".quelm-cccccccccccc.tmp");
+    // Not the pattern: other lengths, other letters, another ending, someone else's.
+    writeOld(".quelm-note.tmp");
+    writeOld(".quelm-ABCDEFGHIJKL.tmp");
+    writeOld(".quelm-dddddddddddd.tmpx");
+    writeOld("quelm-eeeeeeeeeeee.tmp");
 
     removeStaleTemporaryFiles(file, std::chrono::minutes(10));
-    EXPECT_EQ(
-        namesIn(dir.path()),
-        (std::vector<std::string>{"Quelm.ini", "Quelm.ini.tmp-bbbbbbbbbbbb",
-                                  "Quelm.ini.tmp-cccccccccccc", "Quelm.ini.tmp-note", "victim"}));
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{".quelm-ABCDEFGHIJKL.tmp", ".quelm-bbbbbbbbbbbb.tmp",
+                                        ".quelm-cccccccccccc.tmp", ".quelm-dddddddddddd.tmpx",
+                                        ".quelm-note.tmp", "Quelm.ini", "quelm-eeeeeeeeeeee.tmp",
+                                        "victim"}));
     EXPECT_EQ(readAll(dir.path() / "victim"), "precious");
+}
+
+// A killed replacement leaves a file of the pattern the cleanup removes.
+TEST(AtomicFile, TheTemporaryFileOfAReplacementIsWhatTheCleanupRemoves) {
+    TempDir dir;
+    const fs::path file = dir.path() / "f";
+    const std::string outcome = runAsOrdinaryUser(
+        [&]() -> std::string {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit limit{1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            (void)replaceFileContents(file, std::string(1 << 20, 'x')); // killed midway
+            return "not killed";
+        },
+        {dir.path()});
+    EXPECT_NE(outcome, "not killed");
+    const auto left = namesIn(dir.path());
+    ASSERT_EQ(left.size(), 1u) << outcome;
+    fs::last_write_time(dir.path() / left[0],
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    removeStaleTemporaryFiles(file, std::chrono::minutes(10));
+    EXPECT_TRUE(namesIn(dir.path()).empty()) << left[0];
+}
+
+TEST(AtomicFile, AnyNameTheSystemAllowsCanBeReplaced) {
+    TempDir dir;
+    const fs::path longest = dir.path() / std::string(NAME_MAX, 'n');
+    ASSERT_TRUE(replaceFileContents(longest, "new").ok());
+    ASSERT_TRUE(replaceFileContents(longest, "newer").ok());
+    EXPECT_EQ(readAll(longest), "newer");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{longest.filename().string()});
+
+    const Status tooLong = replaceFileContents(dir.path() / std::string(NAME_MAX + 1, 'n'), "x");
+    EXPECT_NE(tooLong.reason().find("the name is too long"), std::string::npos) << tooLong.reason();
+    EXPECT_EQ(namesIn(dir.path()).size(), 1u);
+}
+
+TEST(AtomicFile, FilesReplacedTogetherChangeAllOrNone) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path&)> makeSecond; // gives the second target
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const fs::path& d) {
+             writeAll(d / "b", "old b");
+             ::chmod((d / "b").c_str(), 0444);
+             return d / "b";
+         },
+         "read-only"},
+        {"a folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "b");
+             return d / "b";
+         },
+         "not a regular file"},
+        {"name too long", [](const fs::path& d) { return d / std::string(NAME_MAX + 1, 'b'); },
+         "the name is too long"},
+        {"missing folder", [](const fs::path& d) { return d / "none" / "b"; },
+         "folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeAll(dir.path() / "a", "old a");
+        const fs::path second = c.makeSecond(dir.path());
+        const auto before = namesIn(dir.path());
+        const FileReplacement files[] = {{dir.path() / "a", "new a"}, {second, "new b"}};
+        const Status s = replaceFilesTogether(files);
+        ASSERT_FALSE(s.ok()) << c.what;
+        EXPECT_NE(s.reason().find(c.reasonHas), std::string::npos) << c.what << ": " << s.reason();
+        EXPECT_EQ(readAll(dir.path() / "a"), "old a") << c.what;
+        EXPECT_EQ(namesIn(dir.path()), before) << c.what;
+    }
+
+    TempDir dir;
+    writeAll(dir.path() / "a", "old a");
+    ::chmod((dir.path() / "a").c_str(), 0600);
+    const FileReplacement files[] = {{dir.path() / "a", "new a"}, {dir.path() / "b", "new b"}};
+    ASSERT_TRUE(replaceFilesTogether(files).ok());
+    EXPECT_EQ(readAll(dir.path() / "a"), "new a");
+    EXPECT_EQ(readAll(dir.path() / "b"), "new b");
+    EXPECT_EQ(modeOf(dir.path() / "a"), 0600u);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(AtomicFile, FilesReplacedTogetherOnAFullDiskChangeNone) {
+    SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    const fs::path folder = disk.path() / "files";
+    fs::create_directory(folder);
+    writeAll(folder / "a", "old a");
+    writeAll(folder / "b", "old b");
+    // Room for the first new file only; the page of the old first file would not hold
+    // the second either.
+    const std::string newA(2 * SmallTmpfs::pageSize(), 'a');
+    const std::string newB(2 * SmallTmpfs::pageSize(), 'b');
+    ASSERT_TRUE(disk.leaveFreePages(SmallTmpfs::pagesFor(newA.size())));
+    const FileReplacement files[] = {{folder / "a", newA}, {folder / "b", newB}};
+    const Status s = replaceFilesTogether(files);
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.reason().find("the disk is full"), std::string::npos) << s.reason();
+    EXPECT_EQ(readAll(folder / "a"), "old a");
+    EXPECT_EQ(readAll(folder / "b"), "old b");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a", "b"}));
 }
 
 } // namespace

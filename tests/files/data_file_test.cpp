@@ -1,12 +1,17 @@
 #include "files/data_file.h"
 
+#include "support/name_swapping_with_fifo.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <climits>
 #include <fstream>
+#include <future>
 #include <memory>
 
 namespace quelm::test {
@@ -157,7 +162,7 @@ TEST_F(DataFileTest, NoUnitSeenYetGivesEmptyTextsAndIndexTen) {
     EXPECT_EQ(written[46], 0);  // empty velocity unit text
 }
 
-TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBack) {
+TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBackUpToTheUnitLimit) {
     struct Case {
         std::size_t length;
         Bytes prefix;
@@ -165,6 +170,7 @@ TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBack) {
     const Case cases[] = {
         {254, {0xFE}},
         {255, {0xFF, 0xFF, 0x00}},
+        {256, {0xFF, 0x00, 0x01}},
         {65533, {0xFF, 0xFD, 0xFF}},
         {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
         {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
@@ -180,9 +186,19 @@ TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBack) {
             << c.length;
         DataFileReadResult result;
         const auto record = read(written, &result);
-        EXPECT_TRUE(result.ok()) << c.length << ": " << result.reason();
-        EXPECT_EQ(record->velocityUnitText, r.units.velocityUnitText);
-        EXPECT_EQ(record->yGain, 10);
+        if (c.length <= kLongestUnitText) {
+            EXPECT_TRUE(result.ok()) << c.length << ": " << result.reason();
+            EXPECT_EQ(record->velocityUnitText, r.units.velocityUnitText);
+            EXPECT_EQ(record->yGain, 10);
+        } else {
+            // Longer than any unit: a damaged or hostile file, refused before its text is read.
+            EXPECT_EQ(result.problem, DataFileProblem::TextTooLong) << c.length;
+            EXPECT_EQ(result.reason(), "Invalid Format! The velocity unit text at byte 47 claims " +
+                                           std::to_string(c.length) +
+                                           " characters; a unit text holds at most 255.");
+            EXPECT_TRUE(result.invalidFormat());
+            EXPECT_EQ(record->velocityUnitText, "") << "kept as it was";
+        }
     }
 }
 
@@ -333,6 +349,18 @@ TEST_F(DataFileTest, DamagedFilesGetTheirAnswer) {
              Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
          DataFileProblem::EndsEarly,
          "The file ends early, at byte 112, in the temperature unit text."},
+        {"temperature unit text of 256 characters",
+         Bytes(whole.begin(), whole.begin() + 105) + Bytes{0xFF, 0x00, 0x01} + Bytes(256, 'C') +
+             Bytes(whole.begin() + 107, whole.end()),
+         DataFileProblem::TextTooLong,
+         "Invalid Format! The temperature unit text at byte 105 claims 256 characters; a unit "
+         "text holds at most 255."},
+        {"wide velocity unit text of 300 characters",
+         Bytes(whole.begin(), whole.begin() + 107) + Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01} +
+             Bytes(600, 0) + Bytes(whole.begin() + 111, whole.end()),
+         DataFileProblem::TextTooLong,
+         "Invalid Format! The velocity unit text at byte 107 claims 300 characters; a unit text "
+         "holds at most 255."},
         {"wide text length past the end",
          Bytes(whole.begin(), whole.begin() + 105) +
              Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'C', 0},
@@ -393,6 +421,43 @@ TEST_F(DataFileTest, ReadsFromAPathAndSaysWhyAPathCannotBeRead) {
     const DataFileReadResult large = readDataFile(huge, *record);
     EXPECT_EQ(large.problem, DataFileProblem::TooLarge);
     EXPECT_EQ(record->sampleCount, 3);
+
+    const auto pipe = dir.path() / "pipe.RavDat";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const DataFileReadResult fifo = readDataFile(pipe, *record);
+    EXPECT_EQ(fifo.problem, DataFileProblem::CannotOpen);
+    EXPECT_EQ(fifo.reason(), "Cannot open " + pipe.string() + ": it is not a regular file.");
+}
+
+// The loading window, the command-line tools and the Save round trip all read through here.
+TEST_F(DataFileTest, AFileSwappedForAPipeWhileBeingOpenedIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const Bytes whole = threeSampleFile();
+    const auto name = dir.path() / "swapping.RavDat";
+    NameSwappingWithFifo swapping(name, std::string(whole.begin(), whole.end()));
+    if (!swapping.whyNot().empty()) {
+        GTEST_SKIP() << swapping.whyNot();
+    }
+    constexpr int kReads = 20000;
+    auto reads = std::async(std::launch::async, [&name] {
+        std::string unexpected;
+        auto record = std::make_unique<LoggerRecord>();
+        for (int i = 0; i < kReads && unexpected.empty(); ++i) {
+            const DataFileReadResult r = readDataFile(name, *record);
+            if (!r.ok() && r.problem != DataFileProblem::CannotOpen) {
+                unexpected = r.reason();
+            }
+        }
+        return unexpected;
+    });
+    // Far longer than the reads take; only a read stuck waiting on the pipe outlasts it.
+    const bool finished = reads.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    swapping.stop();
+    while (reads.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        swapping.releaseWaitingReaders();
+    }
+    EXPECT_TRUE(finished) << "a read waited for a writer on the pipe";
+    EXPECT_EQ(reads.get(), "");
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "files/profile_file.h"
 
+#include "support/name_swapping_with_fifo.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 namespace quelm {
@@ -79,6 +82,33 @@ TEST_F(ProfileFileTest, KeepsForeignLinesAndFailsCleanly) {
     ProfileFile nowhere(dir.path() / "no-such-folder" / "x.ini");
     EXPECT_FALSE(nowhere.writeText("A", "b", "c"));
     EXPECT_EQ(nowhere.readInt("A", "b", 7), 7);
+}
+
+TEST_F(ProfileFileTest, AFileSwappedForAPipeWhileBeingOpenedIsRefusedWithoutWaiting) {
+    test::NameSwappingWithFifo swapping(file(), "[S]\nk=1\n");
+    if (!swapping.whyNot().empty()) {
+        GTEST_SKIP() << swapping.whyNot();
+    }
+    constexpr int kReads = 20000;
+    auto reads = std::async(std::launch::async, [this] {
+        std::string unexpected;
+        for (int i = 0; i < kReads && unexpected.empty(); ++i) {
+            const ProfileLoad load = loadProfile(file());
+            const bool read = load.status.ok() && load.text.find("S", "k") == "1";
+            if (!read && !load.status.reason().ends_with("it is not a regular file.")) {
+                unexpected = load.status.ok() ? "read without the key" : load.status.reason();
+            }
+        }
+        return unexpected;
+    });
+    // Far longer than the reads take; only a read stuck waiting on the pipe outlasts it.
+    const bool finished = reads.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    swapping.stop();
+    while (reads.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        swapping.releaseWaitingReaders();
+    }
+    EXPECT_TRUE(finished) << "a read waited for a writer on the pipe";
+    EXPECT_EQ(reads.get(), "");
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 #include "realtime/recording_snapshot.h"
 
 #include "support/as_ordinary_user.h"
+#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -214,7 +217,7 @@ TEST_F(SaveCommandTest, AFolderThatCannotBeWrittenKeepsTheOldFilesAndSaysWhy) {
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(outcome, "");
     EXPECT_EQ(contents(folder / "test.RavDat"), "old data");
-    EXPECT_EQ(contents(folder / "test.csv"), "old export");
+    EXPECT_TRUE(contents(folder / "test.csv") == "old export") << "the old export was replaced";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               2);
@@ -229,6 +232,86 @@ TEST_F(SaveCommandTest, ADataFileThatCannotBeReplacedIsReported) {
     EXPECT_EQ(command().run(), SaveOutcome::Failed);
     EXPECT_TRUE(prompts_.log.back().starts_with("failed: ")) << prompts_.log.back();
     EXPECT_TRUE(std::filesystem::is_directory(settings_.folder() / "busy.RavDat"));
+}
+
+// Whatever stops the data file, the export beside it stays as it was: the message says the
+// recording was not saved, and neither file may then hold a part of it.
+TEST_F(SaveCommandTest, AFailedSaveKeepsBothOldFiles) {
+    const std::string tooLongStem(NAME_MAX - 5, 'n'); // "<stem>.csv" fits, "<stem>.RavDat" not
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::function<void(const std::filesystem::path& dataFile)> makeOldDataFile;
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {"a read-only data file", "test",
+         [](const std::filesystem::path& data) {
+             put(data, "old data");
+             ::chmod(data.c_str(), 0444);
+         },
+         "read-only"},
+        {"a folder named as the data file", "test",
+         [](const std::filesystem::path& data) { std::filesystem::create_directory(data); },
+         "not a regular file"},
+        {"a data file name too long", tooLongStem, [](const std::filesystem::path&) {},
+         "the name is too long"},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        const auto data = withDefaultExtension(folder.path() / c.typed);
+        put(exportPathFor(data), "old export");
+        c.makeOldDataFile(data);
+        std::vector<std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            before.push_back(entry.path().filename().string());
+        }
+        prompts_.log.clear();
+        prompts_.names = {(folder.path() / c.typed).string()};
+        prompts_.replaceAnswers = {true};
+        EXPECT_EQ(command().run(), SaveOutcome::Failed) << c.what;
+        EXPECT_TRUE(prompts_.log.back().starts_with(std::string("failed: ") + kSaveFailedMessage))
+            << c.what << ": " << prompts_.log.back();
+        EXPECT_NE(prompts_.log.back().find(c.reasonHas), std::string::npos)
+            << c.what << ": " << prompts_.log.back();
+        EXPECT_TRUE(contents(exportPathFor(data)) == "old export")
+            << c.what << ": the old export was replaced";
+        std::vector<std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            after.push_back(entry.path().filename().string());
+        }
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << c.what << ": no temporary file stays behind";
+    }
+}
+
+TEST_F(SaveCommandTest, ASaveThatFillsTheDiskKeepsBothOldFiles) {
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    while (store_.sampleCount < 300) {
+        addSample({21.5f, 24.75f, 1.237f, 12.34f, 0.5f});
+    }
+    const auto folder = disk.path() / "saves";
+    std::filesystem::create_directory(folder);
+    put(folder / "test.RavDat", "old data");
+    put(folder / "test.csv", "old export");
+    // Room for the new export only; the page the old export frees would not hold the data.
+    ASSERT_GT(SmallTmpfs::pagesFor(expectedDataFile().size()), 1u);
+    ASSERT_TRUE(disk.leaveFreePages(SmallTmpfs::pagesFor(expectedExport().size())));
+
+    prompts_.names = {(folder / "test").string()};
+    prompts_.replaceAnswers = {true};
+    EXPECT_EQ(command().run(), SaveOutcome::Failed);
+    EXPECT_NE(prompts_.log.back().find("the disk is full"), std::string::npos)
+        << prompts_.log.back();
+    EXPECT_EQ(contents(folder / "test.RavDat"), "old data");
+    EXPECT_TRUE(contents(folder / "test.csv") == "old export") << "the old export was replaced";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST(FileFilter, PairsBecomeTheEntriesQtShows) {

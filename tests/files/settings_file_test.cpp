@@ -186,7 +186,7 @@ TEST_F(SettingsFileOnDisk, TemporaryNamesAreNotFollowedAndLeftoversGo) {
     const auto victim = docs.path() / "victim";
     std::ofstream(victim) << "precious";
     std::filesystem::create_symlink(victim, settings.folder() / "Quelm.ini.tmp");
-    const auto leftover = settings.folder() / "Quelm.ini.tmp-0123456789ab";
+    const auto leftover = settings.folder() / ".quelm-0123456789ab.tmp";
     std::ofstream(leftover) << "[COMInfo]";
     std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() -
                                                    std::chrono::hours(2));

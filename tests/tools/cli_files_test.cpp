@@ -165,5 +165,25 @@ TEST_F(CliFiles, BadFilesAndBadUsage) {
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "short.csv"));
 }
 
+// Unit texts are copied onto every line of the export: a file with 6000 samples and texts
+// of megabytes would ask for an export of tens of gigabytes.
+TEST_F(CliFiles, AFileWithHostileUnitTextsIsRefusedAsDamaged) {
+    SavedRecording hostile = threeSamples();
+    hostile.samples.resize(LoggerRecord::kMaxSamples, hostile.samples.front());
+    hostile.units.tempUnitText = std::string(2 * 1024 * 1024, 'F');
+    hostile.units.velocityUnitText = std::string(2 * 1024 * 1024, 'v');
+    const auto file = dir_.path() / "hostile.RavDat";
+    put(file, encodeDataFile(hostile));
+    for (const char* command : {"export", "info"}) {
+        const CliRun run = cli({command, q(file)});
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_TRUE(
+            run.err.startsWith("Invalid Format! The temperature unit text at byte 120045 claims "
+                               "2097152 characters; a unit text holds at most 255."))
+            << command << ": " << run.err.toStdString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "hostile.csv"));
+}
+
 } // namespace
 } // namespace quelm

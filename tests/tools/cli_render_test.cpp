@@ -4,6 +4,7 @@
 #include "logger/logger_graph_draw.h"
 #include "logger/logger_review.h"
 
+#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
 
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 namespace quelm {
 namespace {
@@ -129,6 +131,25 @@ TEST_F(CliRender, BadFilesAndArguments) {
         EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
     }
+}
+
+TEST_F(CliRender, APictureThatDoesNotFitKeepsTheOldOne) {
+    test::SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    const auto old = disk.path() / "old.png";
+    const std::string oldBytes(100, 'p');
+    std::ofstream(old, std::ios::binary) << oldBytes;
+    ASSERT_TRUE(disk.leaveFreePages(0));
+    const CliRun run = cli({"render", q(file_), "-o", q(old)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.trimmed().split('\n').constLast().startsWith(
+        "quelm-cli render: Could not save \"" + q(old) + "\": the disk is full."))
+        << run.err.toStdString();
+    std::ifstream in(old, std::ios::binary);
+    const std::string now(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(now == oldBytes) << "the old picture was changed, to " << now.size() << " bytes";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "files/data_file.h"
 
 #include "support/poppler_tools.h"
+#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace quelm::test {
 namespace {
@@ -130,6 +132,25 @@ TEST_F(CliReport, BadFilesFailAsInfoDoesAndWriteNothing) {
     const CliRun unwritable = cli({"report", q(saved_), "-o", q(out("no/such/dir/r.pdf"))});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.err.contains("no/such/dir")) << unwritable.err.toStdString();
+}
+
+TEST_F(CliReport, APdfThatDoesNotFitKeepsTheOldOne) {
+    SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    const auto old = disk.path() / "old.pdf";
+    const std::string oldBytes(100, 'p');
+    std::ofstream(old, std::ios::binary) << oldBytes;
+    ASSERT_TRUE(disk.leaveFreePages(0));
+    const CliRun run = cli({"report", q(saved_), "-o", q(old)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.trimmed().split('\n').constLast().startsWith(
+        "quelm-cli report: Could not save \"" + q(old) + "\": the disk is full."))
+        << run.err.toStdString();
+    std::ifstream in(old, std::ios::binary);
+    const std::string now(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(now == oldBytes) << "the old PDF was changed, to " << now.size() << " bytes";
 }
 
 TEST_F(CliReport, UsageErrorsExitWithTwo) {

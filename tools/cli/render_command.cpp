@@ -3,10 +3,12 @@
 #include "commands.h"
 #include "saved_file_input.h"
 
+#include "files/atomic_file.h"
 #include "logger/logger_graph_draw.h"
 #include "logger/logger_review.h"
 #include "realtime/y_scale.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace quelm::cli {
 
@@ -160,9 +163,18 @@ int runRender(const QStringList& arguments) {
     (void)graph.paint(painter, size, review.shown(), false, review.show(), review.zoom(),
                       review.layout());
     painter.end();
-    const QString out = parser.value(outOption);
-    if (!image.save(out, "PNG")) {
-        std::fprintf(stderr, "quelm-cli render: cannot write %s\n", qPrintable(out));
+    // Encoded in memory, then put in place whole: an old picture is never left cut short.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!image.save(&png, "PNG")) {
+        std::fprintf(stderr, "quelm-cli render: the picture could not be encoded as PNG\n");
+        return kExitFailure;
+    }
+    const Status written = replaceFileContents(
+        argumentPath(parser.value(outOption)),
+        std::string_view(png.data().constData(), static_cast<std::size_t>(png.data().size())));
+    if (!written) {
+        std::fprintf(stderr, "quelm-cli render: %s\n", written.reason().c_str());
         return kExitFailure;
     }
     return kExitOk;
