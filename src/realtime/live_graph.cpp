@@ -422,6 +422,8 @@ ButtonUp LiveGraph::buttonUp(IntPoint point) {
         }
         dragging_ = false;
     }
+    // Whatever the drag did, no frame is left on the screen: commits repaint again.
+    dragShown_ = false;
     if (noDragMotion_) {
         return up;
     }
@@ -451,7 +453,6 @@ ButtonUp LiveGraph::buttonUp(IntPoint point) {
     }
     fullView_ = false;
     firstVisibleValid_ = false;
-    dragShown_ = false;
     up.repaint = true;
     noDragMotion_ = true;
     return up;

@@ -251,6 +251,36 @@ TEST_F(LiveGraphViewTest, PointerShowsCursorLineAndReadout) {
     EXPECT_EQ(shown(), moved);
 }
 
+// A press whose only move report clamps onto its anchor shows no frame, so
+// the commits after it must draw the graph again.
+TEST_F(LiveGraphViewTest, APressWithoutMotionLeavesCommitsDrawing) {
+    struct Case {
+        const char* what;
+        QPoint press;
+        QPoint move;
+    };
+    const Case cases[] = {
+        {"a click whose jitter stays on its pixel", plotPoint(300, 200), plotPoint(300, 200)},
+        {"a press left of the plot moved sideways", plotPoint(-30, 200), plotPoint(-10, 200)},
+    };
+    int count = 50;
+    record(count);
+    (void)shown(); // on the screen before any press
+    for (const Case& c : cases) {
+        mouse(QEvent::MouseButtonPress, c.press);
+        mouse(QEvent::MouseMove, c.move);
+        mouse(QEvent::MouseButtonRelease, c.move);
+        EXPECT_FALSE(view_.canUndoZoom()) << c.what;
+        EXPECT_FALSE(view_.graph().dragShown()) << c.what;
+        const QImage before = shown();
+        store_.sampleCount = count;
+        store_.writeStaging({90.0f, 91.0f, 9.0f, 92.0f, 93.0f});
+        store_.sampleCount = ++count;
+        view_.sampleCommitted();
+        EXPECT_TRUE(shown() != before) << c.what << ": the committed sample is not drawn";
+    }
+}
+
 TEST_F(LiveGraphViewTest, DragZoomsAndUndoZoomRestores) {
     record(100);
     const QImage full = shown();
