@@ -2,6 +2,7 @@
 
 #include "files/data_file.h"
 #include "files/settings_file.h"
+#include "realtime/scroll_strip_panel.h"
 #include "realtime/y_axis_dialog.h"
 #include "resources/command_ids.h"
 
@@ -103,7 +104,7 @@ CLoggerGraphDlg::CLoggerGraphDlg(LoggerReview& review, const SettingsFile& setti
     buildList();
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar_->setGeometry(unitsRect(kScrollX, kScrollY, kScrollWidth, kScrollHeight));
-    scrollBar_->setEnabled(false);
+    resetScrollBar(*scrollBar_);
     connect(scrollBar_, &QScrollBar::actionTriggered, this, &CLoggerGraphDlg::scrollAction);
 
     dragTimer_.setInterval(kDragCancelPeriodMs);
@@ -182,7 +183,7 @@ void CLoggerGraphDlg::invalidateAndUpdate() {
 
 void CLoggerGraphDlg::resetZoomAndScrollBar() {
     review_.zoom().reset();
-    scrollBar_->setEnabled(false);
+    resetScrollBar(*scrollBar_);
 }
 
 void CLoggerGraphDlg::compose() {
@@ -324,7 +325,7 @@ void CLoggerGraphDlg::load() {
     if (!review_.beginLoad()) {
         return;
     }
-    scrollBar_->setEnabled(false);
+    resetScrollBar(*scrollBar_);
     loadPath(filePicker_());
 }
 
@@ -332,7 +333,7 @@ void CLoggerGraphDlg::loadPath(const QString& path) {
     if (!review_.beginLoad()) {
         return;
     }
-    scrollBar_->setEnabled(false);
+    resetScrollBar(*scrollBar_);
     const std::string problem =
         review_.load(std::filesystem::path(QFile::encodeName(path).toStdString()));
     if (!problem.empty()) {
@@ -351,7 +352,7 @@ void CLoggerGraphDlg::print() {
 
 void CLoggerGraphDlg::undoZoom() {
     if (review_.zoom().undoZoom()) {
-        scrollBar_->setEnabled(false);
+        resetScrollBar(*scrollBar_);
         invalidateAndUpdate();
     }
 }
@@ -371,7 +372,7 @@ void CLoggerGraphDlg::yAxis() {
 
 void CLoggerGraphDlg::pickRow(int row) {
     if (review_.pick(row)) {
-        scrollBar_->setEnabled(false);
+        resetScrollBar(*scrollBar_);
         invalidate();
     }
 }

@@ -247,7 +247,7 @@ void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const L
     result.scrollMaximum = count;
     const auto [firstVisible, fresh] = zoom.firstVisible(layout);
     if (fresh) {
-        result.scrollPosition = firstVisible;
+        result.scrollPosition = zoom.scrollBarPosition();
     }
 
     const double step = layout.step(d);

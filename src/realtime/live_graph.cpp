@@ -276,7 +276,8 @@ void LiveGraph::layoutZoomedGrid(int n) {
     }
     if (!firstVisibleValid_) {
         firstVisibleSample_ = fmt::truncToInt(-levelOrigin_ / p);
-        f.scrollPosition = firstVisibleSample_;
+        // Where the thumb stands for what is shown, by the rule thumb tracking uses.
+        f.scrollPosition = scrollBarPosition();
         firstVisibleValid_ = true;
     }
     const std::int64_t leftTime =

@@ -274,7 +274,7 @@ TEST_F(LoggerGraphDialog, DragZoomReadOutAndUndo) {
     EXPECT_FALSE(review_.zoom().fullView());
     EXPECT_FALSE(dialog_->dragCancelTimer().isActive()) << "idle once the button is up";
     EXPECT_TRUE(dialog_->scrollBar()->isEnabled());
-    EXPECT_EQ(dialog_->scrollBar()->value(), 25);
+    EXPECT_EQ(dialog_->scrollBar()->value(), 26) << "sample 25 is shown first";
     EXPECT_EQ(dialog_->scrollBar()->maximum(), 101);
 
     // Over the plot's left edge the cursor finds sample 25 (value 26).
@@ -302,6 +302,44 @@ TEST_F(LoggerGraphDialog, ADragLeavingThePlotIsCancelled) {
     EXPECT_FALSE(dialog_->dragCancelTimer().isActive());
     sendMouse(dialog_, QEvent::MouseButtonRelease, {600, 300}, Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(review_.zoom().fullView());
+}
+
+// The thumb stands where the curve is (sample position - 1 shown first) from
+// the zoom on: dragging it moves the curve, arrows and page clicks move
+// neither, and Undozoom leaves the bar as it was before the zoom.
+TEST_F(LoggerGraphDialog, TheThumbNeverMovesWithoutTheCurve) {
+    load(writeDataFile(folder_.path(), "a.RavDat", 101, 1.0f));
+    QScrollBar* bar = dialog_->scrollBar();
+    const QImage idleBar = bar->grab().toImage();
+    sendMouse(dialog_, QEvent::MouseButtonPress, {462, 100}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(dialog_, QEvent::MouseMove, {603, 300}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(dialog_, QEvent::MouseButtonRelease, {603, 300}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(bar->isEnabled());
+    const auto firstShownSample = [this] {
+        sendMouse(dialog_, QEvent::MouseMove, {321, 300}, Qt::NoButton, Qt::NoButton);
+        return review_.zoom().cursorSample();
+    };
+    const auto clicksMoveNothing = [&](const char* where) {
+        const int position = bar->sliderPosition();
+        const QImage picture = dialog_->grab().toImage();
+        for (const auto action :
+             {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
+              QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub,
+              QAbstractSlider::SliderToMinimum, QAbstractSlider::SliderToMaximum}) {
+            bar->triggerAction(action);
+            EXPECT_EQ(bar->value(), position) << where << ", action " << action;
+            EXPECT_TRUE(dialog_->grab().toImage() == picture) << where << ", action " << action;
+        }
+    };
+    EXPECT_EQ(firstShownSample(), bar->value() - 1) << "after the zoom";
+    clicksMoveNothing("after the zoom");
+
+    bar->setSliderPosition(bar->value() + 10);
+    EXPECT_EQ(firstShownSample(), bar->value() - 1) << "after a thumb drag";
+    clicksMoveNothing("after a thumb drag");
+
+    dialog_->button(cmd::kLoggerUndoZoom)->click();
+    EXPECT_TRUE(bar->grab().toImage() == idleBar) << "the old thumb is still shown";
 }
 
 } // namespace

@@ -152,7 +152,7 @@ TEST_F(LoggerGraphPicture, ZoomedViewSetsTheScrollBarOncePerStep) {
     const QImage image = draw(r, false);
     EXPECT_TRUE(result_.zoomed);
     EXPECT_EQ(result_.scrollMaximum, 101);
-    EXPECT_EQ(result_.scrollPosition, 25);
+    EXPECT_EQ(result_.scrollPosition, 26) << "sample 25 is shown first";
     // No vertical grid in the zoomed view; ticks instead.
     EXPECT_EQ(at(image, 358, 300), kBlack);
     draw(r, false);
