@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -62,6 +63,8 @@ constexpr std::array<ColumnRow, 4> kColumns = {{
 constexpr int kListX = 3, kListY = 14, kListWidth = 116, kListHeight = 284;
 constexpr int kScrollX = 151, kScrollY = 284, kScrollWidth = 295, kScrollHeight = 8;
 constexpr int kPixelsPerDialogUnit = 2;
+// Pixels between the list and the widest Y labels.
+constexpr int kListLabelGap = 2;
 
 const QString kFileFilter = QStringLiteral("DataLogger Files (*.RavDat)");
 const QString kOtherFileFilter = QStringLiteral("*.CH4");
@@ -155,7 +158,12 @@ QToolButton* CLoggerGraphDlg::button(int commandId) const {
 
 void CLoggerGraphDlg::buildList() {
     list_ = new QTableWidget(0, static_cast<int>(kColumns.size()), this);
-    list_->setGeometry(unitsRect(kListX, kListY, kListWidth, kListHeight));
+    // At two pixels per dialog unit the list would reach over the first
+    // columns of the widest Y labels (the minus of -1000.00), so it stops short.
+    QRect place = unitsRect(kListX, kListY, kListWidth, kListHeight);
+    const int labelsLeft = yLabelsLeft(loggerPlotRect(kClientWidth, kClientHeight));
+    place.setRight(std::min(place.right(), labelsLeft - kListLabelGap - 1));
+    list_->setGeometry(place);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -120,7 +120,8 @@ TEST_F(LoggerGraphDialog, WindowAndControls) {
     }
 
     const QTableWidget* list = dialog_->list();
-    EXPECT_EQ(list->geometry(), QRect(6, 28, 232, 568));
+    // Two pixels short of the widest Y labels, which start at x 236.
+    EXPECT_EQ(list->geometry(), QRect(6, 28, 228, 568));
     const char* headers[] = {"Set", "Time", "Sampling Rate", "Nums"};
     const int widths[] = {50, 130, 110, 150};
     ASSERT_EQ(list->columnCount(), 4);
@@ -340,6 +341,38 @@ TEST_F(LoggerGraphDialog, TheThumbNeverMovesWithoutTheCurve) {
 
     dialog_->button(cmd::kLoggerUndoZoom)->click();
     EXPECT_TRUE(bar->grab().toImage() == idleBar) << "the old thumb is still shown";
+}
+
+// The widest Y labels (-1000.00 and below) start left of the list's template
+// edge; the window shows them whole, as the graph paints them.
+TEST_F(LoggerGraphDialog, YLabelsAreShownWhole) {
+    // Offset -5 with gain 1000: the lines read -5000.00 up to 5000.00.
+    load(writeDataFile(folder_.path(), "a.RavDat", 20, 1.0f));
+    test::ModalResponder responder([](QWidget* modal) {
+        auto* dialog = qobject_cast<CYAxisDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->offsetList()->setCurrentIndex(4);
+        dialog->gainList()->setCurrentIndex(9);
+        dialog->accept();
+    });
+    dialog_->button(cmd::kLoggerYAxis)->click();
+    ASSERT_TRUE(responder.responded());
+    ASSERT_EQ(review_.shown().yOffset, -5);
+    ASSERT_EQ(review_.shown().yGain, 1000);
+    const QImage window = dialog_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& picture = dialog_->picture();
+    const LoggerPlotRect plot = review_.layout().plot();
+    // The label column: from the widest labels' start (85 left of the plot) to
+    // the tick marks.
+    const QRect labels(QPoint(static_cast<int>(plot.left) - 85, static_cast<int>(plot.top) - 20),
+                       QPoint(static_cast<int>(plot.left) - 4, static_cast<int>(plot.bottom) + 20));
+    int hidden = 0;
+    for (int y = labels.top(); y <= labels.bottom(); ++y) {
+        for (int x = labels.left(); x <= labels.right(); ++x) {
+            hidden += window.pixel(x, y) != picture.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(hidden, 0) << "pixels of the Y labels the window covers";
 }
 
 } // namespace

@@ -159,6 +159,33 @@ TEST_F(LoggerGraphPicture, ZoomedViewSetsTheScrollBarOncePerStep) {
     EXPECT_FALSE(result_.scrollPosition.has_value());
 }
 
+// A line to a point far off the plot ends at the plot's edge. The margins are
+// cleared after the curves, but not the tool bar's strip above them.
+TEST_F(LoggerGraphPicture, CurvesStayInsideThePlot) {
+    // Gain 10 (axis 0..100): CFM readings of 868 with one missing in between.
+    LoggerRecord r = makeRecord(40, [](int s, Channel c) {
+        if (c != Cfm) {
+            return kNoData;
+        }
+        return s == 20 ? kNoData : 868.0f;
+    });
+    show_ = {false, false, false, true};
+    const QImage image = draw(r, false);
+    const QRect plot(QPoint(321, 90), QPoint(885, 537));
+    const QRect legendMark(QPoint(321 + 378, 56), QPoint(321 + 442, 64));
+    int outside = 0;
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (at(image, x, y) == kMagenta && !legendMark.contains(x, y)) {
+                (plot.contains(x, y) ? inside : outside) += 1;
+            }
+        }
+    }
+    EXPECT_GT(inside, 0) << "the jump is drawn inside the plot";
+    EXPECT_EQ(outside, 0) << "CFM pixels outside the plot";
+}
+
 // The whole picture against a reference in tests/data, full view and zoomed
 // with the cursor's read-out. After a deliberate change of the picture, run
 // the test with QUELM_UPDATE_GOLDEN=1 to write new references, look at them,
