@@ -317,10 +317,14 @@ void LoggerGraphPainter::drawReadoutRow(QPainter& painter, const LoggerReadout& 
         if (!show.shows(b.channel)) {
             continue;
         }
-        painter.fillRect(left + b.clearX, kReadoutY, b.clearWidth, kReadoutClearHeight,
-                         kBackground);
+        const QRect place(left + b.clearX, kReadoutY, b.clearWidth, kReadoutClearHeight);
+        painter.fillRect(place, kBackground);
+        // A value too long for its place (a long unit text) is cut at the "@".
+        painter.save();
+        painter.setClipRect(place, Qt::IntersectClip);
         drawText(painter, smallFont_, left + b.valueX, kReadoutY,
                  QString::fromStdString(readout.values[b.channel]));
+        painter.restore();
         drawText(painter, smallFont_, left + b.separatorX, kReadoutY, kReadoutSeparator);
         drawText(painter, smallFont_, left + b.timeX, kReadoutY, time);
     }

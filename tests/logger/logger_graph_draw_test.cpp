@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -184,6 +185,44 @@ TEST_F(LoggerGraphPicture, CurvesStayInsideThePlot) {
     }
     EXPECT_GT(inside, 0) << "the jump is drawn inside the plot";
     EXPECT_EQ(outside, 0) << "CFM pixels outside the plot";
+}
+
+// A long unit text (only a damaged file holds one) stays inside its value's
+// place in the read-out row: the picture differs from one with a short unit
+// only there.
+TEST_F(LoggerGraphPicture, ALongUnitTextStaysInItsPlace) {
+    LoggerRecord r = makeRecord(40, [](int, Channel) { return 20.0f; });
+    const auto withReadout = [&](const std::string& unit) {
+        r.tempUnitText = unit;
+        r.velocityUnitText = unit;
+        draw(r, false);
+        EXPECT_TRUE(zoom_.moveCursor(600, layout_));
+        EXPECT_TRUE(zoom_.takeReadout(r));
+        return draw(r, false);
+    };
+    const QImage shortUnit = withReadout("W");
+    const QImage longUnit = withReadout(std::string(5000, 'W'));
+    // The value places of the five blocks (x from the plot's left, 50 or 53 wide).
+    const int left = 321;
+    const QRect places[] = {{left + 0, 70, 50, 20},
+                            {left + 120, 70, 50, 20},
+                            {left + 240, 70, 53, 20},
+                            {left + 360, 70, 50, 20},
+                            {left + 480, 70, 50, 20}};
+    int changedInside = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < kClient.height(); ++y) {
+        for (int x = 0; x < kClient.width(); ++x) {
+            if (shortUnit.pixel(x, y) == longUnit.pixel(x, y)) {
+                continue;
+            }
+            const bool inPlace = std::any_of(std::begin(places), std::end(places),
+                                             [&](const QRect& p) { return p.contains(x, y); });
+            (inPlace ? changedInside : changedOutside) += 1;
+        }
+    }
+    EXPECT_GT(changedInside, 0) << "more of the unit is shown where there is room";
+    EXPECT_EQ(changedOutside, 0) << "pixels outside the values' places";
 }
 
 // The whole picture against a reference in tests/data, full view and zoomed
