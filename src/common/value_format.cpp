@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace quelm::fmt {
 
@@ -221,13 +222,17 @@ std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
     if (std::isnan(stored) || stored < (temperature ? kLowestTemperature : 0.0f)) {
         return kLoggerNoReading;
     }
+    const auto withUnit = [](std::string value, const std::string& unit) {
+        value.append(std::string_view(unit).substr(0, kLoggerReadoutUnitChars));
+        return value;
+    };
     switch (channel) {
     case AirT:
-        return airTemperatureText(stored, inFahrenheit) + tempUnitText;
+        return withUnit(airTemperatureText(stored, inFahrenheit), tempUnitText);
     case IrT:
-        return irTemperatureText(stored, inFahrenheit) + tempUnitText;
+        return withUnit(irTemperatureText(stored, inFahrenheit), tempUnitText);
     case AirV:
-        return airVelocityText(stored, velocityFactor) + velocityUnitText;
+        return withUnit(airVelocityText(stored, velocityFactor), velocityUnitText);
     case Cfm:
     case Cmm:
         return flowText(stored);

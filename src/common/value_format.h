@@ -5,6 +5,7 @@
 
 #include "common/channels.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -66,11 +67,16 @@ float quantiseFlow(float value);
 
 // Shown in the read-out row for a value that holds no reading.
 inline constexpr const char* kLoggerNoReading = "------";
+// Characters of a unit text the read-out row keeps. Its values have room for
+// far fewer, and a damaged file may hold millions, which would be copied and
+// laid out at every move of the pointer.
+inline constexpr std::size_t kLoggerReadoutUnitChars = 32;
 
 // One value of a saved record as its read-out row shows it: AirT and IRT with
 // the temperature unit text, AirV with the velocity unit text, CFM and CMM
 // bare; kLoggerNoReading for temperatures below -100 and for negative AirV,
-// CFM and CMM (judged on the stored value, before any unit conversion).
+// CFM and CMM (judged on the stored value, before any unit conversion). Unit
+// texts are cut to kLoggerReadoutUnitChars.
 std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
                               float velocityFactor, const std::string& tempUnitText,
                               const std::string& velocityUnitText);

@@ -1,5 +1,6 @@
 #include "files/save_prompt_dialogs.h"
 
+#include "common/yes_no_box.h"
 #include "files/close_sequence.h"
 #include "files/data_file.h"
 #include "files/file_filter.h"
@@ -69,9 +70,9 @@ void CSavePromptDialogs::setWaiting(bool waiting) {
 }
 
 bool askSaveBeforeClosing(QWidget* parent) {
-    return QMessageBox::question(parent, QString::fromLatin1(kCaption),
-                                 QString::fromLatin1(kSaveBeforeClosingQuestion),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    // A No here loses the recording, so Escape and the close button do not answer.
+    return CYesNoBox::ask(parent, QString::fromLatin1(kCaption),
+                          QString::fromLatin1(kSaveBeforeClosingQuestion));
 }
 
 void CSavePromptDialogs::showFailure(const std::string& message) {

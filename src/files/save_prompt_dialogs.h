@@ -23,6 +23,7 @@ private:
 };
 
 // "Do you want to save the data before closing?" with Yes and No; true on Yes.
+// Escape and the close button do not answer it.
 bool askSaveBeforeClosing(QWidget* parent);
 
 } // namespace quelm

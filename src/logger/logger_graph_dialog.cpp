@@ -2,6 +2,7 @@
 
 #include "files/data_file.h"
 #include "files/settings_file.h"
+#include "realtime/scroll_strip_panel.h"
 #include "realtime/y_axis_dialog.h"
 #include "resources/command_ids.h"
 
@@ -19,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -61,6 +63,8 @@ constexpr std::array<ColumnRow, 4> kColumns = {{
 constexpr int kListX = 3, kListY = 14, kListWidth = 116, kListHeight = 284;
 constexpr int kScrollX = 151, kScrollY = 284, kScrollWidth = 295, kScrollHeight = 8;
 constexpr int kPixelsPerDialogUnit = 2;
+// Pixels between the list and the widest Y labels.
+constexpr int kListLabelGap = 2;
 
 const QString kFileFilter = QStringLiteral("DataLogger Files (*.RavDat)");
 const QString kOtherFileFilter = QStringLiteral("*.CH4");
@@ -103,7 +107,7 @@ CLoggerGraphDlg::CLoggerGraphDlg(LoggerReview& review, const SettingsFile& setti
     buildList();
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar_->setGeometry(unitsRect(kScrollX, kScrollY, kScrollWidth, kScrollHeight));
-    scrollBar_->setEnabled(false);
+    resetScrollBar(*scrollBar_);
     connect(scrollBar_, &QScrollBar::actionTriggered, this, &CLoggerGraphDlg::scrollAction);
 
     dragTimer_.setInterval(kDragCancelPeriodMs);
@@ -154,7 +158,12 @@ QToolButton* CLoggerGraphDlg::button(int commandId) const {
 
 void CLoggerGraphDlg::buildList() {
     list_ = new QTableWidget(0, static_cast<int>(kColumns.size()), this);
-    list_->setGeometry(unitsRect(kListX, kListY, kListWidth, kListHeight));
+    // At two pixels per dialog unit the list would reach over the first
+    // columns of the widest Y labels (the minus of -1000.00), so it stops short.
+    QRect place = unitsRect(kListX, kListY, kListWidth, kListHeight);
+    const int labelsLeft = yLabelsLeft(loggerPlotRect(kClientWidth, kClientHeight));
+    place.setRight(std::min(place.right(), labelsLeft - kListLabelGap - 1));
+    list_->setGeometry(place);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -182,7 +191,7 @@ void CLoggerGraphDlg::invalidateAndUpdate() {
 
 void CLoggerGraphDlg::resetZoomAndScrollBar() {
     review_.zoom().reset();
-    scrollBar_->setEnabled(false);
+    resetScrollBar(*scrollBar_);
 }
 
 void CLoggerGraphDlg::compose() {
@@ -324,7 +333,7 @@ void CLoggerGraphDlg::load() {
     if (!review_.beginLoad()) {
         return;
     }
-    scrollBar_->setEnabled(false);
+    resetScrollBar(*scrollBar_);
     loadPath(filePicker_());
 }
 
@@ -332,7 +341,7 @@ void CLoggerGraphDlg::loadPath(const QString& path) {
     if (!review_.beginLoad()) {
         return;
     }
-    scrollBar_->setEnabled(false);
+    resetScrollBar(*scrollBar_);
     const std::string problem =
         review_.load(std::filesystem::path(QFile::encodeName(path).toStdString()));
     if (!problem.empty()) {
@@ -351,7 +360,7 @@ void CLoggerGraphDlg::print() {
 
 void CLoggerGraphDlg::undoZoom() {
     if (review_.zoom().undoZoom()) {
-        scrollBar_->setEnabled(false);
+        resetScrollBar(*scrollBar_);
         invalidateAndUpdate();
     }
 }
@@ -371,7 +380,7 @@ void CLoggerGraphDlg::yAxis() {
 
 void CLoggerGraphDlg::pickRow(int row) {
     if (review_.pick(row)) {
-        scrollBar_->setEnabled(false);
+        resetScrollBar(*scrollBar_);
         invalidate();
     }
 }

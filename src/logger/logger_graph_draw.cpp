@@ -37,8 +37,6 @@ constexpr int kTimeLabelGap = 8;
 constexpr int kEndTimeInset = 55;
 constexpr int kTickLabelGap = 1;
 constexpr int kTickCount = 10;
-constexpr int kYLabelInset = 85;
-constexpr double kYLabelIndentPitch = 7.5;
 constexpr double kGridFraction = 0.1;
 
 constexpr int kLegendNameY = 40;
@@ -204,6 +202,7 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
 void LoggerGraphPainter::drawCurves(QPainter& painter, const GraphChannels& show,
                                     const LoggerGraphLayout& layout, int level, int offset) {
     const int count = layout.sampleCount();
+    const LoggerPlotRect& plot = layout.plot();
     // Sample s is drawn at the place of sample s + offset; only places inside
     // the record are drawn.
     int first = std::max(0, -offset);
@@ -212,13 +211,18 @@ void LoggerGraphPainter::drawCurves(QPainter& painter, const GraphChannels& show
     const double step = layout.step(level);
     if (step > 0) {
         const double x0 = layout.x(0, level);
-        const LoggerPlotRect& plot = layout.plot();
         first = std::max(first, px(std::floor((plot.left - x0) / step)) - offset - 1);
         last = std::min(last, px(std::ceil((plot.right - x0) / step)) - offset + 1);
     }
     if (last <= first) {
         return;
     }
+    // The margins are cleared afterwards, but not the tool bar's strip: a line
+    // to a point far above the plot would stay there.
+    painter.save();
+    painter.setClipRect(
+        QRect(QPoint(px(plot.left), px(plot.top)), QPoint(px(plot.right), px(plot.bottom))),
+        Qt::IntersectClip);
     for (std::size_t c = 0; c < kChannelCount; ++c) {
         const auto channel = static_cast<Channel>(c);
         if (!show.shows(channel)) {
@@ -233,6 +237,7 @@ void LoggerGraphPainter::drawCurves(QPainter& painter, const GraphChannels& show
         painter.setPen(curvePens_[c]);
         painter.drawPolyline(points_.get(), n);
     }
+    painter.restore();
 }
 
 void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const LoggerRecord& shown,
@@ -247,7 +252,7 @@ void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const L
     result.scrollMaximum = count;
     const auto [firstVisible, fresh] = zoom.firstVisible(layout);
     if (fresh) {
-        result.scrollPosition = firstVisible;
+        result.scrollPosition = zoom.scrollBarPosition();
     }
 
     const double step = layout.step(d);
@@ -298,8 +303,8 @@ void LoggerGraphPainter::drawYLabels(QPainter& painter, const LoggerGraphLayout&
     for (int i = 0; i < kGridLinesDrawn; ++i) {
         const double v = layout.gridValue(i, level);
         const int y = px(plot.bottom - h * i * kGridFraction);
-        const int x = px(plot.left - kYLabelInset + kYLabelIndentPitch * yLabelIndent(v));
-        drawText(painter, largeFont_, x, y, QString::fromStdString(fmt::loggerAxisLabelText(v)));
+        drawText(painter, largeFont_, yLabelX(v, plot), y,
+                 QString::fromStdString(fmt::loggerAxisLabelText(v)));
     }
 }
 
@@ -312,10 +317,14 @@ void LoggerGraphPainter::drawReadoutRow(QPainter& painter, const LoggerReadout& 
         if (!show.shows(b.channel)) {
             continue;
         }
-        painter.fillRect(left + b.clearX, kReadoutY, b.clearWidth, kReadoutClearHeight,
-                         kBackground);
+        const QRect place(left + b.clearX, kReadoutY, b.clearWidth, kReadoutClearHeight);
+        painter.fillRect(place, kBackground);
+        // A value too long for its place (a long unit text) is cut at the "@".
+        painter.save();
+        painter.setClipRect(place, Qt::IntersectClip);
         drawText(painter, smallFont_, left + b.valueX, kReadoutY,
                  QString::fromStdString(readout.values[b.channel]));
+        painter.restore();
         drawText(painter, smallFont_, left + b.separatorX, kReadoutY, kReadoutSeparator);
         drawText(painter, smallFont_, left + b.timeX, kReadoutY, time);
     }

@@ -20,7 +20,8 @@ class QPainter;
 namespace quelm {
 
 // What the paint tells the window's scroll bar: in the zoomed view its range
-// is 0 .. sampleCount and, once per zoom step, its position is set.
+// is 0 .. sampleCount and, once per zoom step, its position is set to where
+// the thumb stands for the view (LoggerZoom::scrollBarPosition).
 struct LoggerPaintResult {
     bool zoomed = false;
     int scrollMaximum = 0;

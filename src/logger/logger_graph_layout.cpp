@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kGridFraction = 0.1;
 constexpr int kTopGridLine = 10;
+constexpr int kYLabelInset = 85;
+constexpr double kYLabelIndentPitch = 7.5;
 
 } // namespace
 
@@ -45,6 +47,14 @@ int yLabelIndent(double v) {
         return 2;
     }
     return v > -1000 ? 1 : 0;
+}
+
+int yLabelX(double value, const LoggerPlotRect& plot) {
+    return fmt::truncToInt(plot.left - kYLabelInset + kYLabelIndentPitch * yLabelIndent(value));
+}
+
+int yLabelsLeft(const LoggerPlotRect& plot) {
+    return fmt::truncToInt(plot.left - kYLabelInset);
 }
 
 LoggerGraphLayout::LoggerGraphLayout()

@@ -59,6 +59,12 @@ double plottedValue(const LoggerRecord& record, int sample, Channel channel);
 // How many label pitches a Y label moves right so the numbers line up on the
 // right: 4 for one digit before the point, down to 0 for -1000 and below.
 int yLabelIndent(double value);
+// Left edge of the Y label of a grid value: the indent's pitches right of a
+// fixed column left of the plot.
+int yLabelX(double value, const LoggerPlotRect& plot);
+// The column the widest labels (-1000 and below) start at; the window keeps
+// its controls left of it.
+int yLabelsLeft(const LoggerPlotRect& plot);
 
 class LoggerGraphLayout {
 public:

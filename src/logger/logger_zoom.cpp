@@ -191,7 +191,7 @@ int LoggerZoom::scroll(bool thumbTrack, int position) {
     if (thumbTrack) {
         scrollOffset_ = firstVisible_ - position + 1;
     }
-    return firstVisible_ - scrollOffset_ + 1;
+    return scrollBarPosition();
 }
 
 } // namespace quelm

@@ -104,6 +104,10 @@ public:
     // Horizontal scroll bar: thumb tracking to p shifts the curve so that
     // sample p - 1 comes first. Returns the position the bar is set to.
     int scroll(bool thumbTrack, int position);
+    // Where the thumb stands for what is shown, by the same rule: the paint
+    // puts it there, and scroll codes other than thumb tracking put it back
+    // there, so the thumb never moves without the curve.
+    int scrollBarPosition() const { return firstVisible_ - scrollOffset_ + 1; }
 
 private:
     bool fullView_ = true;

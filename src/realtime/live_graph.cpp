@@ -276,7 +276,8 @@ void LiveGraph::layoutZoomedGrid(int n) {
     }
     if (!firstVisibleValid_) {
         firstVisibleSample_ = fmt::truncToInt(-levelOrigin_ / p);
-        f.scrollPosition = firstVisibleSample_;
+        // Where the thumb stands for what is shown, by the rule thumb tracking uses.
+        f.scrollPosition = scrollBarPosition();
         firstVisibleValid_ = true;
     }
     const std::int64_t leftTime =
@@ -422,6 +423,8 @@ ButtonUp LiveGraph::buttonUp(IntPoint point) {
         }
         dragging_ = false;
     }
+    // Whatever the drag did, no frame is left on the screen: commits repaint again.
+    dragShown_ = false;
     if (noDragMotion_) {
         return up;
     }
@@ -451,7 +454,6 @@ ButtonUp LiveGraph::buttonUp(IntPoint point) {
     }
     fullView_ = false;
     firstVisibleValid_ = false;
-    dragShown_ = false;
     up.repaint = true;
     noDragMotion_ = true;
     return up;

@@ -153,9 +153,12 @@ public:
     // cancelled a drag (the graph is drawn again to remove the frame).
     bool dragCancelTick(IntPoint pointer, int clientRight, int clientBottom);
     void undoZoom();
-    // The scroll bar's thumb moved to position; returns the bar's new position.
+    // The scroll bar's thumb moved to position: sample position - 1 comes
+    // first. Returns the bar's new position.
     int trackThumb(int position);
-    // Any other scroll message: the position the bar is set back to.
+    // Where the thumb stands for what is shown, by the same rule: the paint
+    // puts it there, and any other scroll message puts it back there, so the
+    // thumb never moves without the curve.
     int scrollBarPosition() const;
 
     bool fullView() const { return fullView_; }

@@ -1,6 +1,7 @@
 #include "realtime/live_graph_view_qt.h"
 
 #include "common/value_format.h"
+#include "realtime/scroll_strip_panel.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -112,7 +113,7 @@ void LiveGraphView::sampleCommitted() {
 void LiveGraphView::undoZoom() {
     graph_.undoZoom();
     if (scrollBar_) {
-        scrollBar_->setEnabled(false);
+        resetScrollBar(*scrollBar_);
     }
     invalidate();
     emit zoomChanged();
@@ -172,7 +173,7 @@ void LiveGraphView::syncScrollBar() {
     }
     const LiveGraphFrame& f = graph_.frame();
     if (!f.zoomed) {
-        scrollBar_->setEnabled(false);
+        resetScrollBar(*scrollBar_);
         return;
     }
     const QSignalBlocker block(scrollBar_);

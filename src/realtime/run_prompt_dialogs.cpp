@@ -1,8 +1,7 @@
 #include "realtime/run_prompt_dialogs.h"
 
+#include "common/yes_no_box.h"
 #include "realtime/sample_rate_dialog.h"
-
-#include <QMessageBox>
 
 namespace quelm {
 
@@ -13,8 +12,10 @@ constexpr const char* kSaveQuestion =
 } // namespace
 
 bool CRunPromptDialogs::askSaveExistingData() {
-    return QMessageBox::question(parent_, kCaption, kSaveQuestion,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    // A No lets the next recording overwrite this one, so Escape and the close
+    // button do not answer.
+    return CYesNoBox::ask(parent_, QString::fromLatin1(kCaption),
+                          QString::fromLatin1(kSaveQuestion));
 }
 
 void CRunPromptDialogs::saveExistingData() {

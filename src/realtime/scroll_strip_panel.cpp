@@ -7,12 +7,16 @@
 
 namespace quelm {
 
+void resetScrollBar(QScrollBar& bar) {
+    bar.setRange(0, 0);
+    bar.setEnabled(false);
+}
+
 CScrollStrip::CScrollStrip(QWidget* parent)
     : QWidget(parent), bar_(new QScrollBar(Qt::Horizontal, this)) {
     setObjectName(QStringLiteral("scrollStrip"));
     bar_->setObjectName(QStringLiteral("scrollBar1089"));
-    bar_->setRange(0, 0);
-    bar_->setEnabled(false);
+    resetScrollBar(*bar_);
     resize(dialogUnitsToPixels(kWidthUnits), dialogUnitsToPixels(kHeightUnits));
 }
 

@@ -8,6 +8,10 @@ class QScrollBar;
 
 namespace quelm {
 
+// A scroll bar with nothing to scroll: disabled, its thumb back where it
+// started, so no old position is left on show.
+void resetScrollBar(QScrollBar& bar);
+
 class CScrollStrip : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "files/save_paths.h"
 #include "files/save_prompt_dialogs.h"
 
+#include "support/dismiss_attempts.h"
 #include "support/modal_dialog_responder.h"
 #include "support/temp_dir.h"
 
@@ -82,6 +83,26 @@ TEST(SavePromptDialogs, ReplaceQuestionAndFailureMessage) {
     });
     prompts.showFailure("The recording was not saved.\n\nThe disk is full.");
     EXPECT_EQ(shown, "The recording was not saved.\n\nThe disk is full.");
+}
+
+// A No at the close loses the recording: Escape and the close button must not give it.
+TEST(SavePromptDialogs, OnlyADeliberateNoAnswersTheCloseQuestion) {
+    for (const auto button : {QMessageBox::Yes, QMessageBox::No}) {
+        QString text;
+        bool openAfterwards = false;
+        ModalResponder answer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            tryToDismiss(box);
+            openAfterwards = box->isVisible();
+            box->button(button)->click();
+        });
+        EXPECT_EQ(askSaveBeforeClosing(nullptr), button == QMessageBox::Yes);
+        ASSERT_TRUE(answer.responded());
+        EXPECT_EQ(text, "Do you want to save the data before closing?");
+        EXPECT_TRUE(openAfterwards) << "Escape or the close button answered the question";
+    }
 }
 
 TEST(SavePromptDialogs, WaitCursorWhileWriting) {

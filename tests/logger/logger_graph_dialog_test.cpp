@@ -120,7 +120,8 @@ TEST_F(LoggerGraphDialog, WindowAndControls) {
     }
 
     const QTableWidget* list = dialog_->list();
-    EXPECT_EQ(list->geometry(), QRect(6, 28, 232, 568));
+    // Two pixels short of the widest Y labels, which start at x 236.
+    EXPECT_EQ(list->geometry(), QRect(6, 28, 228, 568));
     const char* headers[] = {"Set", "Time", "Sampling Rate", "Nums"};
     const int widths[] = {50, 130, 110, 150};
     ASSERT_EQ(list->columnCount(), 4);
@@ -274,7 +275,7 @@ TEST_F(LoggerGraphDialog, DragZoomReadOutAndUndo) {
     EXPECT_FALSE(review_.zoom().fullView());
     EXPECT_FALSE(dialog_->dragCancelTimer().isActive()) << "idle once the button is up";
     EXPECT_TRUE(dialog_->scrollBar()->isEnabled());
-    EXPECT_EQ(dialog_->scrollBar()->value(), 25);
+    EXPECT_EQ(dialog_->scrollBar()->value(), 26) << "sample 25 is shown first";
     EXPECT_EQ(dialog_->scrollBar()->maximum(), 101);
 
     // Over the plot's left edge the cursor finds sample 25 (value 26).
@@ -302,6 +303,76 @@ TEST_F(LoggerGraphDialog, ADragLeavingThePlotIsCancelled) {
     EXPECT_FALSE(dialog_->dragCancelTimer().isActive());
     sendMouse(dialog_, QEvent::MouseButtonRelease, {600, 300}, Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(review_.zoom().fullView());
+}
+
+// The thumb stands where the curve is (sample position - 1 shown first) from
+// the zoom on: dragging it moves the curve, arrows and page clicks move
+// neither, and Undozoom leaves the bar as it was before the zoom.
+TEST_F(LoggerGraphDialog, TheThumbNeverMovesWithoutTheCurve) {
+    load(writeDataFile(folder_.path(), "a.RavDat", 101, 1.0f));
+    QScrollBar* bar = dialog_->scrollBar();
+    const QImage idleBar = bar->grab().toImage();
+    sendMouse(dialog_, QEvent::MouseButtonPress, {462, 100}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(dialog_, QEvent::MouseMove, {603, 300}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(dialog_, QEvent::MouseButtonRelease, {603, 300}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(bar->isEnabled());
+    const auto firstShownSample = [this] {
+        sendMouse(dialog_, QEvent::MouseMove, {321, 300}, Qt::NoButton, Qt::NoButton);
+        return review_.zoom().cursorSample();
+    };
+    const auto clicksMoveNothing = [&](const char* where) {
+        const int position = bar->sliderPosition();
+        const QImage picture = dialog_->grab().toImage();
+        for (const auto action :
+             {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
+              QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub,
+              QAbstractSlider::SliderToMinimum, QAbstractSlider::SliderToMaximum}) {
+            bar->triggerAction(action);
+            EXPECT_EQ(bar->value(), position) << where << ", action " << action;
+            EXPECT_TRUE(dialog_->grab().toImage() == picture) << where << ", action " << action;
+        }
+    };
+    EXPECT_EQ(firstShownSample(), bar->value() - 1) << "after the zoom";
+    clicksMoveNothing("after the zoom");
+
+    bar->setSliderPosition(bar->value() + 10);
+    EXPECT_EQ(firstShownSample(), bar->value() - 1) << "after a thumb drag";
+    clicksMoveNothing("after a thumb drag");
+
+    dialog_->button(cmd::kLoggerUndoZoom)->click();
+    EXPECT_TRUE(bar->grab().toImage() == idleBar) << "the old thumb is still shown";
+}
+
+// The widest Y labels (-1000.00 and below) start left of the list's template
+// edge; the window shows them whole, as the graph paints them.
+TEST_F(LoggerGraphDialog, YLabelsAreShownWhole) {
+    // Offset -5 with gain 1000: the lines read -5000.00 up to 5000.00.
+    load(writeDataFile(folder_.path(), "a.RavDat", 20, 1.0f));
+    test::ModalResponder responder([](QWidget* modal) {
+        auto* dialog = qobject_cast<CYAxisDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->offsetList()->setCurrentIndex(4);
+        dialog->gainList()->setCurrentIndex(9);
+        dialog->accept();
+    });
+    dialog_->button(cmd::kLoggerYAxis)->click();
+    ASSERT_TRUE(responder.responded());
+    ASSERT_EQ(review_.shown().yOffset, -5);
+    ASSERT_EQ(review_.shown().yGain, 1000);
+    const QImage window = dialog_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& picture = dialog_->picture();
+    const LoggerPlotRect plot = review_.layout().plot();
+    // The label column: from the widest labels' start (85 left of the plot) to
+    // the tick marks.
+    const QRect labels(QPoint(static_cast<int>(plot.left) - 85, static_cast<int>(plot.top) - 20),
+                       QPoint(static_cast<int>(plot.left) - 4, static_cast<int>(plot.bottom) + 20));
+    int hidden = 0;
+    for (int y = labels.top(); y <= labels.bottom(); ++y) {
+        for (int x = labels.left(); x <= labels.right(); ++x) {
+            hidden += window.pixel(x, y) != picture.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(hidden, 0) << "pixels of the Y labels the window covers";
 }
 
 } // namespace

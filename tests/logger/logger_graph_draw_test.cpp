@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -152,11 +153,76 @@ TEST_F(LoggerGraphPicture, ZoomedViewSetsTheScrollBarOncePerStep) {
     const QImage image = draw(r, false);
     EXPECT_TRUE(result_.zoomed);
     EXPECT_EQ(result_.scrollMaximum, 101);
-    EXPECT_EQ(result_.scrollPosition, 25);
+    EXPECT_EQ(result_.scrollPosition, 26) << "sample 25 is shown first";
     // No vertical grid in the zoomed view; ticks instead.
     EXPECT_EQ(at(image, 358, 300), kBlack);
     draw(r, false);
     EXPECT_FALSE(result_.scrollPosition.has_value());
+}
+
+// A line to a point far off the plot ends at the plot's edge. The margins are
+// cleared after the curves, but not the tool bar's strip above them.
+TEST_F(LoggerGraphPicture, CurvesStayInsideThePlot) {
+    // Gain 10 (axis 0..100): CFM readings of 868 with one missing in between.
+    LoggerRecord r = makeRecord(40, [](int s, Channel c) {
+        if (c != Cfm) {
+            return kNoData;
+        }
+        return s == 20 ? kNoData : 868.0f;
+    });
+    show_ = {false, false, false, true};
+    const QImage image = draw(r, false);
+    const QRect plot(QPoint(321, 90), QPoint(885, 537));
+    const QRect legendMark(QPoint(321 + 378, 56), QPoint(321 + 442, 64));
+    int outside = 0;
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (at(image, x, y) == kMagenta && !legendMark.contains(x, y)) {
+                (plot.contains(x, y) ? inside : outside) += 1;
+            }
+        }
+    }
+    EXPECT_GT(inside, 0) << "the jump is drawn inside the plot";
+    EXPECT_EQ(outside, 0) << "CFM pixels outside the plot";
+}
+
+// A long unit text (only a damaged file holds one) stays inside its value's
+// place in the read-out row: the picture differs from one with a short unit
+// only there.
+TEST_F(LoggerGraphPicture, ALongUnitTextStaysInItsPlace) {
+    LoggerRecord r = makeRecord(40, [](int, Channel) { return 20.0f; });
+    const auto withReadout = [&](const std::string& unit) {
+        r.tempUnitText = unit;
+        r.velocityUnitText = unit;
+        draw(r, false);
+        EXPECT_TRUE(zoom_.moveCursor(600, layout_));
+        EXPECT_TRUE(zoom_.takeReadout(r));
+        return draw(r, false);
+    };
+    const QImage shortUnit = withReadout("W");
+    const QImage longUnit = withReadout(std::string(5000, 'W'));
+    // The value places of the five blocks (x from the plot's left, 50 or 53 wide).
+    const int left = 321;
+    const QRect places[] = {{left + 0, 70, 50, 20},
+                            {left + 120, 70, 50, 20},
+                            {left + 240, 70, 53, 20},
+                            {left + 360, 70, 50, 20},
+                            {left + 480, 70, 50, 20}};
+    int changedInside = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < kClient.height(); ++y) {
+        for (int x = 0; x < kClient.width(); ++x) {
+            if (shortUnit.pixel(x, y) == longUnit.pixel(x, y)) {
+                continue;
+            }
+            const bool inPlace = std::any_of(std::begin(places), std::end(places),
+                                             [&](const QRect& p) { return p.contains(x, y); });
+            (inPlace ? changedInside : changedOutside) += 1;
+        }
+    }
+    EXPECT_GT(changedInside, 0) << "more of the unit is shown where there is room";
+    EXPECT_EQ(changedOutside, 0) << "pixels outside the values' places";
 }
 
 // The whole picture against a reference in tests/data, full view and zoomed

@@ -325,6 +325,29 @@ TEST(LoggerReadout, RowTexts) {
     }
 }
 
+// A damaged file's unit text can be millions of characters long; the read-out
+// keeps the start of it, so a pointer move costs the same whatever its length.
+TEST(LoggerReadout, ALongUnitTextIsCut) {
+    const std::string longUnit(1'000'000, 'W');
+    LoggerRecord r = constantRecord(3, 20.0f);
+    r.tempUnitText = longUnit;
+    r.velocityUnitText = longUnit;
+    LoggerReview review;
+    review.shown() = r;
+    LoggerZoom& zoom = review.zoom();
+    review.layout().computeLevel0(review.shown(), kPlot);
+    ASSERT_TRUE(zoom.moveCursor(321, review.layout()));
+    ASSERT_TRUE(zoom.takeReadout(review.shown()));
+    for (const Channel c : {AirT, IrT, AirV}) {
+        const std::string value = fmt::loggerReadoutText(c, 20.0f, false, 1.0f, "", "");
+        const std::string& text = zoom.readout().values[c];
+        EXPECT_LE(text.size(), 64u) << "channel " << c;
+        // The value, then as much of the unit as the row could ever show.
+        ASSERT_GE(text.size(), value.size() + 16) << "channel " << c;
+        EXPECT_EQ(text, value + longUnit.substr(0, text.size() - value.size()));
+    }
+}
+
 TEST(LoggerPlot, YLabelsAndTheirIndent) {
     struct Case {
         double value;

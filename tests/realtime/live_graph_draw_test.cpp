@@ -1,6 +1,7 @@
 #include "common/value_format.h"
 #include "realtime/live_graph_draw.h"
 #include "realtime/live_graph_view_qt.h"
+#include "realtime/scroll_strip_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,8 @@ protected:
     }
 
     QWidget host_;
-    QScrollBar bar_{Qt::Horizontal};
+    CScrollStrip strip_{nullptr};
+    QScrollBar& bar_ = *strip_.scrollBar();
     LiveSampleStore store_;
     DisplayUnitState units_;
     GraphChannels channels_;
@@ -251,6 +253,36 @@ TEST_F(LiveGraphViewTest, PointerShowsCursorLineAndReadout) {
     EXPECT_EQ(shown(), moved);
 }
 
+// A press whose only move report clamps onto its anchor shows no frame, so
+// the commits after it must draw the graph again.
+TEST_F(LiveGraphViewTest, APressWithoutMotionLeavesCommitsDrawing) {
+    struct Case {
+        const char* what;
+        QPoint press;
+        QPoint move;
+    };
+    const Case cases[] = {
+        {"a click whose jitter stays on its pixel", plotPoint(300, 200), plotPoint(300, 200)},
+        {"a press left of the plot moved sideways", plotPoint(-30, 200), plotPoint(-10, 200)},
+    };
+    int count = 50;
+    record(count);
+    (void)shown(); // on the screen before any press
+    for (const Case& c : cases) {
+        mouse(QEvent::MouseButtonPress, c.press);
+        mouse(QEvent::MouseMove, c.move);
+        mouse(QEvent::MouseButtonRelease, c.move);
+        EXPECT_FALSE(view_.canUndoZoom()) << c.what;
+        EXPECT_FALSE(view_.graph().dragShown()) << c.what;
+        const QImage before = shown();
+        store_.sampleCount = count;
+        store_.writeStaging({90.0f, 91.0f, 9.0f, 92.0f, 93.0f});
+        store_.sampleCount = ++count;
+        view_.sampleCommitted();
+        EXPECT_TRUE(shown() != before) << c.what << ": the committed sample is not drawn";
+    }
+}
+
 TEST_F(LiveGraphViewTest, DragZoomsAndUndoZoomRestores) {
     record(100);
     const QImage full = shown();
@@ -274,21 +306,59 @@ TEST_F(LiveGraphViewTest, DragZoomsAndUndoZoomRestores) {
     EXPECT_NE(zoomed, full);
     EXPECT_TRUE(bar_.isEnabled());
     EXPECT_EQ(bar_.maximum(), 100);
-    EXPECT_EQ(bar_.value(), view_.graph().firstVisibleSample());
+    EXPECT_EQ(bar_.value(), view_.graph().firstVisibleSample() + 1)
+        << "the thumb stands at the first sample shown, plus one";
 
-    // The thumb shifts the curve; an arrow puts the bar back where the curve is.
+    // The thumb shifts the curve.
     const int first = view_.graph().firstVisibleSample();
     bar_.setSliderPosition(first + 10);
     EXPECT_EQ(view_.graph().scrollOffset(), -9);
     EXPECT_NE(shown(), zoomed);
-    bar_.triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(bar_.sliderPosition(), first + 10);
-    EXPECT_EQ(view_.graph().scrollOffset(), -9);
 
     view_.undoZoom();
     EXPECT_FALSE(bar_.isEnabled());
     EXPECT_FALSE(view_.canUndoZoom());
     EXPECT_EQ(shown(), full);
+}
+
+// The thumb stands where the curve is (sample position - 1 shown first) from
+// the zoom on: dragging it moves the curve, arrows and page clicks move
+// neither, and Undo Zoom leaves the bar as it was before the zoom.
+TEST_F(LiveGraphViewTest, TheThumbNeverMovesWithoutTheCurve) {
+    record(100);
+    (void)shown();
+    const QImage idleBar = bar_.grab().toImage();
+    mouse(QEvent::MouseButtonPress, plotPoint(200, 50));
+    mouse(QEvent::MouseMove, plotPoint(400, 300));
+    mouse(QEvent::MouseButtonRelease, plotPoint(400, 300));
+    (void)shown();
+    ASSERT_TRUE(bar_.isEnabled());
+    const auto firstShownSample = [this] {
+        mouse(QEvent::MouseMove, plotPoint(0, 100));
+        return view_.graph().cursorSample();
+    };
+    const auto clicksMoveNothing = [this](const char* where) {
+        const int position = bar_.sliderPosition();
+        const QImage picture = shown();
+        for (const auto action :
+             {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
+              QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub,
+              QAbstractSlider::SliderToMinimum, QAbstractSlider::SliderToMaximum}) {
+            bar_.triggerAction(action);
+            EXPECT_EQ(bar_.sliderPosition(), position) << where << ", action " << action;
+            EXPECT_EQ(bar_.value(), position) << where << ", action " << action;
+            EXPECT_TRUE(shown() == picture) << where << ", action " << action;
+        }
+    };
+    clicksMoveNothing("after the zoom");
+    EXPECT_EQ(firstShownSample(), bar_.value() - 1) << "after the zoom";
+
+    bar_.setSliderPosition(bar_.value() + 10);
+    clicksMoveNothing("after a thumb drag");
+    EXPECT_EQ(firstShownSample(), bar_.value() - 1) << "after a thumb drag";
+
+    view_.undoZoom();
+    EXPECT_TRUE(bar_.grab().toImage() == idleBar) << "the old thumb is still shown";
 }
 
 } // namespace

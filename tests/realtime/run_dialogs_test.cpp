@@ -3,6 +3,7 @@
 #include "realtime/sample_rate_dialog.h"
 
 #include "realtime/recording_harness.h"
+#include "support/dismiss_attempts.h"
 #include "support/modal_dialog_responder.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,25 @@ TEST(RunPromptDialogs, YesToTheSaveQuestionRunsSaveThenTheRateApplies) {
     EXPECT_EQ(preset, 1);
     EXPECT_EQ(h.store.samplePeriodMs, 1000);
     EXPECT_TRUE(h.control.runPending());
+}
+
+// A No lets the next recording overwrite this one: Escape and the close button
+// must not give it.
+TEST(RunPromptDialogs, OnlyADeliberateNoAnswersTheSaveQuestion) {
+    CRunPromptDialogs prompts(nullptr);
+    for (const auto button : {QMessageBox::Yes, QMessageBox::No}) {
+        bool openAfterwards = false;
+        ModalResponder answer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            tryToDismiss(box);
+            openAfterwards = box->isVisible();
+            box->button(button)->click();
+        });
+        EXPECT_EQ(prompts.askSaveExistingData(), button == QMessageBox::Yes);
+        ASSERT_TRUE(answer.responded());
+        EXPECT_TRUE(openAfterwards) << "Escape or the close button answered the question";
+    }
 }
 
 TEST(RecordingDriver, RunRearmsTheSampleTimerAtTheNextPaint) {
