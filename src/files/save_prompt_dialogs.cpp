@@ -1,5 +1,6 @@
 #include "files/save_prompt_dialogs.h"
 
+#include "common/filesystem_path_qt.h"
 #include "common/yes_no_box.h"
 #include "files/close_sequence.h"
 #include "files/data_file.h"
@@ -18,22 +19,6 @@ constexpr const char* kCaption = "Quelm";
 constexpr const char* kSaveDialogTitle = "Save As";
 constexpr const char* kReplaceQuestion = "%1 already exists.\nDo you want to replace it?";
 
-QString qtPath(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return QString::fromStdWString(path.native());
-#else
-    return QString::fromLocal8Bit(path.native());
-#endif
-}
-
-std::filesystem::path stdPath(const QString& path) {
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(path.toLocal8Bit().toStdString());
-#endif
-}
-
 } // namespace
 
 std::optional<std::filesystem::path>
@@ -45,17 +30,17 @@ CSavePromptDialogs::choosePath(const std::filesystem::path& folder, const std::s
     dialog.setDefaultSuffix(QString::fromLatin1(kDataFileExtension));
     // Replacing is asked once the default extension is on the name.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDirectory(qtPath(folder));
+    dialog.setDirectory(toQString(folder));
     dialog.selectFile(QString::fromLocal8Bit(name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return stdPath(dialog.selectedFiles().constFirst());
+    return toFilesystemPath(dialog.selectedFiles().constFirst());
 }
 
 bool CSavePromptDialogs::confirmReplace(const std::filesystem::path& path) {
     const QString question =
-        QString::fromLatin1(kReplaceQuestion).arg(QDir::toNativeSeparators(qtPath(path)));
+        QString::fromLatin1(kReplaceQuestion).arg(QDir::toNativeSeparators(toQString(path)));
     return QMessageBox::warning(parent_, QString::fromLatin1(kCaption), question,
                                 QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;

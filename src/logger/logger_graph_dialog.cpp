@@ -1,5 +1,6 @@
 #include "logger/logger_graph_dialog.h"
 
+#include "common/filesystem_path_qt.h"
 #include "files/data_file.h"
 #include "files/settings_file.h"
 #include "realtime/scroll_strip_panel.h"
@@ -342,8 +343,7 @@ void CLoggerGraphDlg::loadPath(const QString& path) {
         return;
     }
     resetScrollBar(*scrollBar_);
-    const std::string problem =
-        review_.load(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    const std::string problem = review_.load(toFilesystemPath(path));
     if (!problem.empty()) {
         messageSink_(QString::fromStdString(problem));
     }

@@ -1,9 +1,11 @@
 // File > Open and `quelm FILE.RavDat`: the "Graph" window in the program.
 
+#include "app/app_command_line.h"
 #include "app/main_frame.h"
 #include "app/tav_app.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
+#include "common/filesystem_path_qt.h"
 #include "files/data_file.h"
 #include "files/documents_folder_qt.h"
 #include "logger/logger_graph_dialog.h"
@@ -94,6 +96,29 @@ TEST(LoggerWindowInTheProgram, DataFilesOnTheCommandLineAreLoadedAndTheLastShown
     EXPECT_EQ(window->list()->rowCount(), 2);
     EXPECT_EQ(app.document().loggerReview().shown().sampleCount, 7);
     EXPECT_TRUE(app.mainFrame()->isVisible()) << "the program goes on";
+}
+
+TEST(LoggerWindowInTheProgram, ADataFileNamedInBytesThatAreNotUtf8IsLoaded) {
+    test::TempDir dir;
+    const auto file = writeDataFile(dir.path(), "caf\xe9.RavDat", 4); // Latin-1 "cafe"
+    std::string program = "quelm";
+    std::string device = "--device=" + (dir.path() / "no-such-device").string();
+    std::string name = file.native();
+    char* argv[] = {program.data(), device.data(), name.data()};
+
+    AppCommandLine commandLine;
+    ASSERT_TRUE(commandLine.parse(programArguments(3, argv)));
+    test::ModalResponder responder([](QWidget* modal) {
+        ADD_FAILURE() << "unexpected message: "
+                      << qobject_cast<QMessageBox*>(modal)->text().toStdString();
+        modal->close();
+    });
+    CTavApp app(commandLine.options());
+    ASSERT_TRUE(app.initInstance());
+    CLoggerGraphDlg* window = app.mainFrame()->view()->loggerWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->list()->rowCount(), 1);
+    EXPECT_EQ(app.document().loggerReview().shown().sampleCount, 4);
 }
 
 } // namespace

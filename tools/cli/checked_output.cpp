@@ -1,5 +1,7 @@
 #include "checked_output.h"
 
+#include "common/filesystem_path_qt.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -59,7 +61,7 @@ CheckedInput::~CheckedInput() {
 
 bool CheckedInput::openFile(const QString& path) {
     name_ = path;
-    file_ = std::fopen(QFile::encodeName(path).constData(), "rb");
+    file_ = std::fopen(toFilesystemPath(path).c_str(), "rb");
     if (file_ == nullptr) {
         failed_ = true;
         tell(command_, QStringLiteral("cannot read ") + path,

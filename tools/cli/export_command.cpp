@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "saved_file_input.h"
 
+#include "common/filesystem_path_qt.h"
 #include "files/atomic_file.h"
 #include "files/save_paths.h"
 #include "files/text_export.h"
@@ -40,8 +41,8 @@ int runExport(const QStringList& arguments) {
         return kExitFailure;
     }
     const std::filesystem::path out = parser.isSet(outOption)
-                                          ? argumentPath(parser.value(outOption))
-                                          : exportPathFor(argumentPath(positional[1]));
+                                          ? toFilesystemPath(parser.value(outOption))
+                                          : exportPathFor(toFilesystemPath(positional[1]));
     const std::vector<std::uint8_t> bytes = encodeTextExport(recordingFromRecord(*record));
     const Status written = replaceFileContents(
         out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

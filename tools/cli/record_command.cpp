@@ -4,6 +4,7 @@
 #include "run_loop_app.h"
 #include "saved_file_input.h"
 
+#include "common/filesystem_path_qt.h"
 #include "files/save_command.h"
 #include "files/save_paths.h"
 #include "files/text_export.h"
@@ -201,7 +202,7 @@ int runRecord(const QStringList& arguments) {
         return usage("--port needs a number from 1 to 16");
     }
     const std::filesystem::path dataPath =
-        withDefaultExtension(argumentPath(parser.value(outOption)));
+        withDefaultExtension(toFilesystemPath(parser.value(outOption)));
 
     catchStopSignals();
     std::unique_ptr<vmeter::PtyMeterServer> simulator;

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "saved_file_input.h"
 
+#include "common/filesystem_path_qt.h"
 #include "files/atomic_file.h"
 #include "logger/logger_graph_draw.h"
 #include "logger/logger_review.h"
@@ -171,7 +172,7 @@ int runRender(const QStringList& arguments) {
         return kExitFailure;
     }
     const Status written = replaceFileContents(
-        argumentPath(parser.value(outOption)),
+        toFilesystemPath(parser.value(outOption)),
         std::string_view(png.data().constData(), static_cast<std::size_t>(png.data().size())));
     if (!written) {
         std::fprintf(stderr, "quelm-cli render: %s\n", written.reason().c_str());

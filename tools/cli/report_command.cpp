@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "saved_file_input.h"
 
+#include "common/filesystem_path_qt.h"
 #include "common/local_time.h"
 #include "common/logger_record.h"
 #include "report/report_inputs.h"
@@ -113,7 +114,7 @@ int runReport(const QStringList& arguments) {
     // Loading into the "Graph" window dates the record from its stored local fields.
     record->startTime = secondsFromLocalTimeParts(record->startParts).value_or(0);
     const YScale scale{record->yGain, record->yOffset};
-    const Status written = writeReportPdf(argumentPath(parser.value(outOption)),
+    const Status written = writeReportPdf(toFilesystemPath(parser.value(outOption)),
                                           recordReportInputs(*record, shown, scale),
                                           QDateTime::currentSecsSinceEpoch(), paper);
     if (!written) {

@@ -1,5 +1,6 @@
 #include "saved_file_input.h"
 
+#include "common/filesystem_path_qt.h"
 #include "files/data_file.h"
 
 #include <QCommandLineParser>
@@ -8,17 +9,9 @@
 
 namespace quelm::cli {
 
-std::filesystem::path argumentPath(const QString& argument) {
-#ifdef _WIN32
-    return std::filesystem::path(argument.toStdWString());
-#else
-    return std::filesystem::path(argument.toLocal8Bit().toStdString());
-#endif
-}
-
 std::unique_ptr<LoggerRecord> readSavedFile(const QString& path) {
     auto record = std::make_unique<LoggerRecord>();
-    const DataFileReadResult result = readDataFile(argumentPath(path), *record);
+    const DataFileReadResult result = readDataFile(toFilesystemPath(path), *record);
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", result.reason().c_str());
         return nullptr;

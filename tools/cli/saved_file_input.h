@@ -1,6 +1,6 @@
 #pragma once
-// What the file commands share: reading a data file named on the command line,
-// turning an argument into a path, and parsing their own arguments.
+// What the file commands share: reading a data file named on the command line
+// and parsing their own arguments. Arguments become paths through toFilesystemPath.
 
 #include "common/logger_record.h"
 
@@ -17,9 +17,6 @@ namespace quelm::cli {
 // The record, or nothing after printing on standard error what is wrong:
 // "Invalid Format!" alone for a wrong signature, else the reason.
 std::unique_ptr<LoggerRecord> readSavedFile(const QString& path);
-
-// A file system path from a command-line argument.
-std::filesystem::path argumentPath(const QString& argument);
 
 // Parses the command's own arguments. On a usage error prints it with the
 // command's name and returns false; --help prints the help and ends the process.
