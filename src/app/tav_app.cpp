@@ -12,6 +12,8 @@
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
 #include "logger/logger_graph_dialog.h"
+#include "meter/meter_session.h"
+#include "realtime/recording_control.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -25,6 +27,28 @@ namespace {
 void note(const QString& text) {
     std::fprintf(stderr, "quelm: %s\n", qPrintable(text));
 }
+
+// Carries out Run with a preset rate at the first frame that makes it available.
+class RunAtFirstFrame final : public SessionListener {
+public:
+    RunAtFirstFrame(CMainFrame& frame, RecordingControl& recording, int seconds)
+        : frame_(frame), recording_(recording), prompts_(seconds) {}
+
+    void frameDecoded(std::span<const std::uint8_t>, const MeterReading&) override {
+        if (ran_ || !recording_.runEnabled()) {
+            return;
+        }
+        ran_ = true;
+        recording_.run(prompts_);
+        frame_.updateCommandUi();
+    }
+
+private:
+    CMainFrame& frame_;
+    RecordingControl& recording_;
+    PresetRunPrompts prompts_;
+    bool ran_ = false;
+};
 
 } // namespace
 
@@ -45,6 +69,9 @@ bool CTavApp::initInstance() {
             QStringLiteral(" The defaults are used and the file is left as it is."));
     }
     startLink();
+    if (options_.runAtStartSeconds > 0) {
+        runAtFirstFrame();
+    }
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -123,6 +150,12 @@ void CTavApp::openDataFiles() {
         window->loadPath(file);
     }
     frame_->updateCommandUi();
+}
+
+void CTavApp::runAtFirstFrame() {
+    runStarter_ =
+        std::make_unique<RunAtFirstFrame>(*frame_, doc_->recording(), options_.runAtStartSeconds);
+    link_->session().addListener(*runStarter_);
 }
 
 void CTavApp::scheduleScreenshot() {

@@ -11,6 +11,7 @@ namespace quelm {
 class CMainFrame;
 class CTavDoc;
 class MeterLinkBridge;
+class SessionListener;
 
 class CTavApp {
 public:
@@ -33,12 +34,14 @@ private:
     void startLink();
     void openDataFiles();
     void scheduleScreenshot();
+    void runAtFirstFrame();
 
     StartOptions options_;
     RecentFileList recentFiles_;
     std::unique_ptr<CTavDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
-    std::unique_ptr<MeterLinkBridge> link_; // ends before the frame it talks to
+    std::unique_ptr<SessionListener> runStarter_; // outlives the session that calls it
+    std::unique_ptr<MeterLinkBridge> link_;       // ends before the frame it talks to
 };
 
 } // namespace quelm

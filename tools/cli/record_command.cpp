@@ -27,19 +27,6 @@ namespace {
 
 constexpr int kProgressBarWidth = 40;
 
-// Answers the Run command's dialogs: nothing was recorded before, and the
-// rate is the one given.
-class FixedRunPrompts final : public RunPrompts {
-public:
-    explicit FixedRunPrompts(int seconds) : seconds_(seconds) {}
-    bool askSaveExistingData() override { return false; }
-    void saveExistingData() override {}
-    std::optional<int> askSampleRateSeconds(int) override { return seconds_; }
-
-private:
-    int seconds_;
-};
-
 // A line per sample (the sample's export line), or a bar on a terminal.
 class Progress {
 public:
@@ -129,7 +116,7 @@ private:
 
     RecordingControl& control_;
     const ReadingApplier& applier_;
-    FixedRunPrompts prompts_;
+    PresetRunPrompts prompts_;
     int target_;
     Progress progress_;
     QTimer sampleTimer_;
