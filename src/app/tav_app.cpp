@@ -11,6 +11,7 @@
 #include "files/close_sequence.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
+#include "files/user_folders_qt.h"
 #include "logger/logger_graph_dialog.h"
 #include "meter/meter_session.h"
 #include "realtime/recording_control.h"
@@ -129,11 +130,18 @@ void CTavApp::startLink() {
         // A stop signal closes without questions: nobody may be there to answer.
         steps.attended = [this] { return !frame_->closingWithoutQuestions(); };
         steps.saveUnattended = [this] {
-            std::filesystem::path savedAs;
-            const Status saved = frame_->view()->saveUnattended(savedAs);
-            note(saved.ok() ? QStringLiteral("the recording was saved as %1.")
-                                  .arg(QString::fromStdString(pathText(savedAs)))
-                            : QString::fromStdString(saved.reason()));
+            UnattendedSaveReport report;
+            const Status saved = frame_->view()->saveUnattended(userFolders(), report);
+            if (!saved.ok()) {
+                note(QString::fromStdString(saved.reason()));
+                return;
+            }
+            // Why the usual folder did not take it, then where it went.
+            for (const std::string& reason : report.passedOver) {
+                note(QString::fromStdString(reason));
+            }
+            note(QStringLiteral("the recording was saved as %1.")
+                     .arg(QString::fromStdString(pathText(report.savedAs))));
         };
         runCloseSequence(doc_->store().sampleCount, steps);
     });
