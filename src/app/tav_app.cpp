@@ -58,7 +58,7 @@ CTavApp::CTavApp(StartOptions options)
 
 CTavApp::~CTavApp() = default;
 
-bool CTavApp::initInstance() {
+bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
     QSettings profile;
     recentFiles_ = loadRecentFiles(profile);
 
@@ -70,6 +70,11 @@ bool CTavApp::initInstance() {
             QStringLiteral(" The defaults are used and the file is left as it is."));
     }
     startLink();
+    // The close sequence is in place: from here on the frame may be closed (a stop
+    // signal), also from inside a message box shown below.
+    if (frameReady) {
+        frameReady(*frame_);
+    }
     if (options_.runAtStartSeconds > 0) {
         runAtFirstFrame();
     }
@@ -80,7 +85,7 @@ bool CTavApp::initInstance() {
     }
     frame_->showMaximized();
     openDataFiles();
-    if (!options_.screenshotFile.isEmpty()) {
+    if (!options_.screenshotFile.isEmpty() && !closed_) {
         scheduleScreenshot();
     }
     return true;
@@ -115,6 +120,7 @@ void CTavApp::startLink() {
                  .arg(options_.traceFile));
     }
     frame_->setCloseSequence([this] {
+        closed_ = true;
         CloseSteps steps;
         steps.writeSettings = [this] {
             const Status saved = writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
@@ -155,6 +161,11 @@ void CTavApp::openDataFiles() {
     // the program goes on.
     CLoggerGraphDlg* window = frame_->view()->openLoggerWindow();
     for (const QString& file : options_.dataFiles) {
+        // A message box about one file may see the window close (a stop signal): the
+        // rest are not loaded, and no further box waits for an answer nobody gives.
+        if (closed_) {
+            return;
+        }
         window->loadPath(file);
     }
     frame_->updateCommandUi();

@@ -200,6 +200,28 @@ TEST(StopSignals, ARecordingTheSettingsFolderCannotTakeIsSavedInTheUsersOwnFolde
     }
 }
 
+// A message box at start-up (a damaged data file) does not hold a stop signal until
+// somebody answers it, nor does the next file's box come up once the window closes.
+TEST(StopSignals, AStartUpMessageDoesNotHoldTheSignal) {
+    Sandbox box;
+    QStringList arguments{"--simulate"};
+    for (const char* name : {"damaged.RavDat", "damaged too.RavDat"}) {
+        const fs::path file = box.home.path() / name;
+        std::ofstream(file) << "not a data file";
+        arguments << QString::fromStdString(file.string());
+    }
+    box.process.start(QUELM_APP_PATH, arguments);
+    ASSERT_TRUE(box.waitFor("virtual meter on"));
+    // Time for the window to come up and show its first message: the outcome is the same
+    // whether the signal comes before the message or while it waits.
+    box.process.waitForFinished(1000);
+    ASSERT_TRUE(box.signalAndWait(SIGTERM)) << "still running";
+    EXPECT_EQ(box.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(box.process.exitCode(), 0);
+    EXPECT_TRUE(fs::exists(box.home.path() / "Documents" / "Quelm" / "Quelm.ini"))
+        << "the close sequence ran";
+}
+
 TEST(StopSignals, TheToolsCleanUpTheirDevice) {
     const QStringList commands[] = {{"simulate"}, {"monitor", "--simulate"}};
     for (const auto& command : commands) {
