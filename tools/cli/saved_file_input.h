@@ -1,5 +1,5 @@
 #pragma once
-// What the file commands share: reading a data file named on the command line,
+// What the commands share: reading a data file named on the command line,
 // turning an argument into a path, and parsing their own arguments.
 
 #include "common/logger_record.h"
@@ -22,7 +22,8 @@ std::unique_ptr<LoggerRecord> readSavedFile(const QString& path);
 std::filesystem::path argumentPath(const QString& argument);
 
 // Parses the command's own arguments. On a usage error prints it with the
-// command's name and returns false; --help prints the help and ends the process.
+// command's name and returns false; --help prints the help and ends the process,
+// with status 1 when standard output cannot take it.
 bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const char* command);
 
 } // namespace quelm::cli
