@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <system_error>
 
 namespace quelm::cli {
 
@@ -134,7 +135,10 @@ private:
 // status stays a failure, as FILE was not written.
 int saveElsewhere(const std::filesystem::path& dataPath, const SavedRecording& recording,
                   int recorded) {
-    const std::filesystem::path folder = std::filesystem::absolute(dataPath).parent_path();
+    // Made absolute, so that a FILE named without a folder has its folder tried first too.
+    std::error_code noWorkingFolder;
+    const std::filesystem::path absolute = std::filesystem::absolute(dataPath, noWorkingFolder);
+    const std::filesystem::path folder = (noWorkingFolder ? dataPath : absolute).parent_path();
     UnattendedSaveReport report;
     const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folder, userFolders()),
                                               dataPath.filename(), recording, report);
