@@ -1,5 +1,7 @@
 #include "app/app_command_line.h"
 
+#include "realtime/recording_control.h"
+
 namespace quelm {
 
 AppCommandLine::AppCommandLine()
@@ -20,16 +22,22 @@ AppCommandLine::AppCommandLine()
       screenshotDelayOption_(QStringLiteral("screenshot-delay"),
                              QStringLiteral("Milliseconds to wait before the screenshot."),
                              QStringLiteral("MS")),
+      runAtStartOption_(QStringLiteral("run-at-start"),
+                        QStringLiteral("Run at S seconds per sample, without the dialog, as "
+                                       "soon as the meter is heard."),
+                        QStringLiteral("S")),
       helpOption_(parser_.addHelpOption()), versionOption_(parser_.addVersionOption()) {
     parser_.setApplicationDescription(
         QStringLiteral("Desktop companion of the Quelm thermo-anemometer."));
     screenshotOption_.setFlags(QCommandLineOption::HiddenFromHelp);
     screenshotDelayOption_.setFlags(QCommandLineOption::HiddenFromHelp);
+    runAtStartOption_.setFlags(QCommandLineOption::HiddenFromHelp);
     parser_.addOption(deviceOption_);
     parser_.addOption(simulateOption_);
     parser_.addOption(traceOption_);
     parser_.addOption(screenshotOption_);
     parser_.addOption(screenshotDelayOption_);
+    parser_.addOption(runAtStartOption_);
     parser_.addPositionalArgument(QStringLiteral("FILE.RavDat"),
                                   QStringLiteral("Saved recordings (.RavDat or .CH4) to load into "
                                                  "the Graph window at start; the last is shown."),
@@ -65,6 +73,16 @@ bool AppCommandLine::parse(const QStringList& arguments) {
         options_.screenshotDelayMs = parser_.value(screenshotDelayOption_).toInt(&ok);
         if (!ok || options_.screenshotDelayMs < 0) {
             error_ = QStringLiteral("--screenshot-delay needs a number of milliseconds.");
+            return false;
+        }
+    }
+    if (parser_.isSet(runAtStartOption_)) {
+        bool ok = false;
+        options_.runAtStartSeconds = parser_.value(runAtStartOption_).toInt(&ok);
+        if (!ok || options_.runAtStartSeconds < RecordingControl::kDefaultSampleRateSeconds ||
+            options_.runAtStartSeconds > RecordingControl::kLongestSampleRateSeconds) {
+            error_ = QStringLiteral("--run-at-start needs whole seconds from 1 to %1.")
+                         .arg(RecordingControl::kLongestSampleRateSeconds);
             return false;
         }
     }

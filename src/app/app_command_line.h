@@ -16,6 +16,9 @@ struct StartOptions {
     // Developer aid: save a picture of the main window to this file, then quit.
     QString screenshotFile;
     int screenshotDelayMs = 0;
+    // Developer aid: Run at this many seconds per sample, without its dialog, as soon as
+    // the meter is heard; 0 leaves Run to the user.
+    int runAtStartSeconds = 0;
 };
 
 class AppCommandLine {
@@ -40,6 +43,7 @@ private:
     QCommandLineOption traceOption_;
     QCommandLineOption screenshotOption_;
     QCommandLineOption screenshotDelayOption_;
+    QCommandLineOption runAtStartOption_;
     QCommandLineOption helpOption_;
     QCommandLineOption versionOption_;
     StartOptions options_;

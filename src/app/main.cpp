@@ -1,5 +1,6 @@
 #include "app/app_command_line.h"
 #include "app/app_profile_qt.h"
+#include "app/main_frame.h"
 #include "app/quit_signals_qt.h"
 #include "app/tav_app.h"
 #include "common/filesystem_path_qt.h"
@@ -55,9 +56,15 @@ int main(int argc, char* argv[]) {
     }
 
     quelm::CTavApp tavApp(options);
-    if (!tavApp.initInstance()) {
+    // Signals are taken as soon as the window exists: a message box at start-up must
+    // not hold a stop signal until somebody answers it.
+    if (!tavApp.initInstance([](quelm::CMainFrame& frame) { quelm::closeOnQuitSignals(frame); })) {
         return 1;
     }
-    quelm::closeOnQuitSignals(*tavApp.mainFrame());
+    // A signal during start-up closed the window already; Qt's quit() does nothing
+    // before the event loop runs, so the loop would wait for a window that is gone.
+    if (tavApp.closed()) {
+        return 0;
+    }
     return QApplication::exec();
 }

@@ -11,7 +11,10 @@
 #include "files/close_sequence.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
+#include "files/user_folders_qt.h"
 #include "logger/logger_graph_dialog.h"
+#include "meter/meter_session.h"
+#include "realtime/recording_control.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -26,6 +29,28 @@ void note(const QString& text) {
     std::fprintf(stderr, "quelm: %s\n", qPrintable(text));
 }
 
+// Carries out Run with a preset rate at the first frame that makes it available.
+class RunAtFirstFrame final : public SessionListener {
+public:
+    RunAtFirstFrame(CMainFrame& frame, RecordingControl& recording, int seconds)
+        : frame_(frame), recording_(recording), prompts_(seconds) {}
+
+    void frameDecoded(std::span<const std::uint8_t>, const MeterReading&) override {
+        if (ran_ || !recording_.runEnabled()) {
+            return;
+        }
+        ran_ = true;
+        recording_.run(prompts_);
+        frame_.updateCommandUi();
+    }
+
+private:
+    CMainFrame& frame_;
+    RecordingControl& recording_;
+    PresetRunPrompts prompts_;
+    bool ran_ = false;
+};
+
 } // namespace
 
 CTavApp::CTavApp(StartOptions options)
@@ -33,7 +58,7 @@ CTavApp::CTavApp(StartOptions options)
 
 CTavApp::~CTavApp() = default;
 
-bool CTavApp::initInstance() {
+bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
     QSettings profile;
     recentFiles_ = loadRecentFiles(profile);
 
@@ -45,6 +70,14 @@ bool CTavApp::initInstance() {
             QStringLiteral(" The defaults are used and the file is left as it is."));
     }
     startLink();
+    // The close sequence is in place: from here on the frame may be closed (a stop
+    // signal), also from inside a message box shown below.
+    if (frameReady) {
+        frameReady(*frame_);
+    }
+    if (options_.runAtStartSeconds > 0) {
+        runAtFirstFrame();
+    }
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -52,7 +85,7 @@ bool CTavApp::initInstance() {
     }
     frame_->showMaximized();
     openDataFiles();
-    if (!options_.screenshotFile.isEmpty()) {
+    if (!options_.screenshotFile.isEmpty() && !closed_) {
         scheduleScreenshot();
     }
     return true;
@@ -87,6 +120,7 @@ void CTavApp::startLink() {
                  .arg(options_.traceFile));
     }
     frame_->setCloseSequence([this] {
+        closed_ = true;
         CloseSteps steps;
         steps.writeSettings = [this] {
             const Status saved = writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
@@ -102,11 +136,18 @@ void CTavApp::startLink() {
         // A stop signal closes without questions: nobody may be there to answer.
         steps.attended = [this] { return !frame_->closingWithoutQuestions(); };
         steps.saveUnattended = [this] {
-            std::filesystem::path savedAs;
-            const Status saved = frame_->view()->saveUnattended(savedAs);
-            note(saved.ok() ? QStringLiteral("the recording was saved as %1.")
-                                  .arg(QString::fromStdString(pathText(savedAs)))
-                            : QString::fromStdString(saved.reason()));
+            UnattendedSaveReport report;
+            const Status saved = frame_->view()->saveUnattended(userFolders(), report);
+            if (!saved.ok()) {
+                note(QString::fromStdString(saved.reason()));
+                return;
+            }
+            // Why the usual folder did not take it, then where it went.
+            for (const std::string& reason : report.passedOver) {
+                note(QString::fromStdString(reason));
+            }
+            note(QStringLiteral("the recording was saved as %1.")
+                     .arg(QString::fromStdString(pathText(report.savedAs))));
         };
         runCloseSequence(doc_->store().sampleCount, steps);
     });
@@ -120,9 +161,20 @@ void CTavApp::openDataFiles() {
     // the program goes on.
     CLoggerGraphDlg* window = frame_->view()->openLoggerWindow();
     for (const QString& file : options_.dataFiles) {
+        // A message box about one file may see the window close (a stop signal): the
+        // rest are not loaded, and no further box waits for an answer nobody gives.
+        if (closed_) {
+            return;
+        }
         window->loadPath(file);
     }
     frame_->updateCommandUi();
+}
+
+void CTavApp::runAtFirstFrame() {
+    runStarter_ =
+        std::make_unique<RunAtFirstFrame>(*frame_, doc_->recording(), options_.runAtStartSeconds);
+    link_->session().addListener(*runStarter_);
 }
 
 void CTavApp::scheduleScreenshot() {

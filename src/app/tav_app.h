@@ -4,6 +4,7 @@
 #include "app/app_command_line.h"
 #include "app/recent_file_list.h"
 
+#include <functional>
 #include <memory>
 
 namespace quelm {
@@ -11,14 +12,20 @@ namespace quelm {
 class CMainFrame;
 class CTavDoc;
 class MeterLinkBridge;
+class SessionListener;
 
 class CTavApp {
 public:
     explicit CTavApp(StartOptions options);
     ~CTavApp();
 
-    // Creates the document and the frame and shows it; false when start-up failed.
-    bool initInstance();
+    // Creates the frame and hands it to `frameReady` before anything can wait for the
+    // user (a message box about a data file), then shows it and loads the data files
+    // given. False when start-up failed.
+    bool initInstance(const std::function<void(CMainFrame&)>& frameReady = {});
+    // The main window has closed, perhaps already during start-up (a stop signal while a
+    // message box waited): nothing is left to run.
+    bool closed() const { return closed_; }
 
     CMainFrame* mainFrame() const { return frame_.get(); }
     CTavDoc& document() const { return *doc_; }
@@ -33,12 +40,15 @@ private:
     void startLink();
     void openDataFiles();
     void scheduleScreenshot();
+    void runAtFirstFrame();
 
     StartOptions options_;
     RecentFileList recentFiles_;
     std::unique_ptr<CTavDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
-    std::unique_ptr<MeterLinkBridge> link_; // ends before the frame it talks to
+    std::unique_ptr<SessionListener> runStarter_; // outlives the session that calls it
+    std::unique_ptr<MeterLinkBridge> link_;       // ends before the frame it talks to
+    bool closed_ = false;
 };
 
 } // namespace quelm

@@ -60,8 +60,8 @@ public:
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
     // The one Save, for File > Save, the tool bar, Run's question and the close.
     SaveOutcome save() { return saveCommand_.run(); }
-    Status saveUnattended(std::filesystem::path& savedAs) {
-        return saveCommand_.runUnattended(savedAs);
+    Status saveUnattended(const UserFolders& user, UnattendedSaveReport& report) {
+        return saveCommand_.runUnattended(user, report);
     }
 
 protected:

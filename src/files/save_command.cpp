@@ -1,6 +1,5 @@
 #include "files/save_command.h"
 
-#include "common/file_error_text.h"
 #include "files/atomic_file.h"
 #include "files/data_file.h"
 #include "files/save_paths.h"
@@ -11,9 +10,6 @@
 namespace quelm {
 
 namespace {
-
-// Names tried for a save nobody attends: "name", then "name (2)" and so on.
-constexpr int kUnattendedNameTries = 100;
 
 std::string_view asChars(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -65,21 +61,10 @@ std::optional<std::filesystem::path> SaveCommand::askPath() {
     }
 }
 
-Status SaveCommand::runUnattended(std::filesystem::path& savedAs) {
-    settings_.ensureFolder();
-    const std::filesystem::path folder = settings_.folder();
-    const std::string name = defaultSaveName(now_());
-    std::error_code ignored;
-    for (int copy = 1; copy <= kUnattendedNameTries; ++copy) {
-        const std::string stem = copy == 1 ? name : name + " (" + std::to_string(copy) + ")";
-        const std::filesystem::path path = folder / (stem + "." + kDataFileExtension);
-        if (!std::filesystem::exists(path, ignored) &&
-            !std::filesystem::exists(exportPathFor(path), ignored)) {
-            savedAs = path;
-            return writeRecordingFiles(path, recording_());
-        }
-    }
-    return Status::failure("No free file name for the recording in " + pathText(folder) + ".");
+Status SaveCommand::runUnattended(const UserFolders& user, UnattendedSaveReport& report) {
+    const std::filesystem::path name = withDefaultExtension(defaultSaveName(now_()));
+    return saveInFirstFreePlace(fallbackSavePlaces(settings_.folder(), user), name, recording_(),
+                                report);
 }
 
 SaveOutcome SaveCommand::run() {

@@ -6,8 +6,10 @@
 // or mismatched one; the user is told why a save failed.
 
 #include "common/status.h"
+#include "files/fallback_save_places.h"
 #include "files/saved_recording.h"
 #include "files/settings_file.h"
+#include "files/unattended_save.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -54,9 +56,11 @@ public:
     // The whole command; the recording is taken as it stands once a path is chosen.
     SaveOutcome run();
 
-    // Save with nobody to ask (the program was told to stop): the default name
-    // in the settings folder, never over an existing file. `savedAs` tells where.
-    Status runUnattended(std::filesystem::path& savedAs);
+    // Save with nobody to ask (the program was told to stop): the default name in
+    // the settings folder or, when that cannot take it, in the first of the user's
+    // other folders that does (fallback_save_places.h); never over an existing file.
+    // `report` tells where, and why the folders before did not take it.
+    Status runUnattended(const UserFolders& user, UnattendedSaveReport& report);
 
 private:
     // The chosen path with the default extension, once replacing it is agreed.

@@ -24,6 +24,19 @@ public:
     virtual std::optional<int> askSampleRateSeconds(int presetSeconds) = 0;
 };
 
+// Run's answers when nobody is asked: nothing was recorded before that needs
+// saving, and the rate is the one given.
+class PresetRunPrompts final : public RunPrompts {
+public:
+    explicit PresetRunPrompts(int seconds) : seconds_(seconds) {}
+    bool askSaveExistingData() override { return false; }
+    void saveExistingData() override {}
+    std::optional<int> askSampleRateSeconds(int) override { return seconds_; }
+
+private:
+    int seconds_;
+};
+
 // What the windows around the recording react to.
 class RecordingObserver {
 public:

@@ -33,13 +33,19 @@ TEST(AppCommandLine, ReadsDeviceSimulateAndDataFile) {
     // Several files are all loaded, in order.
     ASSERT_TRUE(line.parse(args({"a.RavDat", "b.CH4"})));
     EXPECT_EQ(line.options().dataFiles, (QStringList{"a.RavDat", "b.CH4"}));
+    EXPECT_EQ(line.options().runAtStartSeconds, 0) << "Run is left to the user";
+
+    ASSERT_TRUE(line.parse(args({"--simulate", "--run-at-start", "2"})));
+    EXPECT_EQ(line.options().runAtStartSeconds, 2);
 }
 
 TEST(AppCommandLine, RefusesWhatMakesNoSense) {
     AppCommandLine line;
     for (const auto& bad :
          {args({"--device", "/dev/ttyS0", "--simulate"}), args({"--bogus"}), args({"--device"}),
-          args({"--trace", ""}), args({"--screenshot", "x.png", "--screenshot-delay", "soon"})}) {
+          args({"--trace", ""}), args({"--screenshot", "x.png", "--screenshot-delay", "soon"}),
+          args({"--run-at-start", "0"}), args({"--run-at-start", "2147484"}),
+          args({"--run-at-start", "1.5"})}) {
         EXPECT_FALSE(line.parse(bad)) << bad.join(' ').toStdString();
         EXPECT_FALSE(line.errorText().isEmpty());
     }
@@ -55,6 +61,7 @@ TEST(AppCommandLine, HelpListsTheOptionsButNotTheDeveloperOnes) {
     EXPECT_TRUE(help.contains(QStringLiteral("--trace <FILE>")));
     EXPECT_TRUE(help.contains(QStringLiteral("FILE.RavDat")));
     EXPECT_FALSE(help.contains(QStringLiteral("--screenshot")));
+    EXPECT_FALSE(help.contains(QStringLiteral("--run-at-start")));
 }
 
 TEST(AppProfile, RecentFilesSurviveAStoreAndLoad) {

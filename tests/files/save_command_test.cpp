@@ -150,13 +150,50 @@ TEST_F(SaveCommandTest, UnattendedSaveAsksNothingAndNeverReplacesAFile) {
     const char* const expected[] = {"26-12-06 15.45.14.RavDat", "26-12-06 15.45.14 (2).RavDat",
                                     "26-12-06 15.45.14 (3).RavDat"};
     for (const char* name : expected) {
-        std::filesystem::path savedAs;
-        ASSERT_TRUE(command().runUnattended(savedAs).ok()) << name;
-        EXPECT_EQ(savedAs, folder / name);
-        EXPECT_EQ(contents(savedAs), expectedDataFile()) << name;
-        EXPECT_EQ(contents(exportPathFor(savedAs)), expectedExport()) << name;
+        UnattendedSaveReport report;
+        ASSERT_TRUE(command().runUnattended(UserFolders{}, report).ok()) << name;
+        EXPECT_EQ(report.savedAs, folder / name);
+        EXPECT_EQ(contents(report.savedAs), expectedDataFile()) << name;
+        EXPECT_EQ(contents(exportPathFor(report.savedAs)), expectedExport()) << name;
     }
     EXPECT_TRUE(prompts_.log.empty()) << "no dialog, no question, no cursor";
+}
+
+TEST_F(SaveCommandTest, UnattendedSaveFallsBackToTheUsersFoldersWhenTheSettingsFolderFails) {
+    TempDir home;
+    const UserFolders user{.home = home.path(), .temp = home.path() / "tmp"};
+    const auto state = home.path() / ".local" / "state" / "quelm";
+    const auto settingsFolder = settings_.folder();
+
+    // A file where the settings folder should be: anybody meets it, root too.
+    put(settingsFolder, "not a folder");
+    UnattendedSaveReport report;
+    ASSERT_TRUE(command().runUnattended(user, report).ok());
+    EXPECT_EQ(report.savedAs, state / "26-12-06 15.45.14.RavDat");
+    EXPECT_EQ(contents(report.savedAs), expectedDataFile());
+    ASSERT_EQ(report.passedOver.size(), 1u);
+    EXPECT_NE(report.passedOver[0].find(settingsFolder.string()), std::string::npos);
+    std::filesystem::remove(settingsFolder);
+
+    // A settings folder the user may not write, with the state folder taken as well: the
+    // next free name there, never over the earlier recording.
+    settings_.ensureFolder();
+    ASSERT_EQ(::chmod(settingsFolder.c_str(), 0555), 0);
+    const std::string outcome = runAsOrdinaryUser(
+        [&]() -> std::string {
+            UnattendedSaveReport again;
+            if (!command().runUnattended(user, again).ok()) {
+                return "not saved";
+            }
+            if (again.savedAs != state / "26-12-06 15.45.14 (2).RavDat") {
+                return "saved as " + again.savedAs.string();
+            }
+            return contents(again.savedAs) == expectedDataFile() ? "" : "other contents";
+        },
+        {home.path(), home.path() / ".local", home.path() / ".local" / "state", state,
+         report.savedAs, exportPathFor(report.savedAs), settingsFolder});
+    EXPECT_EQ(outcome, "");
+    EXPECT_TRUE(std::filesystem::is_empty(settingsFolder));
 }
 
 TEST_F(SaveCommandTest, SamplesCommittedWhileTheDialogIsOpenAreSaved) {

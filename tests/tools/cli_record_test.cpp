@@ -6,10 +6,12 @@
 #include "support/temp_dir.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace quelm {
@@ -122,6 +124,106 @@ TEST(CliRecord, NoMeterWritesNothing) {
     EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("nothing was recorded")) << err.toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// An output that could never be written is refused before the first sample, not after a
+// recording of hours.
+TEST(CliRecord, AnOutputThatCannotBeWrittenIsRefusedBeforeRecording) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* output; // inside the test's folder
+        std::function<void(const fs::path& dir)> prepare;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a missing folder", "gone/x", [](const fs::path&) {}, "/gone\" does not exist"},
+        {"a file as the folder", "file/x",
+         [](const fs::path& dir) { std::ofstream(dir / "file") << "x"; },
+         "/file\" is not a folder"},
+        {"a folder as the name", "x",
+         [](const fs::path& dir) { fs::create_directory(dir / "x.RavDat"); }, "it is a folder"},
+        {"a folder as the export's name", "x",
+         [](const fs::path& dir) { fs::create_directory(dir / "x.csv"); },
+         "x.csv\": it is a folder"},
+        {"a read-only file", "x.RavDat",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "x.RavDat") << "older";
+             fs::permissions(dir / "x.RavDat", fs::perms::owner_read);
+         },
+         "the file is read-only"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        c.prepare(dir.path());
+        QProcess p;
+        p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--count", "5000", "-o",
+                                 q(dir.path() / c.output)});
+        // At once: a recording would take 5000 seconds.
+        const bool ended = p.waitForFinished(5000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << c.what << ": recording";
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << c.what;
+        EXPECT_TRUE(err.startsWith("quelm-cli record: Cannot save \"")) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << c.what << ": " << err.toStdString();
+        EXPECT_EQ(progressLines(err), 0) << c.what;
+    }
+}
+
+// What still fails at the end (the folder or the name taken away while recording) goes to
+// the first place that takes it, under the same name, never over a file; FILE was not
+// written, so the status is 1.
+TEST(CliRecord, AFinalSaveThatFailsGoesElsewhereAndSaysWhere) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& out)> takeAway;
+        // Where the data file lands, from the test's folder.
+        const char* savedAs;
+    };
+    const Case cases[] = {
+        {"the name became a folder",
+         [](const fs::path& out) { fs::create_directory(out / "x.RavDat"); }, "out/x (2).RavDat"},
+        {"the folder became a file",
+         [](const fs::path& out) {
+             fs::remove_all(out);
+             std::ofstream(out) << "not a folder";
+         },
+         "state/quelm/x.RavDat"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path out = dir.path() / "out";
+        fs::create_directory(out);
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", q(dir.path()));
+        env.insert("XDG_STATE_HOME", q(dir.path() / "state"));
+        p.setProcessEnvironment(env);
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QUELM_CLI_PATH,
+                {"record", "--simulate", "--rate", "1", "--count", "3", "-o", q(out / "x")});
+        QString err;
+        while (progressLines(err) < 1 && p.waitForReadyRead(10000)) {
+            err += QString::fromUtf8(p.readAllStandardError());
+        }
+        ASSERT_EQ(progressLines(err), 1) << c.what << ": " << err.toStdString();
+        c.takeAway(out);
+        ASSERT_TRUE(p.waitForFinished(20000)) << c.what;
+        err += QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << c.what;
+
+        const fs::path savedAs = dir.path() / c.savedAs;
+        const Saved saved = readSaved(savedAs);
+        ASSERT_TRUE(saved.result.ok()) << c.what << ": " << err.toStdString();
+        EXPECT_EQ(saved.record->sampleCount, 3) << c.what;
+        EXPECT_TRUE(fs::exists(fs::path(savedAs).replace_extension(".csv"))) << c.what;
+        EXPECT_TRUE(err.contains("saved 3 samples to " + q(savedAs))) << err.toStdString();
+    }
 }
 
 TEST(CliRecord, UsageErrorsExitWithTwo) {

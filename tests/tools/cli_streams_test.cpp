@@ -1,6 +1,8 @@
 // Every quelm-cli command checks its reads and writes: a stream that fails ends the
 // command with a message naming the stream and a non-zero status.
 
+#include "files/save_command.h"
+
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -29,6 +31,11 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("02 05\n").repeated(10000));
     }
+    const QString saved = folder + "/saved.RavDat";
+    SavedRecording recording;
+    recording.samples = {{21.5f, 24.75f, 1.5f, 12.0f, 0.5f}};
+    recording.sampleRate = 1;
+    ASSERT_TRUE(writeRecordingFiles(saved.toStdString(), recording).ok());
     const StreamCase cases[] = {
         {"decode from a folder",
          {"decode"},
@@ -78,6 +85,12 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
          "/dev/full",
          1,
          "cannot write to standard output: No space left on device"},
+        {"info to a full disk",
+         {"info", saved},
+         "",
+         "/dev/full",
+         1,
+         "quelm-cli info: cannot write to standard output: No space left on device"},
         {"monitor on no device",
          {"monitor", "--device", "", "--seconds", "1"},
          "",
@@ -107,6 +120,41 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
         EXPECT_EQ(p.exitCode(), c.exitCode) << c.what;
         const QString errors = QString::fromUtf8(p.readAllStandardError());
         EXPECT_TRUE(errors.contains(c.message)) << c.what << ": " << errors.toStdString();
+    }
+}
+
+// Every command's help goes to standard output, checked as its results are; an unknown
+// option is a usage error of the command that names it.
+TEST(CliStreams, EveryCommandsHelpIsCheckedAndItsUsageErrorsExitWithTwo) {
+    for (const char* command :
+         {"decode", "monitor", "simulate", "record", "info", "export", "render", "report"}) {
+        QProcess p;
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setStandardOutputFile("/dev/full");
+        p.start(QUELM_CLI_PATH, {command, "--help"});
+        ASSERT_TRUE(p.waitForFinished(10000)) << command;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << command;
+        EXPECT_EQ(p.exitCode(), 1) << command;
+        const QString errors = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(errors.contains(
+            QString("quelm-cli %1: cannot write to standard output: No space left on device\n")
+                .arg(command)))
+            << errors.toStdString();
+
+        // To a stream that takes it, the help is there and the status is 0.
+        QProcess shown;
+        shown.start(QUELM_CLI_PATH, {command, "--help"});
+        ASSERT_TRUE(shown.waitForFinished(10000)) << command;
+        EXPECT_EQ(shown.exitCode(), 0) << command;
+        EXPECT_TRUE(shown.readAllStandardOutput().contains("--help")) << command;
+
+        QProcess wrong;
+        wrong.start(QUELM_CLI_PATH, {command, "--bogus"});
+        ASSERT_TRUE(wrong.waitForFinished(10000)) << command;
+        EXPECT_EQ(wrong.exitCode(), 2) << command;
+        EXPECT_TRUE(wrong.readAllStandardError().contains(
+            QString("quelm-cli %1: Unknown option 'bogus'").arg(command).toUtf8()))
+            << command;
     }
 }
 

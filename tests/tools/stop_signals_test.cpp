@@ -1,6 +1,9 @@
 // The real programs against stop signals: the window runs its close sequence, the tools
 // clean up, and no device link of the virtual meter outlives its process in a usable form.
 
+#include "files/data_file.h"
+
+#include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -13,7 +16,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quelm {
@@ -23,6 +29,10 @@ namespace fs = std::filesystem;
 
 constexpr int kStartMs = 10000;
 constexpr int kEndMs = 8000;
+// Frames the meter sends before a recording at one second per sample is stopped: the
+// first makes Run available, the next starts the store, and a sample is taken per second.
+constexpr int kFramesForARecording = 7;
+constexpr int kRecordingMs = 30000;
 
 struct StopSignal {
     int number;
@@ -72,6 +82,21 @@ public:
         ::kill(static_cast<pid_t>(process.processId()), number);
         return process.waitForFinished(kEndMs);
     }
+    // Waits until the program's trace of the serial line holds `frames` frames.
+    bool waitForFrames(const fs::path& trace, int frames) {
+        for (int waited = 0; waited < kRecordingMs; waited += 100) {
+            process.waitForReadyRead(100);
+            std::ifstream in(trace);
+            int seen = 0;
+            for (std::string line; std::getline(in, line);) {
+                seen += !line.empty() && line[0] != '#' ? 1 : 0;
+            }
+            if (seen >= frames) {
+                return true;
+            }
+        }
+        return false;
+    }
     std::vector<std::string> leftInTemp() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(temp.path())) {
@@ -107,6 +132,94 @@ TEST(StopSignals, TheWindowRunsItsCloseSequence) {
         EXPECT_TRUE(settings.startsWith("; mine\n[YGAINInfo]\nGAIN num=5\n")) << settings.data();
         EXPECT_TRUE(box.leftInTemp().empty()) << signal.name << ": the device folder stays";
     }
+}
+
+// A recording stopped by a signal when the settings folder cannot take it: saved in the
+// user's state folder, and the terminal says where and why not in the usual place.
+TEST(StopSignals, ARecordingTheSettingsFolderCannotTakeIsSavedInTheUsersOwnFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& settingsFolder)> block;
+    };
+    const Case cases[] = {
+        {"a file in its place",
+         [](const fs::path& folder) { std::ofstream(folder) << "not a folder"; }},
+        {"read-only",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             ::chmod(folder.c_str(), 0555);
+         }},
+    };
+    for (const Case& c : cases) {
+        // The whole program runs as an ordinary user, for whom a read-only folder is one.
+        const std::string outcome = test::runAsOrdinaryUser([&]() -> std::string {
+            Sandbox box;
+            const fs::path settingsFolder = box.home.path() / "Documents" / "Quelm";
+            const fs::path state = box.home.path() / "state";
+            c.block(settingsFolder);
+            auto env = box.process.processEnvironment();
+            env.insert("XDG_STATE_HOME", QString::fromStdString(state.string()));
+            box.process.setProcessEnvironment(env);
+            const fs::path trace = box.home.path() / "link.trace";
+            box.process.start(QUELM_APP_PATH, {"--simulate", "--run-at-start", "1", "--trace",
+                                               QString::fromStdString(trace.string())});
+            if (!box.waitFor("virtual meter on") ||
+                !box.waitForFrames(trace, kFramesForARecording)) {
+                return "no recording";
+            }
+            if (!box.signalAndWait(SIGTERM)) {
+                return "still running";
+            }
+            const std::string said = box.process.readAllStandardError().toStdString();
+            const fs::path folder = state / "quelm";
+            // Why the settings folder did not take it, on the line just before where it went.
+            const auto savedAs =
+                said.find("\nquelm: the recording was saved as " + folder.string() + "/");
+            const auto why = said.rfind("\nquelm: Could not save", savedAs - 1);
+            if (savedAs == std::string::npos || why == std::string::npos ||
+                said.substr(why, savedAs - why).find(settingsFolder.string()) ==
+                    std::string::npos) {
+                return "said: " + said;
+            }
+            std::vector<fs::path> saved;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                saved.push_back(entry.path());
+            }
+            if (saved.size() != 2) {
+                return "files saved: " + std::to_string(saved.size());
+            }
+            const fs::path dataFile = saved[0].extension() == ".RavDat" ? saved[0] : saved[1];
+            auto record = std::make_unique<LoggerRecord>();
+            if (!readDataFile(dataFile, *record).ok() || record->sampleCount < 2) {
+                return "not the recording: " + dataFile.string();
+            }
+            return said.find(dataFile.string()) == std::string::npos ? "named otherwise: " + said
+                                                                     : "";
+        });
+        EXPECT_EQ(outcome, "") << c.what;
+    }
+}
+
+// A message box at start-up (a damaged data file) does not hold a stop signal until
+// somebody answers it, nor does the next file's box come up once the window closes.
+TEST(StopSignals, AStartUpMessageDoesNotHoldTheSignal) {
+    Sandbox box;
+    QStringList arguments{"--simulate"};
+    for (const char* name : {"damaged.RavDat", "damaged too.RavDat"}) {
+        const fs::path file = box.home.path() / name;
+        std::ofstream(file) << "not a data file";
+        arguments << QString::fromStdString(file.string());
+    }
+    box.process.start(QUELM_APP_PATH, arguments);
+    ASSERT_TRUE(box.waitFor("virtual meter on"));
+    // Time for the window to come up and show its first message: the outcome is the same
+    // whether the signal comes before the message or while it waits.
+    box.process.waitForFinished(1000);
+    ASSERT_TRUE(box.signalAndWait(SIGTERM)) << "still running";
+    EXPECT_EQ(box.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(box.process.exitCode(), 0);
+    EXPECT_TRUE(fs::exists(box.home.path() / "Documents" / "Quelm" / "Quelm.ini"))
+        << "the close sequence ran";
 }
 
 TEST(StopSignals, TheToolsCleanUpTheirDevice) {

@@ -3,6 +3,7 @@
 #include "checked_output.h"
 #include "commands.h"
 #include "reading_json.h"
+#include "saved_file_input.h"
 
 #include "alarms/alarm_monitor.h"
 #include "meter/hex_line.h"
@@ -43,13 +44,14 @@ int runDecode(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Decodes receive events, one per line in hexadecimal, as the program does, and prints "
         "one JSON object per event. Empty lines and lines starting with # are skipped.");
-    parser.addHelpOption();
     parser.addPositionalArgument("decode", "The command.");
     parser.addPositionalArgument("FILE", "Input file; standard input when absent.", "[FILE]");
     const QCommandLineOption limitsOption(
         "limits", "The six alarm limits (default 140,940,5900,0,0,0).", "HI1,HI2,HI3,LO1,LO2,LO3");
     parser.addOption(limitsOption);
-    parser.process(arguments);
+    if (!parseArguments(parser, arguments, "decode")) {
+        return kExitUsage;
+    }
 
     AlarmLimits limits;
     if (parser.isSet(limitsOption)) {

@@ -1,5 +1,6 @@
 // quelm-cli info: what a data file holds, as one JSON object.
 
+#include "checked_output.h"
 #include "commands.h"
 #include "reading_json.h"
 #include "saved_file_input.h"
@@ -7,7 +8,6 @@
 #include "files/data_file.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cstdio>
 
@@ -55,8 +55,8 @@ int runInfo(const QStringList& arguments) {
         {"yGain", record->yGain},
         {"yOffset", record->yOffset},
     };
-    QFile output;
-    if (!output.open(stdout, QIODevice::WriteOnly) || output.write(jsonLine(info)) < 0) {
+    CheckedOutput output("info");
+    if (!output.openStandardOutput() || !output.write(jsonLine(info)) || !output.finish()) {
         return kExitFailure;
     }
     return kExitOk;

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "reading_json.h"
 #include "run_loop_app.h"
+#include "saved_file_input.h"
 
 #include "alarms/alarm_monitor.h"
 #include "common/filesystem_path_qt.h"
@@ -54,7 +55,6 @@ int runMonitor(const QStringList& arguments) {
         "answers frames with a keep-alive every second, and reopens the port when no frame "
         "came for three seconds. Prints one JSON object per decoded frame, as decode does, "
         "and {\"event\":\"offline\"} each time the link is found lost.");
-    parser.addHelpOption();
     parser.addPositionalArgument("monitor", "The command.");
     const QCommandLineOption deviceOption("device", "The serial device to use.", "PATH");
     const QCommandLineOption portOption(
@@ -67,7 +67,9 @@ int runMonitor(const QStringList& arguments) {
         "file reaches 64 MiB.",
         "FILE");
     parser.addOptions({deviceOption, portOption, simulateOption, secondsOption, traceOption});
-    parser.process(arguments);
+    if (!parseArguments(parser, arguments, "monitor")) {
+        return kExitUsage;
+    }
 
     if (parser.positionalArguments().size() > 1) {
         std::fprintf(stderr, "quelm-cli monitor: unexpected argument '%s'\n",

@@ -4,10 +4,15 @@
 #include "run_loop_app.h"
 #include "saved_file_input.h"
 
+#include "common/file_error_text.h"
 #include "common/filesystem_path_qt.h"
+#include "files/fallback_save_places.h"
 #include "files/save_command.h"
 #include "files/save_paths.h"
+#include "files/save_target.h"
 #include "files/text_export.h"
+#include "files/unattended_save.h"
+#include "files/user_folders_qt.h"
 #include "meter/meter_link_qt.h"
 #include "pty_meter_server.h"
 #include "realtime/recording_control.h"
@@ -21,25 +26,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <system_error>
 
 namespace quelm::cli {
 
 namespace {
 
 constexpr int kProgressBarWidth = 40;
-
-// Answers the Run command's dialogs: nothing was recorded before, and the
-// rate is the one given.
-class FixedRunPrompts final : public RunPrompts {
-public:
-    explicit FixedRunPrompts(int seconds) : seconds_(seconds) {}
-    bool askSaveExistingData() override { return false; }
-    void saveExistingData() override {}
-    std::optional<int> askSampleRateSeconds(int) override { return seconds_; }
-
-private:
-    int seconds_;
-};
 
 // A line per sample (the sample's export line), or a bar on a terminal.
 class Progress {
@@ -130,13 +123,37 @@ private:
 
     RecordingControl& control_;
     const ReadingApplier& applier_;
-    FixedRunPrompts prompts_;
+    PresetRunPrompts prompts_;
     int target_;
     Progress progress_;
     QTimer sampleTimer_;
     bool ran_ = false;
     RecordEnd end_ = RecordEnd::Interrupted;
 };
+
+// The file asked for could not be written at the end: the recording goes, under the same
+// name, to the first of its folder and the user's own folders that takes it. The exit
+// status stays a failure, as FILE was not written.
+int saveElsewhere(const std::filesystem::path& dataPath, const SavedRecording& recording,
+                  int recorded) {
+    // Made absolute, so that a FILE named without a folder has its folder tried first too.
+    std::error_code noWorkingFolder;
+    const std::filesystem::path absolute = std::filesystem::absolute(dataPath, noWorkingFolder);
+    const std::filesystem::path folder = (noWorkingFolder ? dataPath : absolute).parent_path();
+    UnattendedSaveReport report;
+    const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folder, userFolders()),
+                                              dataPath.filename(), recording, report);
+    if (!saved) {
+        std::fprintf(stderr, "quelm-cli record: %s\n", saved.reason().c_str());
+        return kExitFailure;
+    }
+    for (const std::string& reason : report.passedOver) {
+        std::fprintf(stderr, "quelm-cli record: %s\n", reason.c_str());
+    }
+    std::fprintf(stderr, "quelm-cli record: saved %d samples to %s and %s instead\n", recorded,
+                 pathText(report.savedAs).c_str(), pathText(exportPathFor(report.savedAs)).c_str());
+    return kExitFailure;
+}
 
 bool parseWhole(const QString& text, int lowest, int highest, int& value) {
     bool ok = false;
@@ -154,10 +171,17 @@ int runRecord(const QStringList& arguments) {
         "Recording ends after COUNT samples, when the link is lost, or at SIGINT or SIGTERM; "
         "then FILE (\".RavDat\" appended when it has no extension) and its text export are "
         "saved exactly as Save writes them, with the Y scale at its default (10 per division, "
-        "offset 0). Nothing is written when no sample was recorded. Progress goes to standard "
-        "error: each sample's export line, or a bar when standard error is a terminal.\n\n"
-        "Exit status: 0 when COUNT samples were saved; 1 when fewer were saved, nothing was "
-        "recorded or saving failed; 2 for usage errors.");
+        "offset 0). Nothing is written when no sample was recorded. FILE is checked before "
+        "recording starts: a folder that is missing or cannot be written, or a name that is a "
+        "folder or a read-only file, is refused at once. Should FILE still fail at the end, "
+        "the recording is saved under the same name (with \" (2)\" and so on when taken) in "
+        "the first of FILE's folder, ~/.local/state/quelm, ~/.local/share/quelm, the home "
+        "folder and the temporary folder that takes it, and standard error says where. "
+        "Progress goes to standard error: each sample's export line, or a bar when standard "
+        "error is a terminal.\n\n"
+        "Exit status: 0 when COUNT samples were saved to FILE; 1 when fewer were saved, "
+        "nothing was recorded, FILE was refused, or the recording had to be saved elsewhere; 2 "
+        "for usage errors.");
     parser.addPositionalArgument("record", "The command.");
     const QCommandLineOption deviceOption("device", "The serial device to use.", "PATH");
     const QCommandLineOption portOption(
@@ -203,6 +227,13 @@ int runRecord(const QStringList& arguments) {
     }
     const std::filesystem::path dataPath =
         withDefaultExtension(toFilesystemPath(parser.value(outOption)));
+    // Refused before the first sample: a long recording must not end in a file that
+    // could never have been written.
+    if (const Status target = checkSaveTarget(dataPath); !target) {
+        std::fprintf(stderr, "quelm-cli record: %s Nothing was recorded.\n",
+                     target.reason().c_str());
+        return kExitFailure;
+    }
 
     catchStopSignals();
     std::unique_ptr<vmeter::PtyMeterServer> simulator;
@@ -243,12 +274,10 @@ int runRecord(const QStringList& arguments) {
                      dataPath.string().c_str());
         return kExitFailure;
     }
-    const Status saved =
-        writeRecordingFiles(dataPath, recordingFromStore(store, applier.state().units, YScale{}));
-    if (!saved) {
-        std::fprintf(stderr, "quelm-cli record: %s %s\n", kSaveFailedMessage,
-                     saved.reason().c_str());
-        return kExitFailure;
+    const SavedRecording recording = recordingFromStore(store, applier.state().units, YScale{});
+    if (const Status saved = writeRecordingFiles(dataPath, recording); !saved) {
+        std::fprintf(stderr, "quelm-cli record: %s\n", saved.reason().c_str());
+        return saveElsewhere(dataPath, recording, recorded);
     }
     std::fprintf(stderr, "quelm-cli record: saved %d samples to %s and %s\n", recorded,
                  dataPath.string().c_str(), exportPathFor(dataPath).string().c_str());

@@ -1,11 +1,15 @@
 #include "saved_file_input.h"
 
+#include "checked_output.h"
+#include "commands.h"
+
 #include "common/filesystem_path_qt.h"
 #include "files/data_file.h"
 
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace quelm::cli {
 
@@ -26,7 +30,11 @@ bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, co
         return false;
     }
     if (parser.isSet(help)) {
-        parser.showHelp(0);
+        // As QCommandLineParser::showHelp() ends the process, but with the write checked.
+        CheckedOutput output(command);
+        const bool written = output.openStandardOutput() &&
+                             output.write(parser.helpText().toLocal8Bit()) && output.finish();
+        std::exit(written ? kExitOk : kExitFailure);
     }
     return true;
 }

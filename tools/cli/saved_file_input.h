@@ -1,6 +1,6 @@
 #pragma once
-// What the file commands share: reading a data file named on the command line
-// and parsing their own arguments. Arguments become paths through toFilesystemPath.
+// What the commands share: reading a data file named on the command line and
+// parsing their own arguments. Arguments become paths through toFilesystemPath.
 
 #include "common/logger_record.h"
 
@@ -19,7 +19,8 @@ namespace quelm::cli {
 std::unique_ptr<LoggerRecord> readSavedFile(const QString& path);
 
 // Parses the command's own arguments. On a usage error prints it with the
-// command's name and returns false; --help prints the help and ends the process.
+// command's name and returns false; --help prints the help and ends the process,
+// with status 1 when standard output cannot take it.
 bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const char* command);
 
 } // namespace quelm::cli

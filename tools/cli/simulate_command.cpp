@@ -3,6 +3,7 @@
 #include "checked_output.h"
 #include "commands.h"
 #include "run_loop_app.h"
+#include "saved_file_input.h"
 
 #include "pty_meter_server.h"
 
@@ -41,7 +42,6 @@ int runSimulate(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Serves the virtual meter on a pseudo-terminal and prints the device path as the first "
         "line. It sends one frame per period while it hears a start command or keep-alive.");
-    parser.addHelpOption();
     parser.addPositionalArgument("simulate", "The command.");
     const QCommandLineOption periodOption("period", "Milliseconds between frames (default 1000).",
                                           "MS", "1000");
@@ -52,7 +52,9 @@ int runSimulate(const QStringList& arguments) {
             "); repeat for several. Faults take turns, one every 5 s; silence and vanish last 5 s.",
         "KIND");
     parser.addOptions({periodOption, secondsOption, faultOption});
-    parser.process(arguments);
+    if (!parseArguments(parser, arguments, "simulate")) {
+        return kExitUsage;
+    }
 
     if (parser.positionalArguments().size() > 1) {
         std::fprintf(stderr, "quelm-cli simulate: unexpected argument '%s'\n",

@@ -1,0 +1,147 @@
+#include "files/unattended_save.h"
+
+#include "files/data_file.h"
+#include "files/save_command.h"
+#include "files/save_paths.h"
+#include "files/text_export.h"
+
+#include "support/as_ordinary_user.h"
+#include "support/temp_dir.h"
+#include "support/utc_time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace quelm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void put(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string asText(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class UnattendedSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useUtcTimeZone();
+        recording_.samples = {{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
+                              {22.0f, 25.0f, 1.5f, 13.0f, 0.6f}};
+        recording_.startTime = 1796571910;
+        recording_.sampleRate = 2;
+        recording_.units = {.tempInF = 0,
+                            .tempUnitText = "C",
+                            .velocityUnitIndex = MetresPerSecond,
+                            .velocityUnitText = "m/s",
+                            .velocityFactor = 1.0f};
+        recording_.yScale = {.yGain = 10, .yOffset = 0};
+    }
+
+    // True when `dataPath` and its export hold the recording.
+    bool holdsTheRecording(const fs::path& dataPath) const {
+        return contents(dataPath) == asText(encodeDataFile(recording_)) &&
+               contents(exportPathFor(dataPath)) == asText(encodeTextExport(recording_));
+    }
+
+    Status save(const std::vector<fs::path>& folders) {
+        return saveInFirstFreePlace(folders, kName, recording_, report_);
+    }
+
+    static constexpr const char* kName = "26-12-06 15.45.14.RavDat";
+    TempDir dir_;
+    SavedRecording recording_;
+    UnattendedSaveReport report_;
+};
+
+TEST_F(UnattendedSaveTest, TheFirstFolderThatTakesItGetsIt) {
+    const fs::path blocked = dir_.path() / "Quelm";
+    put(blocked, "a file where the folder should be");
+    const fs::path next = dir_.path() / "state" / "quelm"; // made when missing
+
+    ASSERT_TRUE(save({blocked, next, dir_.path()}).ok());
+    EXPECT_EQ(report_.savedAs, next / kName);
+    EXPECT_TRUE(holdsTheRecording(report_.savedAs));
+    ASSERT_EQ(report_.passedOver.size(), 1u);
+    EXPECT_EQ(report_.passedOver[0],
+              "Could not save in \"" + blocked.string() + "\": it is not a folder.");
+    EXPECT_EQ(contents(blocked), "a file where the folder should be");
+}
+
+TEST_F(UnattendedSaveTest, NothingThereIsReplacedNorWrittenThrough) {
+    const fs::path folder = dir_.path();
+    put(folder / kName, "older data");
+    put(folder / "26-12-06 15.45.14 (2).csv", "older export");
+    // A link to nowhere takes its name as a file does: nothing is made at its end.
+    const fs::path elsewhere = dir_.path() / "elsewhere";
+    fs::create_symlink(elsewhere, folder / "26-12-06 15.45.14 (3).RavDat");
+
+    ASSERT_TRUE(save({folder}).ok());
+    EXPECT_EQ(report_.savedAs, folder / "26-12-06 15.45.14 (4).RavDat");
+    EXPECT_TRUE(holdsTheRecording(report_.savedAs));
+    EXPECT_EQ(contents(folder / kName), "older data");
+    EXPECT_EQ(contents(folder / "26-12-06 15.45.14 (2).csv"), "older export");
+    EXPECT_FALSE(fs::exists(folder / "26-12-06 15.45.14 (2).RavDat"));
+    EXPECT_FALSE(fs::exists(elsewhere));
+}
+
+TEST_F(UnattendedSaveTest, AFolderThatCannotBeWrittenIsPassedOverWithItsReason) {
+    const fs::path readOnly = dir_.path() / "Quelm";
+    const fs::path open = dir_.path() / "open";
+    fs::create_directories(readOnly);
+    fs::create_directories(open);
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
+
+    const std::string outcome = runAsOrdinaryUser(
+        [&]() -> std::string {
+            if (!save({readOnly, open}).ok()) {
+                return "not saved";
+            }
+            if (report_.savedAs != open / kName || !holdsTheRecording(report_.savedAs)) {
+                return "saved as " + report_.savedAs.string();
+            }
+            if (report_.passedOver.size() != 1 ||
+                !contains(report_.passedOver[0], readOnly.string())) {
+                return "reasons: " + std::to_string(report_.passedOver.size());
+            }
+            return fs::is_empty(readOnly) ? "" : "something was left in the read-only folder";
+        },
+        {readOnly, open});
+    EXPECT_EQ(outcome, "");
+}
+
+TEST_F(UnattendedSaveTest, WhenNoFolderTakesItEveryReasonIsGivenTheFirstFirst) {
+    const fs::path file = dir_.path() / "file";
+    put(file, "x");
+    const fs::path underFile = file / "quelm";
+
+    const Status saved = save({file, underFile});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(report_.savedAs.empty());
+    ASSERT_EQ(report_.passedOver.size(), 2u);
+    const std::string& reason = saved.reason();
+    EXPECT_TRUE(reason.starts_with(kSaveFailedMessage)) << reason;
+    const auto first = reason.find("\"" + file.string() + "\": it is not a folder");
+    const auto second = reason.find("\"" + underFile.string() + "\"");
+    EXPECT_NE(first, std::string::npos) << reason;
+    EXPECT_NE(second, std::string::npos) << reason;
+    EXPECT_LT(first, second) << reason;
+}
+
+} // namespace
+} // namespace quelm::test
