@@ -222,10 +222,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool CMainFrame::closeWithoutQuestions() {
-    closingWithoutQuestions_ = true;
-    const bool closed = close();
-    closingWithoutQuestions_ = false;
-    return closed;
+    stopAsking();
+    return close();
 }
 
 void CMainFrame::runCommand(CommandId id) {

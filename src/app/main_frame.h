@@ -81,10 +81,13 @@ public:
 
     // Runs first whenever the main window closes: the settings are written back.
     void setCloseSequence(std::function<void()> steps) { closeSequence_ = std::move(steps); }
-    // Closes as File > Exit does, for a stop signal: the close sequence must ask nothing.
+    // A stop signal: from now on nobody is asked anything, also by a close sequence
+    // already waiting on a question.
+    void stopAsking() { stopAsking_ = true; }
+    bool closingWithoutQuestions() const { return stopAsking_; }
+    // Closes as File > Exit does, for a stop signal: the close sequence asks nothing.
     // True when the window closed.
     bool closeWithoutQuestions();
-    bool closingWithoutQuestions() const { return closingWithoutQuestions_; }
 
     // Where the user guide is looked for; found beside the program by default.
     void setHelpFile(const QString& path) { helpFile_ = path; }
@@ -121,7 +124,7 @@ private:
     QString linkStatusText_;
     bool settingsProblemShown_ = false;
     std::deque<std::pair<QString, int>> waitingMessages_;
-    bool closingWithoutQuestions_ = false;
+    bool stopAsking_ = false;
     PortMenuSource* portSource_ = nullptr;
     CTavView* view_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;

@@ -32,6 +32,9 @@ void onQuitSignal(int) {
 #endif
 
 void closeUnattended(CMainFrame& frame) {
+    // Told first: a close sequence waiting on the dialogs below must not take their
+    // dismissal for a No.
+    frame.stopAsking();
     // A modal dialog would hold the close until someone answers it.
     while (QWidget* modal = QApplication::activeModalWidget()) {
         if (!modal->close()) {

@@ -11,6 +11,7 @@
 #include "files/close_sequence.h"
 #include "files/close_settings.h"
 #include "files/documents_folder_qt.h"
+#include "files/png_file_qt.h"
 #include "files/user_folders_qt.h"
 #include "logger/logger_graph_dialog.h"
 #include "meter/meter_session.h"
@@ -179,10 +180,10 @@ void CTavApp::runAtFirstFrame() {
 
 void CTavApp::scheduleScreenshot() {
     QTimer::singleShot(options_.screenshotDelayMs, frame_.get(), [this] {
-        const bool saved = frame_->grab().save(options_.screenshotFile);
+        const Status saved =
+            savePngFile(frame_->grab().toImage(), toFilesystemPath(options_.screenshotFile));
         if (!saved) {
-            note(QStringLiteral("could not save the screenshot to %1.")
-                     .arg(options_.screenshotFile));
+            note(QString::fromStdString(saved.reason()));
         }
         QApplication::exit(saved ? 0 : 1);
     });

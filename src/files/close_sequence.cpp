@@ -10,11 +10,18 @@ constexpr int kSamplesWorthAsking = 2;
 void runCloseSequence(int sampleCount, const CloseSteps& steps) {
     steps.writeSettings();
     if (sampleCount >= kSamplesWorthAsking) {
-        if (!steps.attended()) {
-            steps.saveUnattended();
-        } else {
-            while (steps.askSaveBeforeClosing() && steps.save() != SaveOutcome::Saved) {
+        bool settled = false;
+        while (!settled && steps.attended()) {
+            const bool yes = steps.askSaveBeforeClosing();
+            // A stop signal dismisses the question or the Save dialog on its way: that
+            // is nobody's No, and the recording is saved without asking.
+            if (!steps.attended()) {
+                break;
             }
+            settled = !yes || steps.save() == SaveOutcome::Saved;
+        }
+        if (!settled) {
+            steps.saveUnattended();
         }
     }
     steps.closePort();

@@ -18,7 +18,8 @@ struct CloseSteps {
     std::function<bool()> askSaveBeforeClosing;
     std::function<SaveOutcome()> save;
     std::function<void()> closePort;
-    // Whether anybody can answer; a program told to stop cannot wait for one.
+    // Whether anybody can answer; a program told to stop cannot wait for one. Asked
+    // again after each answer, as the stop may come while a question is on screen.
     std::function<bool()> attended = [] { return true; };
     // Saves without asking, and says where or why not.
     std::function<void()> saveUnattended = [] {};
@@ -26,8 +27,9 @@ struct CloseSteps {
 
 // Asks only when more than one sample is recorded. A Yes whose save did not
 // happen (the dialog cancelled, or the save failed and said why) asks again, so
-// a recording is left behind only on a No. With nobody to ask, the recording is
-// saved without a question rather than lost.
+// a recording is left behind only on a No. With nobody to ask, from the start or
+// since a question was put, the recording is saved without a question rather than
+// lost.
 void runCloseSequence(int sampleCount, const CloseSteps& steps);
 
 } // namespace quelm

@@ -46,12 +46,14 @@ TEST(AppSettings, StartReadsTheFileAndCloseWritesWhatChanged) {
     CMainFrame& frame = *app.mainFrame();
     CAlarmPanel& alarms = *frame.view()->alarmPanel();
 
-    EXPECT_TRUE(frame.commandAction(cmd::kCom3)->isChecked()) << "the stored port";
+    // The device named on the command line is none of the numbered ports: none is ticked,
+    // and a port chosen now is kept for the next start.
+    EXPECT_FALSE(frame.commandAction(cmd::kCom3)->isChecked());
     EXPECT_EQ(alarms.limitField(LimitField::IrTHigh)->text(), QStringLiteral("900.0"));
     EXPECT_EQ(app.document().yScale().yGain, 50) << "gain index 5";
 
     frame.runCommand(cmd::kCom2);
-    EXPECT_TRUE(frame.commandAction(cmd::kCom2)->isChecked());
+    EXPECT_FALSE(frame.commandAction(cmd::kCom2)->isChecked());
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(alarms.limitField(LimitField::IrTHigh), &up);
     EXPECT_EQ(alarms.limitField(LimitField::IrTHigh)->text(), QStringLiteral("900.1"));

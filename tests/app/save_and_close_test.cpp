@@ -1,6 +1,7 @@
 // Save and the close sequence as the main window wires them.
 
 #include "app/main_frame.h"
+#include "app/quit_signals_qt.h"
 #include "app/tav_app.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -138,6 +140,31 @@ TEST(CloseWiring, YesThenCancelAsksAgainAndNoCloses) {
                                  "Do you want to save the data before closing?"}));
     EXPECT_TRUE(std::filesystem::exists(app.document().settings().file()))
         << "the settings are written first";
+}
+
+// A stop signal that comes while the close question waits dismisses it; that is
+// nobody's No, and the recording is saved under its default name.
+TEST(CloseWiring, AStopSignalDuringTheCloseQuestionSavesTheRecording) {
+    StartOptions options;
+    options.device = QStringLiteral("/dev/quelm-no-such-tty");
+    CTavApp app(options);
+    ASSERT_TRUE(app.initInstance([](CMainFrame& frame) { closeOnQuitSignals(frame); }));
+    record(app.document(), 3);
+    const auto folder = app.document().settings().folder();
+
+    QString asked;
+    ModalResponder stop([&](QWidget* modal) {
+        asked = qobject_cast<QMessageBox*>(modal)->text();
+        std::raise(SIGTERM);
+    });
+    app.mainFrame()->close();
+    EXPECT_EQ(asked, "Do you want to save the data before closing?");
+
+    int saved = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        saved += entry.path().extension() == ".RavDat" ? 1 : 0;
+    }
+    EXPECT_EQ(saved, 1);
 }
 
 } // namespace

@@ -80,5 +80,39 @@ TEST(CloseSequence, WithNobodyToAskTheRecordingIsSavedWithoutAQuestion) {
     }
 }
 
+TEST(CloseSequence, AStopWhileAQuestionIsShownSavesWithoutAsking) {
+    // The stop dismisses what is on screen, which then reads as No or as cancelled.
+    struct Case {
+        const char* name;
+        bool stopDuringQuestion;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"during the question", true, {"settings", "ask", "unattended", "port"}},
+        {"during the Save dialog", false, {"settings", "ask", "save", "unattended", "port"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        bool stopped = false;
+        runCloseSequence(2, {.writeSettings = [&] { log.push_back("settings"); },
+                             .askSaveBeforeClosing =
+                                 [&] {
+                                     log.push_back("ask");
+                                     stopped = stopped || c.stopDuringQuestion;
+                                     return !c.stopDuringQuestion;
+                                 },
+                             .save =
+                                 [&] {
+                                     log.push_back("save");
+                                     stopped = true;
+                                     return SaveOutcome::Cancelled;
+                                 },
+                             .closePort = [&] { log.push_back("port"); },
+                             .attended = [&] { return !stopped; },
+                             .saveUnattended = [&] { log.push_back("unattended"); }});
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
+}
+
 } // namespace
 } // namespace quelm::test

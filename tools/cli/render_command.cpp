@@ -4,12 +4,11 @@
 #include "saved_file_input.h"
 
 #include "common/filesystem_path_qt.h"
-#include "files/atomic_file.h"
+#include "files/png_file_qt.h"
 #include "logger/logger_graph_draw.h"
 #include "logger/logger_review.h"
 #include "realtime/y_scale.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QImage>
 #include <QPainter>
@@ -164,16 +163,7 @@ int runRender(const QStringList& arguments) {
     (void)graph.paint(painter, size, review.shown(), false, review.show(), review.zoom(),
                       review.layout());
     painter.end();
-    // Encoded in memory, then put in place whole: an old picture is never left cut short.
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    if (!image.save(&png, "PNG")) {
-        std::fprintf(stderr, "quelm-cli render: the picture could not be encoded as PNG\n");
-        return kExitFailure;
-    }
-    const Status written = replaceFileContents(
-        toFilesystemPath(parser.value(outOption)),
-        std::string_view(png.data().constData(), static_cast<std::size_t>(png.data().size())));
+    const Status written = savePngFile(image, toFilesystemPath(parser.value(outOption)));
     if (!written) {
         std::fprintf(stderr, "quelm-cli render: %s\n", written.reason().c_str());
         return kExitFailure;
