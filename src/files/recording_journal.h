@@ -20,6 +20,7 @@
 
 #include "common/channels.h"
 #include "common/status.h"
+#include "files/locked_file.h"
 #include "files/saved_recording.h"
 #include "meter/meter_reading.h"
 
@@ -68,13 +69,6 @@ std::filesystem::path journalFileName(std::int64_t startTime, long processId, in
 // leaves, so a normal end must call `discard` once the recording has been saved.
 class JournalWriter {
 public:
-    JournalWriter() = default;
-    ~JournalWriter();
-    JournalWriter(JournalWriter&& other) noexcept;
-    JournalWriter& operator=(JournalWriter&& other) noexcept;
-    JournalWriter(const JournalWriter&) = delete;
-    JournalWriter& operator=(const JournalWriter&) = delete;
-
     // Makes `path` as a new journal (refused when anything exists there) holding its
     // header, and takes its lock. A writer already open is closed first (file kept).
     Status create(const std::filesystem::path& path);
@@ -92,17 +86,17 @@ public:
     // Releases the lock and keeps the file.
     void close();
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
     // The journal being written; empty when closed.
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return file_.path(); }
     // Samples in the file so far.
     int samplesWritten() const { return samplesWritten_; }
 
 private:
-    Status writeWhole(std::span<const std::uint8_t> bytes);
+    // Writes the header of the file just created, or removes it.
+    Status writeHeader();
 
-    int fd_ = -1;
-    std::filesystem::path path_;
+    LockedFile file_;
     std::uint64_t wholeLength_ = 0;
     int samplesWritten_ = 0;
     bool described_ = false;
@@ -125,7 +119,7 @@ struct JournalReadResult {
     SavedRecording recording;
     // What was dropped and why, one sentence each; empty when the whole file was taken.
     std::vector<std::string> dropped;
-    // A refusal: the path (when one was read) and the cause, one sentence.
+    // A refusal: its cause, in sentences that leave naming the file to the caller.
     std::string refusal;
 
     bool ok() const { return problem == JournalProblem::None; }
@@ -157,11 +151,6 @@ public:
         CannotOpen, // `failure` says why
     };
 
-    JournalClaim() = default;
-    ~JournalClaim();
-    JournalClaim(const JournalClaim&) = delete;
-    JournalClaim& operator=(const JournalClaim&) = delete;
-
     // Opens `path` without waiting on it and takes its lock without blocking.
     Outcome claim(const std::filesystem::path& path, std::string& failure);
     // The claimed journal's contents, read through the claim.
@@ -170,10 +159,7 @@ public:
     Status remove();
 
 private:
-    void release();
-
-    int fd_ = -1;
-    std::filesystem::path path_;
+    LockedFile file_;
 };
 
 // The file a recovered journal is saved as: the default save name of its start time,

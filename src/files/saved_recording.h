@@ -15,6 +15,8 @@ namespace quelm {
 struct SavedYScale {
     std::int32_t yGain = 0;
     std::int32_t yOffset = 0;
+
+    bool operator==(const SavedYScale&) const = default;
 };
 
 struct SavedRecording {
