@@ -4,6 +4,7 @@
 #include "app/app_profile_qt.h"
 #include "app/main_frame.h"
 #include "app/meter_link_bridge_qt.h"
+#include "app/start_recovery_qt.h"
 #include "app/tav_doc.h"
 #include "app/tav_view.h"
 #include "common/file_error_text.h"
@@ -55,7 +56,8 @@ private:
 } // namespace
 
 CTavApp::CTavApp(StartOptions options)
-    : options_(std::move(options)), doc_(std::make_unique<CTavDoc>(documentsFolder())) {}
+    : options_(std::move(options)),
+      doc_(std::make_unique<CTavDoc>(documentsFolder(), userFolders())) {}
 
 CTavApp::~CTavApp() = default;
 
@@ -76,15 +78,17 @@ bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
     if (frameReady) {
         frameReady(*frame_);
     }
-    if (options_.runAtStartSeconds > 0) {
-        runAtFirstFrame();
-    }
     // Filling the screen first keeps the window full-size where no window
     // manager carries out the maximised state (e.g. a bare X server).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         frame_->setGeometry(screen->availableGeometry());
     }
     frame_->showMaximized();
+    // Before anything can start a recording that a restored one would have to replace.
+    offerInterruptedRecordings(*frame_, [this] { return closed_; });
+    if (options_.runAtStartSeconds > 0 && !closed_) {
+        runAtFirstFrame();
+    }
     openDataFiles();
     if (!options_.screenshotFile.isEmpty() && !closed_) {
         scheduleScreenshot();
@@ -140,6 +144,7 @@ void CTavApp::startLink() {
             UnattendedSaveReport report;
             const Status saved = frame_->view()->saveUnattended(userFolders(), report);
             if (!saved.ok()) {
+                // Its journal stays, to be offered at the next start.
                 note(QString::fromStdString(saved.reason()));
                 return;
             }
@@ -149,9 +154,17 @@ void CTavApp::startLink() {
             }
             note(QStringLiteral("the recording was saved as %1.")
                      .arg(QString::fromStdString(pathText(report.savedAs))));
+            discardJournal();
         };
+        steps.declined = [this] { discardJournal(); };
         runCloseSequence(doc_->store().sampleCount, steps);
     });
+}
+
+void CTavApp::discardJournal() {
+    if (const Status discarded = doc_->discardJournal(); !discarded) {
+        note(QString::fromStdString(discarded.reason()));
+    }
 }
 
 void CTavApp::openDataFiles() {

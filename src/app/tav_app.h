@@ -38,6 +38,9 @@ private:
     // The About command belongs to the application.
     void onAppAbout();
     void startLink();
+    // The recording is saved or declined as the window closes; a journal that cannot be
+    // removed is said on the terminal.
+    void discardJournal();
     void openDataFiles();
     void scheduleScreenshot();
     void runAtFirstFrame();

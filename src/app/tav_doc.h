@@ -1,7 +1,7 @@
 #pragma once
 // The document of the single-document program: it owns the live data. The
 // settings file, the decoder with its display unit state and running extremes,
-// the alarm flags, the live sample store with its recording control, the live
+// the alarm flags, the live sample store with its recording control and journal, the live
 // graph's channel choice and Y scale, the six alarm limits, and the saved
 // recordings of the "Graph" window. Views and
 // panels hold references to these and paint them; they refresh through the
@@ -10,6 +10,9 @@
 
 #include "alarms/alarm_limits.h"
 #include "alarms/alarm_monitor.h"
+#include "app/document_journal.h"
+#include "files/fallback_save_places.h"
+#include "files/recording_journal.h"
 #include "files/settings_file.h"
 #include "logger/logger_review.h"
 #include "meter/reading_applier.h"
@@ -20,6 +23,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace quelm {
@@ -29,8 +34,9 @@ public:
     using ViewRefresher = std::function<void()>;
 
     // Reads the Y scale and the alarm limits from the settings file in the
-    // settings folder under documentsFolder.
-    explicit CTavDoc(const std::filesystem::path& documentsFolder);
+    // settings folder under documentsFolder. The journal is kept in the settings
+    // folder, or in the first of the user's folders after it that takes it.
+    explicit CTavDoc(const std::filesystem::path& documentsFolder, const UserFolders& user = {});
     CTavDoc(const CTavDoc&) = delete;
     CTavDoc& operator=(const CTavDoc&) = delete;
 
@@ -45,6 +51,21 @@ public:
     const LiveSampleStore& store() const { return store_; }
     RecordingControl& recording() { return recording_; }
     const RecordingControl& recording() const { return recording_; }
+
+    // The recording's journal, against a crash (document_journal.h).
+    const DocumentJournal& journal() const { return journal_; }
+    // After each commit: the new samples go to the journal, with the units and the Y
+    // axis of the moment.
+    Status journalCommittedSamples();
+    // The recording is saved or declined: its journal goes.
+    Status discardJournal() { return journal_.discard(); }
+    // Puts a recording that a journal kept back in the store, as Stop leaves one, with
+    // the display units and the Y axis it was recorded with, then has the views drawn.
+    // Its journal is then this program's (DocumentJournal::adoptRestored): the result
+    // says whether that journal was written. Nothing, and nothing changed, when the
+    // recording cannot be restored (see RecordingControl::restore).
+    std::optional<Status> restoreRecording(const SavedRecording& recording,
+                                           std::unique_ptr<JournalClaim> source);
 
     GraphChannels& channels() { return channels_; }
     const GraphChannels& channels() const { return channels_; }
@@ -70,6 +91,7 @@ private:
     ReadingApplier reading_;
     LiveSampleStore store_;
     RecordingControl recording_{store_};
+    DocumentJournal journal_;
     GraphChannels channels_;
     YScale yScale_;
     AlarmLimitSet alarmLimits_;

@@ -18,6 +18,9 @@
 namespace quelm {
 namespace {
 
+// Long enough to read a sentence with a path in it.
+constexpr int kJournalProblemMessageMs = 30000;
+
 void place(QWidget* panel, const PanelRect& r, QPoint origin) {
     panel->setGeometry(origin.x() + r.x, origin.y() + r.y, r.width, r.height);
 }
@@ -50,6 +53,7 @@ CTavView::CTavView(CMainFrame& frame)
     connect(graphBar_, &CGraphBar::settingsNotSaved, &frame_, &CMainFrame::showSettingsProblem);
     // The meter panel repaints itself when a frame changes it; a commit does not.
     connect(&recordingDriver_, &CRecordingDriver::sampleCommitted, this, [this] {
+        keepJournal();
         liveGraph_->sampleCommitted();
         graphBar_->refreshReadouts();
     });
@@ -95,6 +99,28 @@ void CTavView::registerSaveCommand() {
     frame_.commands().setHandler(
         cmd::kSave, {[this] { save(); }, [&store] { return store.sampleCount > 0; }, {}});
     runPrompts_.setSaveCommand([this] { save(); });
+}
+
+SaveOutcome CTavView::save() {
+    const SaveOutcome outcome = saveCommand_.run();
+    if (outcome != SaveOutcome::Saved) {
+        return outcome;
+    }
+    // The journal then stays and is offered again at the next start: nothing is lost.
+    if (const Status removed = doc_.discardJournal(); !removed) {
+        frame_.showTimedMessage(QString::fromStdString(removed.reason()), kJournalProblemMessageMs);
+    }
+    return outcome;
+}
+
+void CTavView::keepJournal() {
+    const Status kept = doc_.journalCommittedSamples();
+    if (!kept && !journalFailing_) {
+        frame_.showTimedMessage(QStringLiteral("The recording is not kept safe against a crash. ") +
+                                    QString::fromStdString(kept.reason()),
+                                kJournalProblemMessageMs);
+    }
+    journalFailing_ = !kept;
 }
 
 void CTavView::registerLoggerCommands() {

@@ -58,8 +58,10 @@ public:
 
     // Where the Run command's save question hands over to Save.
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
-    // The one Save, for File > Save, the tool bar, Run's question and the close.
-    SaveOutcome save() { return saveCommand_.run(); }
+    // The one Save, for File > Save, the tool bar, Run's question and the close. A save
+    // that wrote the files removes the recording's journal.
+    SaveOutcome save();
+    // Save with nobody to ask; the caller removes the journal once it is done.
     Status saveUnattended(const UserFolders& user, UnattendedSaveReport& report) {
         return saveCommand_.runUnattended(user, report);
     }
@@ -79,6 +81,9 @@ private:
     // File > Print, its tool bar button and Ctrl+P: the Test Report of the live recording.
     void registerPrintCommand();
     void refresh();
+    // After each commit: the new samples go to the journal; a failure is said once, until
+    // the journal takes samples again.
+    void keepJournal();
 
     CMainFrame& frame_;
     CTavDoc& doc_;
@@ -93,6 +98,7 @@ private:
     LiveGraphView* liveGraph_;
     PanelHeights heights_;
     bool heightsTaken_ = false;
+    bool journalFailing_ = false;
     QPointer<CLoggerGraphDlg> loggerWindow_;
 };
 

@@ -18,6 +18,9 @@ void runCloseSequence(int sampleCount, const CloseSteps& steps) {
             if (!steps.attended()) {
                 break;
             }
+            if (!yes) {
+                steps.declined();
+            }
             settled = !yes || steps.save() == SaveOutcome::Saved;
         }
         if (!settled) {

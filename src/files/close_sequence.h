@@ -23,6 +23,8 @@ struct CloseSteps {
     std::function<bool()> attended = [] { return true; };
     // Saves without asking, and says where or why not.
     std::function<void()> saveUnattended = [] {};
+    // The question was answered No: the recording is let go.
+    std::function<void()> declined = [] {};
 };
 
 // Asks only when more than one sample is recorded. A Yes whose save did not

@@ -113,6 +113,34 @@ void RecordingControl::stopForLinkLoss() {
     disarm();
 }
 
+bool RecordingControl::restore(const SavedRecording& recording) {
+    const auto count = recording.samples.size();
+    if (recording_ || runPending_ || count == 0 ||
+        count > static_cast<std::size_t>(LiveSampleStore::kMaxSamples)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        store_.sampleCount = static_cast<int>(i);
+        store_.writeStaging(recording.samples[i]);
+    }
+    store_.sampleCount = static_cast<int>(count);
+    store_.startTime = recording.startTime;
+    const int seconds =
+        std::clamp(recording.sampleRate, kDefaultSampleRateSeconds, kLongestSampleRateSeconds);
+    store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
+    store_.sampleTick = false;
+    readouts_.startTime = formatLocalTime(store_.startTime, kDateClockFormat);
+    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
+    readouts_.sampleRate = fmt::printfInt("%d", seconds);
+    graphDataExists_ = true;
+    stopped_ = true;
+    stopEnabled_ = false;
+    if (observer_) {
+        observer_->onViewsNeedUpdate();
+    }
+    return true;
+}
+
 void RecordingControl::disarm() {
     // A Run that never saw its first frame is cancelled with the recording.
     // Left pending, it would restart the count at a frame long after, wiping the

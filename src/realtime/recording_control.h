@@ -3,6 +3,7 @@
 // starts afresh, when the newest reading becomes a sample, and when recording
 // ends. Driven by readings, timer ticks and commands; reads no clock itself.
 
+#include "files/saved_recording.h"
 #include "meter/reading_sinks.h"
 #include "realtime/live_sample_store.h"
 
@@ -82,6 +83,12 @@ public:
     std::optional<int> takeTimerRearm();
     // The link watchdog found no frame for a whole period.
     void stopForLinkLoss() override;
+    // A recording brought back after the program ended without saving it: the store
+    // holds its samples, start and rate, and the control is as Stop leaves it with graph
+    // data (Save and Print available, the next Run asks to save it first). Refused, with
+    // nothing changed, while a recording runs or is armed, and for a recording with no
+    // sample or more than a recording can hold.
+    [[nodiscard]] bool restore(const SavedRecording& recording);
     // The painter has drawn the cursor line for the latest commit.
     void clearSampleTick() { store_.sampleTick = false; }
 

@@ -1,5 +1,6 @@
 #include "realtime/y_scale.h"
 
+#include <algorithm>
 #include <span>
 
 namespace quelm {
@@ -26,6 +27,14 @@ std::optional<int> yOffsetAt(int index) {
 YScale yScaleFromIndices(YAxisIndices indices) {
     return YScale{yGainAt(indices.gain).value_or(kYGainTable[kDefaultYGainIndex]),
                   yOffsetAt(indices.offset).value_or(kYOffsetTable[kDefaultYOffsetIndex])};
+}
+
+std::optional<YScale> yScaleOfValues(int yGain, int yOffset) {
+    if (std::ranges::find(kYGainTable, yGain) == kYGainTable.end() ||
+        std::ranges::find(kYOffsetTable, yOffset) == kYOffsetTable.end()) {
+        return std::nullopt;
+    }
+    return YScale{yGain, yOffset};
 }
 
 void applyYAxisSelection(YScale& scale, YAxisIndices selection) {

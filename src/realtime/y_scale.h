@@ -42,6 +42,10 @@ struct YAxisIndices {
 // The scale at start: a position outside its table takes the default position.
 YScale yScaleFromIndices(YAxisIndices indices);
 
+// The scale of these values when each is one of its table's; nothing otherwise (a
+// recording from elsewhere, or damaged), as the live graph draws no other.
+std::optional<YScale> yScaleOfValues(int yGain, int yOffset);
+
 // The dialog's OK: each selection inside its table sets its value; others leave it.
 void applyYAxisSelection(YScale& scale, YAxisIndices selection);
 

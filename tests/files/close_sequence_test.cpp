@@ -19,13 +19,13 @@ TEST(CloseSequence, SettingsFirstThenTheQuestionThenThePort) {
     const Case cases[] = {
         {"nothing recorded", 0, {}, {}, {"settings", "port"}},
         {"one sample is not asked about", 1, {}, {}, {"settings", "port"}},
-        {"No", 2, {false}, {}, {"settings", "ask", "port"}},
+        {"No", 2, {false}, {}, {"settings", "ask", "declined", "port"}},
         {"Yes and saved", 5000, {true}, {SaveOutcome::Saved}, {"settings", "ask", "save", "port"}},
         {"Yes, cancelled, then No",
          2,
          {true, false},
          {SaveOutcome::Cancelled},
-         {"settings", "ask", "save", "ask", "port"}},
+         {"settings", "ask", "save", "ask", "declined", "port"}},
         {"Yes, failed, Yes, saved",
          2,
          {true, true},
@@ -51,7 +51,8 @@ TEST(CloseSequence, SettingsFirstThenTheQuestionThenThePort) {
                                                  saves.pop_front();
                                                  return outcome;
                                              },
-                                         .closePort = [&] { log.push_back("port"); }});
+                                         .closePort = [&] { log.push_back("port"); },
+                                         .declined = [&] { log.push_back("declined"); }});
         EXPECT_EQ(log, c.expected) << c.name;
     }
 }
@@ -109,7 +110,8 @@ TEST(CloseSequence, AStopWhileAQuestionIsShownSavesWithoutAsking) {
                                  },
                              .closePort = [&] { log.push_back("port"); },
                              .attended = [&] { return !stopped; },
-                             .saveUnattended = [&] { log.push_back("unattended"); }});
+                             .saveUnattended = [&] { log.push_back("unattended"); },
+                             .declined = [&] { log.push_back("declined"); }});
         EXPECT_EQ(log, c.expected) << c.name;
     }
 }

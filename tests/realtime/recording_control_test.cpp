@@ -394,5 +394,79 @@ TEST(RecordingControl, ViewsUpdateOnConfirmedRunAndFreshStore) {
     EXPECT_EQ(h.observer.viewUpdates, 2);
 }
 
+SavedRecording recordingOf(int samples, std::int32_t rate) {
+    SavedRecording recording;
+    recording.startTime = 1700000000; // 2023-11-14 22:13:20 UTC
+    recording.sampleRate = rate;
+    for (int i = 0; i < samples; ++i) {
+        recording.samples.push_back({20.0f + float(i), 25.0f, 3.5f, 100.0f, float(i)});
+    }
+    return recording;
+}
+
+TEST(RecordingControl, ARestoredRecordingIsAsStopLeavesOne) {
+    useUtcTimeZone();
+    RecordingHarness h;
+    h.frame(100);
+    const SavedRecording restored = recordingOf(4, 3);
+    ASSERT_TRUE(h.control.restore(restored));
+
+    EXPECT_EQ(flagsOf(h.control), kReady) << "stopped; Run stays as the meter made it";
+    EXPECT_TRUE(h.control.graphDataExists());
+    EXPECT_EQ(h.observer.viewUpdates, 1);
+    ASSERT_EQ(h.store.sampleCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(h.store.sampleAt(i), restored.samples[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(h.store.startTime, 1700000000);
+    EXPECT_EQ(h.store.samplePeriodMs, 3000);
+    EXPECT_EQ(h.control.readouts().startTime, "14/11/23 22:13:20");
+    EXPECT_EQ(h.control.readouts().dataNo, "4");
+    EXPECT_EQ(h.control.readouts().sampleRate, "3");
+
+    h.control.sampleTimerTick();
+    EXPECT_EQ(h.store.sampleCount, 4) << "a stopped recording commits nothing";
+    h.run(1);
+    EXPECT_EQ(h.prompts.questionsAsked, 1) << "Run asks to save it first";
+    EXPECT_EQ(h.prompts.presets.back(), 3) << "the rate dialog starts at its rate";
+    h.frame(200);
+    EXPECT_EQ(h.store.sampleCount, 0) << "the new recording starts afresh";
+}
+
+TEST(RecordingControl, ARestoreIsRefusedWhereItWouldLoseOrNotFitARecording) {
+    struct Case {
+        const char* what;
+        std::vector<Step> before;
+        SavedRecording recording;
+    };
+    const Case cases[] = {
+        {"while recording", concat({{frameAt(100), runWith(1)}, record(2, 101)}),
+         recordingOf(3, 1)},
+        {"while armed", {frameAt(100), runWith(1)}, recordingOf(3, 1)},
+        {"no sample", {frameAt(100)}, recordingOf(0, 1)},
+        {"more than the store holds",
+         {frameAt(100)},
+         recordingOf(LiveSampleStore::kMaxSamples + 1, 1)},
+    };
+    for (const Case& c : cases) {
+        RecordingHarness h;
+        for (const Step& step : c.before) {
+            step(h);
+        }
+        const Flags flags = flagsOf(h.control);
+        const int count = h.store.sampleCount;
+        EXPECT_FALSE(h.control.restore(c.recording)) << c.what;
+        EXPECT_EQ(flagsOf(h.control), flags) << c.what;
+        EXPECT_EQ(h.store.sampleCount, count) << c.what;
+    }
+}
+
+TEST(RecordingControl, ARestoredRateIsAtLeastOneWholeSecond) {
+    RecordingHarness h;
+    ASSERT_TRUE(h.control.restore(recordingOf(2, 0)));
+    EXPECT_EQ(h.store.samplePeriodMs, 1000);
+    EXPECT_EQ(h.control.readouts().sampleRate, "1");
+}
+
 } // namespace
 } // namespace quelm::test

@@ -43,6 +43,14 @@ TEST(YScale, SelectionOutsideItsTableLeavesTheValue) {
     EXPECT_EQ(scale, (YScale{10000, 5}));
 }
 
+TEST(YScale, ValuesAreTakenOnlyFromTheTables) {
+    EXPECT_EQ(yScaleOfValues(100000, -5), (YScale{100000, -5}));
+    EXPECT_EQ(yScaleOfValues(1, 0), (YScale{1, 0}));
+    EXPECT_EQ(yScaleOfValues(0, 0), std::nullopt) << "a gain of 0 would divide by zero";
+    EXPECT_EQ(yScaleOfValues(10, 3), std::nullopt);
+    EXPECT_EQ(yScaleOfValues(-10, 0), std::nullopt);
+}
+
 class YAxisSettings : public ::testing::Test {
 protected:
     std::string fileText() const {
