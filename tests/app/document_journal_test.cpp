@@ -1,0 +1,192 @@
+// The window's journal rules: where it is started, what it does when the disk fills, and
+// what becomes of the journal a restored recording came from.
+
+#include "app/document_journal.h"
+
+#include "support/as_ordinary_user.h"
+#include "support/planted_journal.h"
+#include "support/small_tmpfs.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+
+namespace quelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+void fill(LiveSampleStore& store, const SavedRecording& recording, int count) {
+    store.startTime = recording.startTime;
+    store.samplePeriodMs = recording.sampleRate * 1000;
+    for (int i = 0; i < count; ++i) {
+        store.sampleCount = i;
+        store.writeStaging(recording.samples[static_cast<std::size_t>(i)]);
+    }
+    store.sampleCount = count;
+}
+
+std::vector<fs::path> journalsIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == kJournalExtension) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// The samples a journal holds, as a recovery reads them.
+std::vector<ChannelValues> samplesIn(const fs::path& journal) {
+    return readJournal(journal).recording.samples;
+}
+
+class DocumentJournalTest : public testing::Test {
+protected:
+    const SavedRecording recording = test::journaledRecording(6, 1796571910);
+    LiveSampleStore store;
+    test::TempDir home;
+    const fs::path settings = home.path() / "Documents" / "Quelm";
+    const fs::path state = home.path() / "state" / "quelm";
+};
+
+TEST_F(DocumentJournalTest, StartsInTheFirstPlaceThatTakesOne) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& settingsFolder)> prepare;
+        bool inSettingsFolder;
+    };
+    const Case cases[] = {
+        {"a settings folder not made yet", [](const fs::path&) {}, true},
+        {"a file in the settings folder's place",
+         [](const fs::path& folder) {
+             fs::create_directories(folder.parent_path());
+             std::ofstream(folder) << "not a folder";
+         },
+         false},
+        {"a read-only settings folder",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             ::chmod(folder.c_str(), 0555);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        test::TempDir root;
+        const fs::path settingsFolder = root.path() / "Documents" / "Quelm";
+        const fs::path stateFolder = root.path() / "state";
+        fs::create_directories(stateFolder);
+        c.prepare(settingsFolder);
+        std::vector<fs::path> handOver;
+        for (const fs::path& path :
+             {root.path(), stateFolder, settingsFolder.parent_path(), settingsFolder}) {
+            if (fs::exists(fs::symlink_status(path))) {
+                handOver.push_back(path);
+            }
+        }
+        const std::string outcome = test::runAsOrdinaryUser(
+            [&]() -> std::string {
+                DocumentJournal journal({settingsFolder, stateFolder});
+                fill(store, recording, 3);
+                if (const Status followed = journal.follow(store, {}, {}); !followed) {
+                    return followed.reason();
+                }
+                const fs::path expected = c.inSettingsFolder ? settingsFolder : stateFolder;
+                if (journal.path().parent_path() != expected) {
+                    return "journal at " + journal.path().string();
+                }
+                return samplesIn(journal.path()).size() == 3 ? "" : "not every sample";
+            },
+            handOver);
+        EXPECT_EQ(outcome, "") << c.what;
+    }
+}
+
+// A full disk under a journal already started is no reason to start another one
+// elsewhere: its samples follow once there is room again.
+TEST_F(DocumentJournalTest, AJournalThatCannotBeAppendedToStaysWhereItIs) {
+    test::SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    fs::create_directories(state);
+    DocumentJournal journal({disk.path(), state});
+    // More samples than the journal's first page takes, so the disk must give it more.
+    const SavedRecording longer = test::journaledRecording(400, recording.startTime);
+    fill(store, longer, 1);
+    ASSERT_TRUE(journal.follow(store, {}, {}).ok());
+    const fs::path started = journal.path();
+    ASSERT_EQ(started.parent_path(), disk.path());
+
+    ASSERT_TRUE(disk.leaveFreePages(0));
+    fill(store, longer, 400);
+    EXPECT_FALSE(journal.follow(store, {}, {}).ok());
+    EXPECT_EQ(journal.path(), started);
+    EXPECT_TRUE(journalsIn(state).empty());
+
+    fs::remove(disk.path() / ".filler");
+    ASSERT_TRUE(journal.follow(store, {}, {}).ok());
+    EXPECT_EQ(samplesIn(started), longer.samples);
+}
+
+TEST_F(DocumentJournalTest, ARestoredRecordingTakesAJournalOfItsOwnBeforeItsSourceGoes) {
+    fs::create_directories(settings);
+    const fs::path source = test::plantJournal(settings, recording);
+    auto claim = std::make_unique<JournalClaim>();
+    std::string failure;
+    ASSERT_EQ(claim->claim(source, failure), JournalClaim::Outcome::Claimed) << failure;
+    fill(store, recording, 6);
+
+    DocumentJournal journal({settings});
+    ASSERT_TRUE(journal.adoptRestored(store, recording.units, {50, -2}, std::move(claim)).ok());
+    EXPECT_FALSE(fs::exists(source));
+    ASSERT_NE(journal.path(), source);
+    const JournalReadResult own = readJournal(journal.path());
+    EXPECT_EQ(own.recording.samples, recording.samples);
+    EXPECT_EQ(own.recording.startTime, recording.startTime);
+    EXPECT_EQ(own.recording.units, recording.units);
+    EXPECT_TRUE(journalInUse(journal.path())) << "held by this program";
+
+    ASSERT_TRUE(journal.discard().ok());
+    EXPECT_TRUE(journalsIn(settings).empty());
+}
+
+// When no journal of its own can be started, the source is what keeps the recording: it
+// stays held while the recording is there, goes with the recording when that is saved,
+// and is let go, kept, when a new recording replaces it unsaved.
+TEST_F(DocumentJournalTest, ASourceThatCannotBeReplacedIsKeptUntilTheRecordingIsSettled) {
+    for (const bool saved : {true, false}) {
+        test::TempDir root;
+        const fs::path source = test::plantJournal(root.path(), recording);
+        auto claim = std::make_unique<JournalClaim>();
+        std::string failure;
+        ASSERT_EQ(claim->claim(source, failure), JournalClaim::Outcome::Claimed) << failure;
+        const fs::path blocked = root.path() / "not a folder";
+        std::ofstream(blocked) << "x";
+        DocumentJournal journal({blocked});
+        fill(store, recording, 6);
+        EXPECT_FALSE(journal.adoptRestored(store, {}, {}, std::move(claim)).ok());
+        EXPECT_TRUE(journalInUse(source)) << "no other program may recover it meanwhile";
+
+        if (saved) {
+            ASSERT_TRUE(journal.discard().ok());
+            EXPECT_FALSE(fs::exists(source));
+            continue;
+        }
+        LiveSampleStore next;
+        fill(next, test::journaledRecording(2, recording.startTime + 3600), 2);
+        EXPECT_FALSE(journal.follow(next, {}, {}).ok());
+        ASSERT_TRUE(journal.discard().ok()) << "the new recording's";
+        ASSERT_TRUE(fs::exists(source));
+        EXPECT_FALSE(journalInUse(source));
+        EXPECT_EQ(samplesIn(source), recording.samples);
+    }
+}
+
+} // namespace
+} // namespace quelm

@@ -1,0 +1,370 @@
+// The window and the recording journal: what removes it, and the question at start about
+// a recording an interrupted program left, answered through the real widgets.
+
+#include "app/main_frame.h"
+#include "app/quit_signals_qt.h"
+#include "app/recovery_question_box.h"
+#include "app/tav_app.h"
+#include "app/tav_doc.h"
+#include "app/tav_view.h"
+#include "files/data_file.h"
+#include "files/documents_folder_qt.h"
+#include "files/save_paths.h"
+#include "realtime/live_graph_draw.h"
+#include "realtime/live_graph_view_qt.h"
+#include "realtime/recording_snapshot.h"
+
+#include "support/dismiss_attempts.h"
+#include "support/modal_dialog_responder.h"
+#include "support/planted_journal.h"
+#include "support/qt_spin.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <fstream>
+#include <iterator>
+
+namespace quelm {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == extension) {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Answers each modal window that comes up, in turn; what is left unanswered stays.
+class ModalAnswers {
+public:
+    using Answer = std::function<void(QWidget*)>;
+    explicit ModalAnswers(std::deque<Answer> answers) : answers_(std::move(answers)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != answered_ && !answers_.empty()) {
+                answered_ = modal;
+                const Answer answer = answers_.front();
+                answers_.pop_front();
+                answer(modal);
+            }
+        });
+        poll_.start(test::ModalResponder::kPollMs);
+    }
+    bool allGiven() const { return answers_.empty(); }
+
+private:
+    std::deque<Answer> answers_;
+    QPointer<QWidget> answered_;
+    QTimer poll_;
+};
+
+CRecoveryQuestionBox* asQuestion(QWidget* modal) {
+    auto* box = qobject_cast<CRecoveryQuestionBox*>(modal);
+    EXPECT_NE(box, nullptr) << "not the recovery question";
+    return box;
+}
+
+ModalAnswers::Answer restore(QString* asked = nullptr) {
+    return [asked](QWidget* modal) {
+        if (auto* box = asQuestion(modal)) {
+            if (asked) {
+                *asked = box->text();
+            }
+            box->restoreButton()->click();
+        }
+    };
+}
+
+ModalAnswers::Answer saveAsFile() {
+    return [](QWidget* modal) {
+        if (auto* box = asQuestion(modal)) {
+            box->saveAsFileButton()->click();
+        }
+    };
+}
+
+// The message that says where the files went.
+ModalAnswers::Answer readMessage(QString& text) {
+    return [&text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->accept();
+    };
+}
+
+void answerSaveDialog(QWidget* modal, const QString& name) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr) << "not the Save dialog";
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+void answerCloseQuestion(QWidget* modal, QMessageBox::StandardButton button) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Do you want to save the data before closing?");
+    box->button(button)->click();
+}
+
+int pixelsOf(const QImage& image, const PlotRect& plot, const QColor& colour) {
+    int count = 0;
+    for (int y = plot.top; y < plot.bottom; ++y) {
+        for (int x = plot.left; x < plot.right; ++x) {
+            count += image.pixelColor(x, y) == colour;
+        }
+    }
+    return count;
+}
+
+// A fresh settings folder for each case: the suite's home is shared by its cases.
+class JournalWindow : public testing::Test {
+protected:
+    JournalWindow() {
+        fs::remove_all(settings);
+        fs::create_directories(settings);
+        options.device = QStringLiteral("/dev/quelm-no-such-tty");
+    }
+    ~JournalWindow() override { fs::remove_all(settings); }
+
+    // The program's start, with the journals planted before it.
+    std::unique_ptr<CTavApp> start() {
+        auto app = std::make_unique<CTavApp>(options);
+        EXPECT_TRUE(app->initInstance([](CMainFrame& frame) { closeOnQuitSignals(frame); }));
+        return app;
+    }
+
+    const fs::path settings = documentsFolder() / "Quelm";
+    const SavedRecording recording = test::journaledRecording(6, 1796571910);
+    StartOptions options;
+};
+
+TEST_F(JournalWindow, ARestoredRecordingIsBackAsStopLeavesOneAndSavesAsRecorded) {
+    const fs::path planted = test::plantJournal(settings, recording);
+    QString asked;
+    ModalAnswers answers({restore(&asked)});
+    const auto app = start();
+    ASSERT_TRUE(answers.allGiven());
+    EXPECT_TRUE(asked.contains("a recording of 6 samples from ")) << asked.toStdString();
+
+    CTavDoc& doc = app->document();
+    CMainFrame& frame = *app->mainFrame();
+    EXPECT_EQ(recordingFromStore(doc.store(), doc.reading().state().units, doc.yScale()).samples,
+              recording.samples);
+    EXPECT_EQ(doc.reading().state().units, recording.units);
+    EXPECT_EQ(doc.yScale(), (YScale{50, -2}));
+    EXPECT_TRUE(doc.recording().graphDataExists());
+    EXPECT_FALSE(doc.recording().recording());
+    EXPECT_EQ(doc.recording().readouts().dataNo, "6");
+    EXPECT_TRUE(frame.commandAction(cmd::kSave)->isEnabled());
+    EXPECT_TRUE(frame.commandAction(cmd::kPrint)->isEnabled());
+    test::spinFor(100ms);
+    CTavView& view = *frame.view();
+    EXPECT_GT(pixelsOf(view.grab().toImage(), view.liveGraph().plotRect(),
+                       live_graph::kChannelColors[AirT]),
+              0)
+        << "the graph is drawn";
+
+    // The recording's journal is now this program's; the planted one has gone.
+    EXPECT_FALSE(fs::exists(planted));
+    const std::vector<fs::path> own = filesIn(settings, kJournalExtension);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_TRUE(journalInUse(own[0]));
+    EXPECT_EQ(readJournal(own[0]).recording.samples, recording.samples);
+
+    ModalAnswers save({[](QWidget* m) { answerSaveDialog(m, "restored"); }});
+    frame.commandAction(cmd::kSave)->trigger();
+    ASSERT_TRUE(save.allGiven());
+    const auto expected = encodeDataFile(recording);
+    EXPECT_EQ(contents(settings / "restored.RavDat"), std::string(expected.begin(), expected.end()))
+        << "saved with the samples, start, rate, units and Y axis recorded";
+    EXPECT_TRUE(filesIn(settings, kJournalExtension).empty()) << "a save removes the journal";
+}
+
+// The close asks about a restored recording as about any; its No lets the recording go.
+TEST_F(JournalWindow, TheCloseAsksAboutARestoredRecordingAndItsNoRemovesTheJournal) {
+    test::plantJournal(settings, recording);
+    ModalAnswers answers({restore()});
+    const auto app = start();
+    ASSERT_EQ(filesIn(settings, kJournalExtension).size(), 1u);
+
+    ModalAnswers close({[](QWidget* m) { answerCloseQuestion(m, QMessageBox::No); }});
+    app->mainFrame()->close();
+    EXPECT_TRUE(close.allGiven());
+    EXPECT_TRUE(filesIn(settings, kJournalExtension).empty());
+    EXPECT_TRUE(filesIn(settings, ".RavDat").empty());
+}
+
+TEST_F(JournalWindow, SaveAsFileWritesTheRecordingBesideWhatIsThereAndSaysWhere) {
+    const fs::path planted = test::plantJournal(settings, recording);
+    const fs::path taken = settings / withDefaultExtension(defaultSaveName(recording.startTime));
+    std::ofstream(taken) << "mine";
+    QString said;
+    ModalAnswers answers({saveAsFile(), readMessage(said)});
+    const auto app = start();
+    ASSERT_TRUE(answers.allGiven());
+
+    const fs::path saved = settings / (taken.stem().string() + " (2).RavDat");
+    EXPECT_TRUE(said.contains(QString::fromStdString(saved.string()))) << said.toStdString();
+    const auto expected = encodeDataFile(recording);
+    EXPECT_EQ(contents(saved), std::string(expected.begin(), expected.end()));
+    EXPECT_TRUE(fs::exists(exportPathFor(saved)));
+    EXPECT_EQ(contents(taken), "mine");
+    EXPECT_FALSE(fs::exists(planted));
+    EXPECT_EQ(app->document().store().sampleCount, 0);
+    EXPECT_FALSE(app->mainFrame()->commandAction(cmd::kSave)->isEnabled());
+}
+
+// The store holds one recording: the newest is asked about, the older ones are written
+// as files whatever the answer.
+TEST_F(JournalWindow, OfSeveralTheNewestIsAskedAboutAndTheOthersAreSavedAsFiles) {
+    const SavedRecording newer = test::journaledRecording(4, recording.startTime + 3600);
+    test::plantJournal(settings, recording);
+    test::plantJournal(settings, newer);
+    QString asked;
+    QString said;
+    ModalAnswers answers({restore(&asked), readMessage(said)});
+    const auto app = start();
+    ASSERT_TRUE(answers.allGiven());
+
+    EXPECT_TRUE(asked.contains("of 4 samples")) << asked.toStdString();
+    EXPECT_EQ(app->document().store().sampleCount, 4);
+    const std::vector<fs::path> saved = filesIn(settings, ".RavDat");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].filename(), withDefaultExtension(defaultSaveName(recording.startTime)));
+    EXPECT_TRUE(said.contains(QString::fromStdString(saved[0].string()))) << said.toStdString();
+    EXPECT_EQ(filesIn(settings, kJournalExtension).size(), 1u) << "the restored one's own";
+}
+
+TEST_F(JournalWindow, EscapeAndTheCloseButtonDoNotAnswerTheQuestion) {
+    test::plantJournal(settings, recording);
+    bool stayed = false;
+    ModalAnswers answers({[&](QWidget* modal) {
+        test::tryToDismiss(modal);
+        stayed = modal->isVisible();
+        asQuestion(modal)->restoreButton()->click();
+    }});
+    const auto app = start();
+    ASSERT_TRUE(answers.allGiven());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(app->document().store().sampleCount, 6);
+}
+
+// A stop signal closes the question on its way out: nobody answered, so the journal
+// stays as it was for the next start.
+TEST_F(JournalWindow, AStopSignalDuringTheQuestionLeavesTheJournalForNextTime) {
+    const fs::path planted = test::plantJournal(settings, recording);
+    const std::string before = contents(planted);
+    ModalAnswers answers({[](QWidget*) { std::raise(SIGTERM); }});
+    const auto app = start();
+    ASSERT_TRUE(answers.allGiven());
+    EXPECT_TRUE(app->closed());
+    EXPECT_EQ(contents(planted), before);
+    EXPECT_FALSE(journalInUse(planted));
+    EXPECT_TRUE(filesIn(settings, ".RavDat").empty());
+}
+
+// Commits through the real window are journaled; each ending removes the journal or
+// leaves it as the rules say.
+TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
+    struct Case {
+        const char* ending;
+        std::deque<ModalAnswers::Answer> answers;
+        std::function<void(CTavApp&)> end;
+        bool removed;
+    };
+    const auto close = [](CTavApp& app) { app.mainFrame()->close(); };
+    const Case cases[] = {
+        {"Save",
+         {[](QWidget* m) { answerSaveDialog(m, "saved"); }},
+         [](CTavApp& app) { app.mainFrame()->runCommand(cmd::kSave); },
+         true},
+        {"the close's No",
+         {[](QWidget* m) { answerCloseQuestion(m, QMessageBox::No); }},
+         close,
+         true},
+        {"the close's Yes and a save",
+         {[](QWidget* m) { answerCloseQuestion(m, QMessageBox::Yes); },
+          [](QWidget* m) { answerSaveDialog(m, "at close"); }},
+         close,
+         true},
+        {"a stop signal's save",
+         {},
+         [](CTavApp& app) {
+             std::raise(SIGTERM);
+             test::spinUntil([&] { return app.closed(); }, 2s);
+         },
+         true},
+        {"Stop", {}, [](CTavApp& app) { app.mainFrame()->runCommand(cmd::kStop); }, false},
+        {"a new Run whose question is answered No",
+         {[](QWidget* m) {
+              auto* box = qobject_cast<QMessageBox*>(m);
+              ASSERT_NE(box, nullptr);
+              box->button(QMessageBox::No)->click();
+          },
+          [](QWidget* m) {
+              m->findChild<QLineEdit*>()->setText(QStringLiteral("1"));
+              static_cast<QDialog*>(m)->accept();
+          }},
+         [](CTavApp& app) {
+             RecordingControl& recording = app.document().recording();
+             app.mainFrame()->runCommand(cmd::kStop);
+             recording.acceptReading({}, 1796571990);
+             app.mainFrame()->runCommand(cmd::kRun);
+             recording.acceptReading({30.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571991);
+             recording.sampleTimerTick();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(settings);
+        fs::create_directories(settings);
+        const auto app = start();
+        RecordingControl& recording = app->document().recording();
+        recording.acceptReading({21.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571900);
+        PresetRunPrompts rate(1);
+        recording.run(rate);
+        for (int i = 0; i < 3; ++i) {
+            recording.acceptReading({21.0f + float(i), 25.0f, 3.0f, 1.0f, 0.5f}, 1796571901 + i);
+            recording.sampleTimerTick();
+        }
+        const std::vector<fs::path> journals = filesIn(settings, kJournalExtension);
+        ASSERT_EQ(journals.size(), 1u) << c.ending;
+        EXPECT_EQ(readJournal(journals[0]).recording.samples.size(), 3u) << c.ending;
+
+        ModalAnswers answers(c.answers);
+        c.end(*app);
+        test::spinUntil([&] { return answers.allGiven(); }, 2s);
+        EXPECT_TRUE(answers.allGiven()) << c.ending;
+        EXPECT_EQ(!fs::exists(journals[0]), c.removed) << c.ending;
+        if (!app->closed()) {
+            app->mainFrame()->closeWithoutQuestions();
+        }
+    }
+}
+
+} // namespace
+} // namespace quelm
