@@ -15,7 +15,7 @@
 #include "realtime/recording_snapshot.h"
 
 #include "support/dismiss_attempts.h"
-#include "support/modal_dialog_responder.h"
+#include "support/modal_answers.h"
 #include "support/planted_journal.h"
 #include "support/qt_spin.h"
 
@@ -23,14 +23,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <deque>
 #include <fstream>
 #include <iterator>
 
@@ -57,29 +55,7 @@ std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extensi
     return found;
 }
 
-// Answers each modal window that comes up, in turn; what is left unanswered stays.
-class ModalAnswers {
-public:
-    using Answer = std::function<void(QWidget*)>;
-    explicit ModalAnswers(std::deque<Answer> answers) : answers_(std::move(answers)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != answered_ && !answers_.empty()) {
-                answered_ = modal;
-                const Answer answer = answers_.front();
-                answers_.pop_front();
-                answer(modal);
-            }
-        });
-        poll_.start(test::ModalResponder::kPollMs);
-    }
-    bool allGiven() const { return answers_.empty(); }
-
-private:
-    std::deque<Answer> answers_;
-    QPointer<QWidget> answered_;
-    QTimer poll_;
-};
+using test::ModalAnswers;
 
 CRecoveryQuestionBox* asQuestion(QWidget* modal) {
     auto* box = qobject_cast<CRecoveryQuestionBox*>(modal);
