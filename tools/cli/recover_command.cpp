@@ -82,7 +82,10 @@ int runRecover(const QStringList& arguments) {
         "interrupted journal, saved as FILE (\".RavDat\" appended when it has no extension), or "
         "with \" (2)\" and so on when FILE or its export exists. A damaged journal gives the "
         "samples that are whole, and standard error says what was dropped. A journal is removed "
-        "once both files are written; one that cannot be read or saved is kept.\n\n"
+        "once both files are written; one that cannot be read or saved is kept. The window "
+        "keeps its journal in the settings folder or, when that cannot be written, in the "
+        "first of ~/.local/state/quelm, ~/.local/share/quelm, the home folder and the "
+        "temporary folder that takes it: give that folder as DIR.\n\n"
         "Exit status: 0 when every interrupted journal was recovered (or there was none); 1 "
         "when a journal could not be read or saved, with the reason, when DIR is not a folder, "
         "or when -o FILE was given with several journals; 2 for usage errors.");
