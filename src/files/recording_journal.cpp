@@ -511,7 +511,7 @@ bool journalInUse(const fs::path& path) {
     return probe.claim(path) == LockedFile::Outcome::InUse;
 }
 
-std::vector<fs::path> interruptedJournals(const fs::path& folder) {
+std::vector<fs::path> journalFiles(const fs::path& folder) {
     std::vector<fs::path> journals;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -520,16 +520,21 @@ std::vector<fs::path> interruptedJournals(const fs::path& folder) {
         const fs::path& path = it->path();
         const fs::path::string_type name = path.filename().native();
         std::error_code statusError;
-        if (name.size() <= extension.size() || !name.ends_with(extension) ||
-            !fs::is_regular_file(fs::symlink_status(path, statusError))) {
-            continue;
-        }
-        LockedFile probe;
-        if (probe.claim(path) == LockedFile::Outcome::Locked) {
+        if (name.size() > extension.size() && name.ends_with(extension) &&
+            fs::is_regular_file(fs::symlink_status(path, statusError))) {
             journals.push_back(path);
         }
     }
     std::sort(journals.begin(), journals.end());
+    return journals;
+}
+
+std::vector<fs::path> interruptedJournals(const fs::path& folder) {
+    std::vector<fs::path> journals = journalFiles(folder);
+    std::erase_if(journals, [](const fs::path& path) {
+        LockedFile probe;
+        return probe.claim(path) != LockedFile::Outcome::Locked;
+    });
     return journals;
 }
 

@@ -137,8 +137,10 @@ JournalReadResult readJournal(const std::filesystem::path& path);
 // A journal's writer is still running: another open file holds its lock.
 bool journalInUse(const std::filesystem::path& path);
 
-// The journals in `folder` whose writers are gone, sorted by name: regular files (never
-// links) named with kJournalExtension whose lock is free. A missing folder holds none.
+// The journals in `folder`, sorted by name: regular files (never links) whose names end
+// with kJournalExtension. A missing folder holds none.
+std::vector<std::filesystem::path> journalFiles(const std::filesystem::path& folder);
+// Those of them whose writers are gone: their lock is free.
 std::vector<std::filesystem::path> interruptedJournals(const std::filesystem::path& folder);
 
 // Holds a journal for recovery: while it lives, no writer can still be writing it and no

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-TEST(FuzzCorpus, EveryInputIsParsedCleanly) {
+TEST(QUELM_FUZZ_SUITE, EveryInputIsParsedCleanly) {
     const std::filesystem::path corpus = QUELM_FUZZ_CORPUS_DIR;
     int replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {

@@ -1,6 +1,7 @@
 // quelm-cli record, end to end on the virtual meter.
 
 #include "files/data_file.h"
+#include "files/recording_journal.h"
 #include "files/text_export.h"
 
 #include "support/temp_dir.h"
@@ -68,6 +69,7 @@ TEST(CliRecord, RecordsTheCountAndSavesBothFilesAsSaveDoes) {
     const auto exportBytes = encodeTextExport(recordingFromRecord(*saved.record));
     EXPECT_EQ(contents(dir.path() / "rec.csv"),
               std::string(exportBytes.begin(), exportBytes.end()));
+    EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved recording's journal is removed";
 }
 
 TEST(CliRecord, ASignalEndsTheRecordingAndWhatWasRecordedIsSaved) {
@@ -91,6 +93,7 @@ TEST(CliRecord, ASignalEndsTheRecordingAndWhatWasRecordedIsSaved) {
     ASSERT_TRUE(saved.result.ok()) << saved.result.reason();
     EXPECT_EQ(saved.record->sampleCount, progressLines(err));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "part.dat.csv"));
+    EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved recording's journal is removed";
 }
 
 TEST(CliRecord, ALostLinkEndsTheRecordingAndSavesIt) {

@@ -16,6 +16,7 @@ int runSimulate(const QStringList& arguments);
 int runInfo(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runRecord(const QStringList& arguments);
+int runRecover(const QStringList& arguments);
 int runRender(const QStringList& arguments);
 int runReport(const QStringList& arguments);
 

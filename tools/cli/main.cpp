@@ -27,6 +27,7 @@ const Command kCommands[] = {
     {"monitor", "run the meter link and print each frame as a JSON line", quelm::cli::runMonitor},
     {"simulate", "serve the virtual meter on a pseudo-terminal", quelm::cli::runSimulate},
     {"record", "record the meter as Run does and save as Save does", quelm::cli::runRecord},
+    {"recover", "save the recordings of interrupted journals", quelm::cli::runRecover},
     {"info", "print what a data file holds as JSON", quelm::cli::runInfo},
     {"export", "write the text export of a data file", quelm::cli::runExport},
     {"render", "draw the Graph window's graph of a data file into a PNG", quelm::cli::runRender},

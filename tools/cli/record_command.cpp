@@ -15,6 +15,7 @@
 #include "files/user_folders_qt.h"
 #include "meter/meter_link_qt.h"
 #include "pty_meter_server.h"
+#include "realtime/live_journal.h"
 #include "realtime/recording_control.h"
 #include "realtime/recording_snapshot.h"
 
@@ -70,9 +71,10 @@ enum class RecordEnd { Interrupted, Counted, LinkLost };
 // count or when the link is lost.
 class Recorder final : public SessionListener {
 public:
-    Recorder(RecordingControl& control, const ReadingApplier& applier, int rateSeconds, int target)
-        : control_(control), applier_(applier), prompts_(rateSeconds), target_(target),
-          progress_(target) {
+    Recorder(RecordingControl& control, const ReadingApplier& applier, LiveJournal& journal,
+             int rateSeconds, int target)
+        : control_(control), applier_(applier), journal_(journal), prompts_(rateSeconds),
+          target_(target), progress_(target) {
         QObject::connect(&sampleTimer_, &QTimer::timeout, [this] { sampleTick(); });
     }
 
@@ -98,6 +100,8 @@ private:
         if (store.sampleCount == before) {
             return;
         }
+        // Journaled before it is shown: a sample seen on the screen survives a kill.
+        keepJournal();
         const int k = store.sampleCount - 1;
         progress_.sample(store.sampleCount,
                          exportLine(static_cast<std::size_t>(k), store.sampleAt(k),
@@ -105,6 +109,17 @@ private:
                                     applier_.state().units));
         if (store.sampleCount >= target_) {
             end(RecordEnd::Counted);
+        }
+    }
+    // A journal that cannot be written does not stop the recording; the user is told once,
+    // and each later commit tries again.
+    void keepJournal() {
+        const Status kept = journal_.follow(control_.store(), applier_.state().units, YScale{});
+        if (!kept && !journalFailureShown_) {
+            journalFailureShown_ = true;
+            progress_.finish();
+            std::fprintf(stderr, "quelm-cli record: %s Recording goes on without it.\n",
+                         kept.reason().c_str());
         }
     }
     int intervalSeconds() const {
@@ -123,30 +138,49 @@ private:
 
     RecordingControl& control_;
     const ReadingApplier& applier_;
+    LiveJournal& journal_;
     PresetRunPrompts prompts_;
     int target_;
     Progress progress_;
     QTimer sampleTimer_;
     bool ran_ = false;
+    bool journalFailureShown_ = false;
     RecordEnd end_ = RecordEnd::Interrupted;
 };
 
-// The file asked for could not be written at the end: the recording goes, under the same
-// name, to the first of its folder and the user's own folders that takes it. The exit
-// status stays a failure, as FILE was not written.
-int saveElsewhere(const std::filesystem::path& dataPath, const SavedRecording& recording,
-                  int recorded) {
-    // Made absolute, so that a FILE named without a folder has its folder tried first too.
+// FILE's folder, made absolute so that a FILE named without a folder has one too.
+std::filesystem::path folderOf(const std::filesystem::path& dataPath) {
     std::error_code noWorkingFolder;
     const std::filesystem::path absolute = std::filesystem::absolute(dataPath, noWorkingFolder);
-    const std::filesystem::path folder = (noWorkingFolder ? dataPath : absolute).parent_path();
+    return (noWorkingFolder ? dataPath : absolute).parent_path();
+}
+
+// The recording is saved, so its journal goes.
+void discardJournal(LiveJournal& journal) {
+    if (const Status discarded = journal.discard(); !discarded) {
+        std::fprintf(stderr, "quelm-cli record: %s\n", discarded.reason().c_str());
+    }
+}
+
+// The file asked for could not be written at the end: the recording goes, under the same
+// name, to the first of its folder and the user's own folders that takes it. The exit
+// status stays a failure, as FILE was not written. Saved nowhere, it stays in its journal.
+int saveElsewhere(const std::filesystem::path& dataPath, const SavedRecording& recording,
+                  int recorded, LiveJournal& journal) {
     UnattendedSaveReport report;
-    const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folder, userFolders()),
+    const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folderOf(dataPath), userFolders()),
                                               dataPath.filename(), recording, report);
     if (!saved) {
         std::fprintf(stderr, "quelm-cli record: %s\n", saved.reason().c_str());
+        if (!journal.path().empty()) {
+            std::fprintf(stderr,
+                         "quelm-cli record: the recording stays in its journal %s; "
+                         "quelm-cli recover %s saves it\n",
+                         pathText(journal.path()).c_str(), pathText(journal.folder()).c_str());
+        }
         return kExitFailure;
     }
+    discardJournal(journal);
     for (const std::string& reason : report.passedOver) {
         std::fprintf(stderr, "quelm-cli record: %s\n", reason.c_str());
     }
@@ -177,6 +211,11 @@ int runRecord(const QStringList& arguments) {
         "the recording is saved under the same name (with \" (2)\" and so on when taken) in "
         "the first of FILE's folder, ~/.local/state/quelm, ~/.local/share/quelm, the home "
         "folder and the temporary folder that takes it, and standard error says where. "
+        "While recording, every sample is journaled and flushed to the disk in a "
+        "\"quelm-recording-...quelm-journal\" file in FILE's folder, so that a crash, a kill or "
+        "a power loss costs at most the sample being written: \"quelm-cli recover\" turns a "
+        "journal left behind into a data file. The journal is removed once the recording is "
+        "saved. "
         "Progress goes to standard error: each sample's export line, or a bar when standard "
         "error is a terminal.\n\n"
         "Exit status: 0 when COUNT samples were saved to FILE; 1 when fewer were saved, "
@@ -253,7 +292,9 @@ int runRecord(const QStringList& arguments) {
     RecordingControl control(store);
     ReadingApplier applier(ReadingSinks{.recording = &control});
     MeterLinkQt driver(options, applier);
-    Recorder recorder(control, applier, rate, count);
+    // Beside FILE, so that a recording killed midway is recovered where it was meant to go.
+    LiveJournal journal(folderOf(dataPath));
+    Recorder recorder(control, applier, journal, rate, count);
     driver.session().addListener(recorder);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [&recorder](const QString& reason) {
         recorder.progress().finish();
@@ -277,8 +318,9 @@ int runRecord(const QStringList& arguments) {
     const SavedRecording recording = recordingFromStore(store, applier.state().units, YScale{});
     if (const Status saved = writeRecordingFiles(dataPath, recording); !saved) {
         std::fprintf(stderr, "quelm-cli record: %s\n", saved.reason().c_str());
-        return saveElsewhere(dataPath, recording, recorded);
+        return saveElsewhere(dataPath, recording, recorded, journal);
     }
+    discardJournal(journal);
     std::fprintf(stderr, "quelm-cli record: saved %d samples to %s and %s\n", recorded,
                  dataPath.string().c_str(), exportPathFor(dataPath).string().c_str());
     return recorded >= count ? kExitOk : kExitFailure;

@@ -1,0 +1,431 @@
+#include "files/recording_journal.h"
+
+#include "common/crc32.h"
+#include "files/data_file.h"
+#include "files/journal_recovery.h"
+#include "files/save_paths.h"
+#include "files/text_export.h"
+
+#include "support/small_tmpfs.h"
+#include "support/temp_dir.h"
+#include "support/utc_time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quelm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void putBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+std::string asText(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool mentions(const std::vector<std::string>& sentences, const std::string& part) {
+    for (const std::string& sentence : sentences) {
+        if (sentence.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ChannelValues sampleNo(int k) {
+    const float f = static_cast<float>(k);
+    return {20.0f + f, 25.0f - f, 1.5f + f / 8, 10.0f * f, 0.25f * f};
+}
+
+std::vector<ChannelValues> samplesFrom(int first, int count) {
+    std::vector<ChannelValues> samples;
+    for (int k = first; k < first + count; ++k) {
+        samples.push_back(sampleNo(k));
+    }
+    return samples;
+}
+
+const JournalDescription kCelsius{
+    .startTime = 1796571910,
+    .sampleRate = 2,
+    .units = {.tempInF = 0,
+              .tempUnitText = "C",
+              .velocityUnitIndex = MetresPerSecond,
+              .velocityUnitText = "m/s",
+              .velocityFactor = 1.0f},
+    .yScale = {.yGain = 10, .yOffset = 0},
+};
+
+JournalDescription fahrenheitInFeet() {
+    JournalDescription d = kCelsius;
+    d.units = {.tempInF = 1,
+               .tempUnitText = "F",
+               .velocityUnitIndex = 1,
+               .velocityUnitText = "ft/min",
+               .velocityFactor = 196.85f};
+    d.yScale = {.yGain = 100, .yOffset = -2};
+    return d;
+}
+
+class RecordingJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override { useUtcTimeZone(); }
+
+    // A journal of `count` samples as a writer that was never discarded leaves it.
+    fs::path leftJournal(int count, const std::string& name = "left.quelm-journal") {
+        const fs::path path = dir_.path() / name;
+        JournalWriter writer;
+        EXPECT_TRUE(writer.create(path).ok());
+        EXPECT_TRUE(writer.append(kCelsius, samplesFrom(0, count)).ok());
+        return path;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(RecordingJournalTest, WhatAWriterLeftReadsBackAsTheRecording) {
+    JournalWriter writer;
+    ASSERT_TRUE(writer.createIn(dir_.path(), kCelsius.startTime).ok());
+    const fs::path path = writer.path();
+    EXPECT_EQ(path.parent_path(), dir_.path());
+    EXPECT_TRUE(path.filename().string().ends_with(kJournalExtension)) << path;
+    // Appended in pieces, as commits come.
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, 1)).ok());
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(1, 2)).ok());
+    EXPECT_EQ(writer.samplesWritten(), 3);
+    writer.close(); // as a crash leaves it
+
+    const JournalReadResult read = readJournal(path);
+    ASSERT_TRUE(read.ok()) << read.reason();
+    EXPECT_TRUE(read.dropped.empty()) << read.reason();
+    EXPECT_EQ(read.recording.samples, samplesFrom(0, 3));
+    EXPECT_EQ(read.recording.startTime, kCelsius.startTime);
+    EXPECT_EQ(read.recording.sampleRate, kCelsius.sampleRate);
+    EXPECT_EQ(read.recording.units, kCelsius.units);
+    EXPECT_EQ(read.recording.yScale, kCelsius.yScale);
+}
+
+TEST_F(RecordingJournalTest, TheRecordingTakesTheLatestDescription) {
+    const fs::path path = dir_.path() / "changed.quelm-journal";
+    {
+        JournalWriter writer;
+        ASSERT_TRUE(writer.create(path).ok());
+        ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, 2)).ok());
+        ASSERT_TRUE(writer.append(fahrenheitInFeet(), samplesFrom(2, 1)).ok());
+        ASSERT_TRUE(writer.append(fahrenheitInFeet(), samplesFrom(3, 1)).ok());
+    }
+    const JournalReadResult read = readJournal(path);
+    ASSERT_TRUE(read.ok()) << read.reason();
+    EXPECT_EQ(read.recording.samples, samplesFrom(0, 4));
+    EXPECT_EQ(read.recording.units, fahrenheitInFeet().units);
+    EXPECT_EQ(read.recording.yScale, fahrenheitInFeet().yScale);
+}
+
+TEST_F(RecordingJournalTest, DamageKeepsWhatIsWholeAndSaysWhatWasDropped) {
+    const Bytes whole = fileBytes(leftJournal(3));
+    const std::size_t sampleRecord = 1 + 4 + 24 + 4;
+    const auto cut = [&](std::size_t drop) { return Bytes(whole.begin(), whole.end() - drop); };
+    Bytes flipped = whole;
+    flipped[flipped.size() - sampleRecord + 8] ^= 0x40; // inside the last sample's values
+    // The last record changed and given the checksum that fits it again.
+    const auto resealed = [&](std::size_t at, std::uint8_t value) {
+        Bytes bytes = whole;
+        bytes[bytes.size() - sampleRecord + at] = value;
+        const std::size_t start = bytes.size() - sampleRecord;
+        const std::uint32_t crc = crc32(std::span(bytes).subspan(start, sampleRecord - 4));
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>((crc >> (8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    Bytes garbageAfter = whole;
+    garbageAfter.insert(garbageAfter.end(), {0xde, 0xad, 0xbe, 0xef, 0x00, 0xff, 0x10});
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::size_t samples;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"torn last record", cut(5), 2, "cut short"},
+        {"torn record head", cut(sampleRecord - 3), 2, "cut short"},
+        {"garbage after the records", garbageAfter, 3, "more than any record holds"},
+        {"a flipped bit", flipped, 2, "checksum"},
+        {"out of order", resealed(5, 7), 2, "numbered 7"},
+        {"a record of another type", resealed(0, 9), 2, "unknown type 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JournalReadResult read = readJournal(std::span(c.bytes));
+        ASSERT_TRUE(read.ok()) << read.reason();
+        EXPECT_EQ(read.recording.samples, samplesFrom(0, static_cast<int>(c.samples)));
+        EXPECT_EQ(read.recording.units, kCelsius.units);
+        ASSERT_EQ(read.dropped.size(), 1u);
+        EXPECT_TRUE(mentions(read.dropped, c.said)) << read.reason();
+    }
+}
+
+TEST_F(RecordingJournalTest, AJournalWithoutAWholeSampleIsRefusedWithItsReason) {
+    const Bytes whole = fileBytes(leftJournal(1));
+    Bytes otherVersion = whole;
+    otherVersion[8] = 2;
+    Bytes sampleFirst = whole;
+    // The description record removed: the sample is left without one.
+    const std::size_t description = whole.size() - 12 - (1 + 4 + 24 + 4);
+    sampleFirst.erase(sampleFirst.begin() + 12, sampleFirst.begin() + 12 + long(description));
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        JournalProblem problem;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, JournalProblem::TruncatedHeader, "ends inside its header"},
+        {"truncated header", Bytes(whole.begin(), whole.begin() + 10),
+         JournalProblem::TruncatedHeader, "after 10 bytes"},
+        {"garbage",
+         {'R', 'I', 'F', 'F', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         JournalProblem::NotAJournal,
+         "QUELMJNL"},
+        {"a data file", encodeDataFile(SavedRecording{}), JournalProblem::NotAJournal,
+         "not a recording journal"},
+        {"other version", otherVersion, JournalProblem::OtherVersion, "version 2"},
+        {"header only", Bytes(whole.begin(), whole.begin() + 12), JournalProblem::NoWholeSample,
+         "no whole sample"},
+        {"torn first sample", Bytes(whole.begin(), whole.end() - 1), JournalProblem::NoWholeSample,
+         "cut short"},
+        {"sample before description", sampleFirst, JournalProblem::NoWholeSample,
+         "before any description"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JournalReadResult read = readJournal(std::span(c.bytes));
+        EXPECT_EQ(read.problem, c.problem);
+        EXPECT_NE(read.reason().find(c.said), std::string::npos) << read.reason();
+        EXPECT_TRUE(read.recording.samples.empty());
+    }
+}
+
+TEST_F(RecordingJournalTest, NoMoreSamplesThanTheLiveStoreHolds) {
+    const fs::path path = dir_.path() / "full.quelm-journal";
+    JournalWriter writer;
+    ASSERT_TRUE(writer.create(path).ok());
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, kJournalMostSamples)).ok());
+    EXPECT_FALSE(writer.append(kCelsius, samplesFrom(kJournalMostSamples, 1)).ok());
+    writer.close();
+
+    // A 5001st sample record, whole and in order, as damage would make it.
+    Bytes bytes = fileBytes(path);
+    Bytes extra = {2, 24, 0, 0, 0};
+    for (int shift = 0; shift < 32; shift += 8) {
+        extra.push_back(static_cast<std::uint8_t>((kJournalMostSamples >> shift) & 0xFF));
+    }
+    extra.resize(extra.size() + 20, 0);
+    const std::uint32_t crc = crc32(extra);
+    for (int shift = 0; shift < 32; shift += 8) {
+        extra.push_back(static_cast<std::uint8_t>((crc >> shift) & 0xFF));
+    }
+    bytes.insert(bytes.end(), extra.begin(), extra.end());
+
+    const JournalReadResult read = readJournal(std::span(bytes));
+    ASSERT_TRUE(read.ok()) << read.reason();
+    EXPECT_EQ(read.recording.samples.size(), std::size_t(kJournalMostSamples));
+    EXPECT_TRUE(mentions(read.dropped, "no more than 5000")) << read.reason();
+}
+
+TEST_F(RecordingJournalTest, AJournalThatIsNoRegularFileIsNotWaitedOn) {
+    const fs::path fifo = dir_.path() / "pipe.quelm-journal";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(readJournal(fifo).problem, JournalProblem::CannotOpen);
+    EXPECT_TRUE(journalFiles(dir_.path()).empty());
+    EXPECT_EQ(recoverJournal(fifo, {dir_.path()}).outcome, JournalRecovery::Outcome::Unreadable);
+}
+
+TEST_F(RecordingJournalTest, DiscardRemovesTheJournalAndAnEndWithoutItKeepsIt) {
+    JournalWriter writer;
+    ASSERT_TRUE(writer.createIn(dir_.path(), kCelsius.startTime).ok());
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, 2)).ok());
+    const fs::path discarded = writer.path();
+    ASSERT_TRUE(writer.discard().ok());
+    EXPECT_FALSE(fs::exists(discarded));
+    EXPECT_FALSE(writer.isOpen());
+
+    {
+        JournalWriter dropped;
+        ASSERT_TRUE(dropped.createIn(dir_.path(), kCelsius.startTime).ok());
+        ASSERT_TRUE(dropped.append(kCelsius, samplesFrom(0, 2)).ok());
+    }
+    EXPECT_EQ(interruptedJournals(dir_.path()).size(), 1u);
+}
+
+TEST_F(RecordingJournalTest, TwoWritersNeverShareAName) {
+    JournalWriter first;
+    JournalWriter second;
+    ASSERT_TRUE(first.createIn(dir_.path(), kCelsius.startTime).ok());
+    ASSERT_TRUE(second.createIn(dir_.path(), kCelsius.startTime).ok());
+    EXPECT_NE(first.path(), second.path());
+    JournalWriter third;
+    EXPECT_FALSE(third.create(first.path()).ok()) << "an existing journal is never taken over";
+    ASSERT_TRUE(first.append(kCelsius, samplesFrom(0, 1)).ok());
+    ASSERT_TRUE(second.append(fahrenheitInFeet(), samplesFrom(5, 1)).ok());
+    const fs::path firstPath = first.path();
+    const fs::path secondPath = second.path();
+    first.close();
+    second.close();
+    EXPECT_EQ(readJournal(firstPath).recording.samples, samplesFrom(0, 1));
+    EXPECT_EQ(readJournal(secondPath).recording.samples, samplesFrom(5, 1));
+}
+
+// A journal written by another program that still runs, and then is killed.
+class OtherProgram {
+public:
+    explicit OtherProgram(const fs::path& path) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            JournalWriter writer;
+            const bool written =
+                writer.create(path).ok() && writer.append(kCelsius, samplesFrom(0, 3)).ok();
+            const char answer = written ? 'y' : 'n';
+            static_cast<void>(::write(ready[1], &answer, 1));
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char answer = 0;
+        writing_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherProgram() { kill(); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    bool writing() const { return writing_; }
+    void kill() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool writing_ = false;
+};
+
+TEST_F(RecordingJournalTest, AJournalWhoseProgramRunsIsLeftAloneUntilItEnds) {
+    const fs::path path = dir_.path() / "other.quelm-journal";
+    OtherProgram other(path);
+    ASSERT_TRUE(other.writing());
+
+    EXPECT_TRUE(journalInUse(path));
+    EXPECT_EQ(journalFiles(dir_.path()), std::vector<fs::path>{path});
+    EXPECT_TRUE(interruptedJournals(dir_.path()).empty());
+    JournalWriter second;
+    EXPECT_FALSE(second.create(path).ok());
+    JournalClaim claim;
+    std::string failure;
+    EXPECT_EQ(claim.claim(path, failure), JournalClaim::Outcome::InUse);
+    EXPECT_EQ(recoverJournal(path, {dir_.path()}).outcome, JournalRecovery::Outcome::InUse);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+
+    other.kill(); // the system releases the lock
+    EXPECT_FALSE(journalInUse(path));
+    EXPECT_EQ(interruptedJournals(dir_.path()), std::vector<fs::path>{path});
+    const JournalRecovery recovery = recoverJournal(path, {dir_.path()});
+    EXPECT_EQ(recovery.outcome, JournalRecovery::Outcome::Recovered) << recovery.reason;
+    EXPECT_EQ(recovery.samples, 3);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(RecordingJournalTest, RecoveryNeverReplacesAFileAndRemovesTheJournalLast) {
+    const fs::path path = leftJournal(4);
+    const JournalReadResult read = readJournal(path);
+    ASSERT_TRUE(read.ok());
+    const fs::path taken = dir_.path() / recoveredFileName(read.recording);
+    EXPECT_EQ(taken.filename(), "26-12-06 15.45.10.RavDat");
+    putBytes(taken, {'m', 'i', 'n', 'e'});
+
+    const JournalRecovery recovery = recoverJournal(path, {dir_.path()});
+    ASSERT_EQ(recovery.outcome, JournalRecovery::Outcome::Recovered) << recovery.reason;
+    EXPECT_EQ(recovery.savedAs, dir_.path() / "26-12-06 15.45.10 (2).RavDat");
+    EXPECT_EQ(asText(fileBytes(taken)), "mine");
+    EXPECT_EQ(fileBytes(recovery.savedAs), encodeDataFile(read.recording));
+    EXPECT_EQ(fileBytes(exportPathFor(recovery.savedAs)), encodeTextExport(read.recording));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(RecordingJournalTest, AJournalThatCannotBeReadOrSavedIsKept) {
+    const fs::path garbage = dir_.path() / "garbage.quelm-journal";
+    putBytes(garbage, {'n', 'o', 't', ' ', 'a', ' ', 'j', 'o', 'u', 'r', 'n', 'a', 'l'});
+    const JournalRecovery unreadable = recoverJournal(garbage, {dir_.path()});
+    EXPECT_EQ(unreadable.outcome, JournalRecovery::Outcome::Unreadable);
+    EXPECT_NE(unreadable.reason.find("garbage.quelm-journal"), std::string::npos);
+    EXPECT_NE(unreadable.reason.find("not a recording journal"), std::string::npos);
+    EXPECT_TRUE(fs::exists(garbage));
+
+    const fs::path path = leftJournal(2);
+    const fs::path notAFolder = dir_.path() / "file";
+    putBytes(notAFolder, {'x'});
+    const JournalRecovery unsaved = recoverJournal(path, {notAFolder});
+    EXPECT_EQ(unsaved.outcome, JournalRecovery::Outcome::NotSaved);
+    EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(RecordingJournalTest, AFailedAppendLeavesTheJournalWholeForTheNextOne) {
+    SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    const fs::path path = disk.path() / "full.quelm-journal";
+    JournalWriter writer;
+    ASSERT_TRUE(writer.create(path).ok());
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, 100)).ok()); // most of a page
+    ASSERT_TRUE(disk.leaveFreePages(0));
+
+    const Status failed = writer.append(kCelsius, samplesFrom(100, 200));
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.reason().find("the disk is full"), std::string::npos) << failed.reason();
+    EXPECT_EQ(writer.samplesWritten(), 100);
+    const JournalReadResult afterFailure = readJournal(path);
+    ASSERT_TRUE(afterFailure.ok()) << afterFailure.reason();
+    EXPECT_TRUE(afterFailure.dropped.empty()) << afterFailure.reason();
+    EXPECT_EQ(afterFailure.recording.samples.size(), 100u);
+
+    fs::remove(disk.path() / ".filler");
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(100, 200)).ok());
+    writer.close();
+    const JournalReadResult read = readJournal(path);
+    ASSERT_TRUE(read.ok()) << read.reason();
+    EXPECT_TRUE(read.dropped.empty()) << read.reason();
+    EXPECT_EQ(read.recording.samples, samplesFrom(0, 300));
+}
+
+} // namespace
+} // namespace quelm::test

@@ -1,0 +1,35 @@
+// libFuzzer harness: any bytes read as a recording journal must give an answer without a
+// crash or undefined behaviour; what is recovered fits the live store, and makes a data
+// file that reads back whole, and its text export.
+
+#include "files/data_file.h"
+#include "files/recording_journal.h"
+#include "files/text_export.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const quelm::JournalReadResult read = quelm::readJournal(std::span(data, size));
+    if (!read.ok()) {
+        if (read.reason().empty() || !read.recording.samples.empty()) {
+            std::abort();
+        }
+        return 0;
+    }
+    const quelm::SavedRecording& recording = read.recording;
+    if (recording.samples.empty() ||
+        recording.samples.size() > static_cast<std::size_t>(quelm::kJournalMostSamples)) {
+        std::abort();
+    }
+    const auto record = std::make_unique<quelm::LoggerRecord>();
+    const auto bytes = quelm::encodeDataFile(recording);
+    if (!quelm::readDataFile(std::span(bytes), *record).ok() ||
+        record->sampleCount != static_cast<int>(recording.samples.size())) {
+        std::abort();
+    }
+    (void)quelm::encodeTextExport(recording);
+    return 0;
+}

@@ -1,0 +1,258 @@
+// quelm-cli record's journal and quelm-cli recover, with the real programs killed midway.
+
+#include "files/data_file.h"
+#include "files/recording_journal.h"
+#include "files/save_paths.h"
+#include "files/text_export.h"
+
+#include "support/temp_dir.h"
+#include "support/utc_time_zone.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace quelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A running `quelm-cli record` and the samples' export lines it printed on standard error.
+class Recording {
+public:
+    explicit Recording(const fs::path& output) {
+        process_.setReadChannel(QProcess::StandardError);
+        process_.start(QUELM_CLI_PATH,
+                       {"record", "--simulate", "--rate", "1", "--count", "50", "-o", q(output)});
+    }
+    ~Recording() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    // Waits until `count` samples were printed.
+    bool printed(int count) {
+        while (static_cast<int>(lines().size()) < count && process_.waitForReadyRead(10000)) {
+            err_ += QString::fromUtf8(process_.readAllStandardError());
+        }
+        return static_cast<int>(lines().size()) >= count;
+    }
+    void killOutright() {
+        process_.kill(); // SIGKILL: no handler runs, nothing is saved
+        process_.waitForFinished(5000);
+        err_ += QString::fromUtf8(process_.readAllStandardError());
+    }
+    // Lines of the form "k<TAB>..." with k = 1, 2, ... in order.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> found;
+        for (const QString& line : err_.split('\n')) {
+            if (line.contains('\t') && line.section('\t', 0, 0).toInt() == int(found.size()) + 1) {
+                found.push_back(line.toStdString());
+            }
+        }
+        // The last line may still be on its way.
+        if (!err_.endsWith('\n') && !found.empty()) {
+            found.pop_back();
+        }
+        return found;
+    }
+    std::string err() const { return err_.toStdString(); }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+    QString err_;
+};
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(const QStringList& arguments) {
+    QProcess p;
+    p.start(QUELM_CLI_PATH, arguments);
+    CliRun run;
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput().toStdString();
+    run.err = p.readAllStandardError().toStdString();
+    return run;
+}
+
+std::vector<std::string> outputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+SavedRecording savedRecording(const fs::path& path) {
+    auto record = std::make_unique<LoggerRecord>();
+    const DataFileReadResult read = readDataFile(path, *record);
+    EXPECT_TRUE(read.ok()) << path << ": " << read.reason();
+    return recordingFromRecord(*record);
+}
+
+// Every sample record printed is in the recovered file with its time; at most the one
+// being journaled when the kill came is there beyond them (the journal is flushed at
+// every commit, before the sample is shown).
+void expectRecovered(const fs::path& dataPath, const std::vector<std::string>& printed) {
+    const SavedRecording recording = savedRecording(dataPath);
+    ASSERT_GE(recording.samples.size(), printed.size());
+    EXPECT_LE(recording.samples.size(), printed.size() + 1);
+    EXPECT_EQ(recording.sampleRate, 1);
+    for (std::size_t k = 0; k < printed.size(); ++k) {
+        EXPECT_EQ(exportLine(recording, k), printed[k]) << "sample " << k + 1;
+    }
+    const auto exportBytes = encodeTextExport(recording);
+    EXPECT_EQ(contents(exportPathFor(dataPath)),
+              std::string(exportBytes.begin(), exportBytes.end()));
+}
+
+class CliJournal : public ::testing::Test {
+protected:
+    void SetUp() override { test::useUtcTimeZone(); }
+
+    test::TempDir dir_;
+};
+
+TEST_F(CliJournal, ARecordKilledOutrightLeavesAJournalThatRecoverCompletesBesideATakenName) {
+    Recording record(dir_.path() / "x");
+    ASSERT_TRUE(record.printed(4)) << record.err();
+    record.killOutright();
+    const std::vector<std::string> printed = record.lines();
+
+    const std::vector<fs::path> journals = journalFiles(dir_.path());
+    ASSERT_EQ(journals.size(), 1u) << record.err();
+    EXPECT_FALSE(fs::exists(dir_.path() / "x.RavDat"));
+    // The default name of the recording's start is taken already.
+    const JournalReadResult read = readJournal(journals[0]);
+    ASSERT_TRUE(read.ok()) << read.reason();
+    const fs::path taken = dir_.path() / recoveredFileName(read.recording);
+    std::ofstream(taken) << "mine";
+
+    const CliRun recover = runCli({"recover", q(dir_.path())});
+    ASSERT_EQ(recover.exitCode, 0) << recover.err;
+    fs::path second = taken;
+    second.replace_filename(taken.stem().string() + " (2).RavDat");
+    EXPECT_EQ(outputLines(recover.out),
+              (std::vector<std::string>{second.string(), exportPathFor(second).string()}));
+    expectRecovered(second, printed);
+    EXPECT_EQ(contents(taken), "mine");
+    EXPECT_TRUE(journalFiles(dir_.path()).empty());
+
+    const CliRun again = runCli({"recover", q(dir_.path())});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out, "");
+    EXPECT_NE(again.err.find("no interrupted journal"), std::string::npos) << again.err;
+}
+
+TEST_F(CliJournal, TwoRecordsAtOnceKeepTheirOwnJournalsWhichRecoverLeavesWhileTheyRun) {
+    Recording first(dir_.path() / "a");
+    Recording second(dir_.path() / "b");
+    ASSERT_TRUE(first.printed(2)) << first.err();
+    ASSERT_TRUE(second.printed(2)) << second.err();
+
+    const std::vector<fs::path> journals = journalFiles(dir_.path());
+    ASSERT_EQ(journals.size(), 2u);
+    EXPECT_TRUE(journalInUse(journals[0]));
+    EXPECT_TRUE(journalInUse(journals[1]));
+    const CliRun whileRunning = runCli({"recover", q(dir_.path())});
+    EXPECT_EQ(whileRunning.exitCode, 0) << whileRunning.err;
+    EXPECT_EQ(whileRunning.out, "");
+    EXPECT_NE(whileRunning.err.find(journals[0].string() + " is still being written"),
+              std::string::npos)
+        << whileRunning.err;
+    EXPECT_EQ(journalFiles(dir_.path()), journals);
+
+    first.killOutright();
+    second.killOutright();
+    const CliRun recover = runCli({"recover", q(dir_.path())});
+    ASSERT_EQ(recover.exitCode, 0) << recover.err;
+    const std::vector<std::string> names = outputLines(recover.out);
+    ASSERT_EQ(names.size(), 4u) << recover.out;
+    // Each recovered file holds one of the two recordings, whichever journal came first.
+    std::vector<std::vector<std::string>> printed = {first.lines(), second.lines()};
+    for (const std::size_t data : {std::size_t{0}, std::size_t{2}}) {
+        SCOPED_TRACE(names[data]);
+        const SavedRecording recording = savedRecording(names[data]);
+        const auto match = std::find_if(printed.begin(), printed.end(), [&](const auto& lines) {
+            return !recording.samples.empty() && exportLine(recording, 0) == lines[0];
+        });
+        ASSERT_NE(match, printed.end());
+        expectRecovered(names[data], *match);
+        printed.erase(match);
+    }
+    EXPECT_TRUE(journalFiles(dir_.path()).empty());
+}
+
+TEST_F(CliJournal, RecoverSaysWhatItCouldNotReadAndKeepsIt) {
+    {
+        JournalWriter left;
+        ASSERT_TRUE(left.create(dir_.path() / "left.quelm-journal").ok());
+        ASSERT_TRUE(left.append({.startTime = 1796571910, .sampleRate = 1},
+                                std::vector<ChannelValues>{{20.0f, 25.0f, 3.0f, 1.0f, 0.5f}})
+                        .ok());
+    }
+    const fs::path garbage = dir_.path() / "garbage.quelm-journal";
+    std::ofstream(garbage) << "QUELMJNL\x02";
+
+    const CliRun several = runCli({"recover", q(dir_.path()), "-o", q(dir_.path() / "one")});
+    EXPECT_EQ(several.exitCode, 1);
+    EXPECT_NE(several.err.find("holds 2 interrupted journals"), std::string::npos) << several.err;
+
+    const CliRun recover = runCli({"recover", q(dir_.path())});
+    EXPECT_EQ(recover.exitCode, 1);
+    EXPECT_NE(recover.err.find("garbage.quelm-journal\" was not recovered. It ends inside its "
+                               "header"),
+              std::string::npos)
+        << recover.err;
+    EXPECT_EQ(outputLines(recover.out).size(), 2u) << "the whole journal is recovered still";
+    EXPECT_EQ(journalFiles(dir_.path()), std::vector<fs::path>{garbage});
+
+    fs::remove(garbage);
+    {
+        JournalWriter left;
+        ASSERT_TRUE(left.create(dir_.path() / "other.quelm-journal").ok());
+        ASSERT_TRUE(left.append({.startTime = 1796571910, .sampleRate = 1},
+                                std::vector<ChannelValues>{{21.0f, 25.0f, 3.0f, 1.0f, 0.5f}})
+                        .ok());
+    }
+    const CliRun named = runCli({"recover", q(dir_.path()), "-o", q(dir_.path() / "one")});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(outputLines(named.out),
+              (std::vector<std::string>{(dir_.path() / "one.RavDat").string(),
+                                        (dir_.path() / "one.csv").string()}));
+    EXPECT_EQ(savedRecording(dir_.path() / "one.RavDat").samples.at(0)[AirT], 21.0f);
+
+    EXPECT_EQ(runCli({"recover", q(dir_.path() / "missing")}).exitCode, 1);
+    EXPECT_EQ(runCli({"recover", "a", "b"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace quelm
