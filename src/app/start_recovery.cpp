@@ -67,19 +67,22 @@ std::string recoveryQuestion(const SavedRecording& recording) {
 
 std::string recoveryDetails(const FoundRecording& newest, int olderCount,
                             const fs::path& settingsFolder) {
-    std::string details =
-        "Restore puts it back in the graph as Stop leaves a recording, to be saved or "
-        "printed. Save as file writes it as a data file and its export in " +
-        quoted(settingsFolder) + ", named after its start.";
+    // The folder on a line of its own, where it is not broken at a slash.
+    std::string details = "Restore puts it back in the graph as Stop leaves a recording, to be "
+                          "saved or printed. Save as file writes it as a data file and its "
+                          "export, named after its start, in the folder\n" +
+                          pathText(settingsFolder);
     if (olderCount > 0) {
         details += olderCount == 1
-                       ? " An older recording that was not saved is written there as a file too."
-                       : " " + std::to_string(olderCount) +
-                             " older recordings that were not saved are written there as files "
-                             "too.";
+                       ? "\n\nAn older recording that was not saved is written there as a file."
+                       : "\n\n" + std::to_string(olderCount) +
+                             " older recordings that were not saved are written there as files.";
     }
-    for (const std::string& lost : newest.dropped) {
-        details += " " + lost;
+    if (!newest.dropped.empty()) {
+        details += "\n";
+        for (const std::string& lost : newest.dropped) {
+            details += "\n" + lost;
+        }
     }
     return details;
 }

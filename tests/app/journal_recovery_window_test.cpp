@@ -18,6 +18,7 @@
 #include "support/modal_answers.h"
 #include "support/planted_journal.h"
 #include "support/qt_spin.h"
+#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -340,6 +341,29 @@ TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
             app->mainFrame()->closeWithoutQuestions();
         }
     }
+}
+
+// With nowhere to keep a journal the recording goes on, and the status bar says why.
+TEST(JournalProblems, AJournalThatCannotBeStartedIsToldInTheStatusBar) {
+    test::TempDir documents;
+    const fs::path blocked = documents.path() / "Quelm";
+    std::ofstream(blocked) << "not a folder";
+    CTavDoc doc(documents.path());
+    CMainFrame frame(doc);
+    frame.show();
+    QApplication::processEvents();
+    RecordingControl& recording = doc.recording();
+    recording.acceptReading({21.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571900);
+    PresetRunPrompts rate(1);
+    recording.run(rate);
+    recording.acceptReading({22.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571901);
+    recording.sampleTimerTick();
+
+    EXPECT_EQ(doc.store().sampleCount, 1);
+    const QString said = frame.timedMessageText();
+    EXPECT_TRUE(said.startsWith("The recording is not kept safe against a crash.") &&
+                said.contains(QString::fromStdString(blocked.string())))
+        << said.toStdString();
 }
 
 } // namespace
