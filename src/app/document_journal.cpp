@@ -20,9 +20,9 @@ DocumentJournal::DocumentJournal(std::vector<fs::path> places)
 Status DocumentJournal::follow(const LiveSampleStore& store, const DisplayUnitState& units,
                                const YScale& yScale) {
     // Another recording took the store: the restored one was not saved, so its source
-    // is left for the next start.
+    // is left for the next start, held until this program ends.
     if (restoredSource_ && store.startTime != restoredStart_) {
-        restoredSource_.reset();
+        unsavedSources_.push_back(std::move(restoredSource_));
     }
     return followInFirstTakingPlace(store, units, yScale);
 }

@@ -39,8 +39,8 @@ public:
     // The store holds a recording restored from the journal `source` holds: a journal of
     // this program takes the whole recording at once, and `source` is removed as soon as
     // that holds it. When it cannot, `source` stays claimed, so no other program recovers
-    // it meanwhile; discard() removes it with the recording, and a new recording lets it
-    // go with the file kept, to be recovered again at the next start.
+    // it meanwhile; discard() removes it with the recording, and after a new recording
+    // it stays held until this program ends, to be recovered again at the next start.
     Status adoptRestored(const LiveSampleStore& store, const DisplayUnitState& units,
                          const YScale& yScale, std::unique_ptr<JournalClaim> source);
 
@@ -62,6 +62,8 @@ private:
     // The journal a restored recording came from, until a journal of this program holds it.
     std::unique_ptr<JournalClaim> restoredSource_;
     std::int64_t restoredStart_ = 0;
+    // Sources of restored recordings that another recording replaced unsaved.
+    std::vector<std::unique_ptr<JournalClaim>> unsavedSources_;
 };
 
 } // namespace quelm

@@ -15,8 +15,10 @@ Status LiveJournal::follow(const LiveSampleStore& store, const DisplayUnitState&
         return Status::success();
     }
     if (writer_.isOpen() && !isSameRecording(store)) {
-        // Not discarded, so not saved: kept for recovery, and no longer held.
-        writer_.close();
+        // Not discarded, so not saved: kept for recovery, and still held while this
+        // program runs, so no other program recovers it meanwhile.
+        earlier_.push_back(std::move(writer_));
+        writer_ = JournalWriter{};
     }
     if (!writer_.isOpen()) {
         if (const Status created = writer_.createIn(folder_, store.startTime); !created) {

@@ -16,7 +16,7 @@
 //
 // A fresh recording (the store restarted: another start time or sample rate, fewer
 // samples, or a different first sample) gets a new journal. The previous one, not
-// discarded, stays on disk with its lock released, so that it is recovered. Samples
+// discarded, stays on disk, locked until the keeper goes, and is recovered then. Samples
 // committed after a discard (a Save while the recording goes on) start a new journal
 // holding the whole recording again.
 
@@ -60,6 +60,8 @@ private:
 
     std::filesystem::path folder_;
     JournalWriter writer_;
+    // Journals of earlier recordings that were never saved, locked until the program ends.
+    std::vector<JournalWriter> earlier_;
     std::optional<Followed> followed_;
 };
 

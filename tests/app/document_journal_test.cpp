@@ -158,7 +158,8 @@ TEST_F(DocumentJournalTest, ARestoredRecordingTakesAJournalOfItsOwnBeforeItsSour
 
 // When no journal of its own can be started, the source is what keeps the recording: it
 // stays held while the recording is there, goes with the recording when that is saved,
-// and is let go, kept, when a new recording replaces it unsaved.
+// and is kept, still held until the program ends, when a new recording replaces it
+// unsaved.
 TEST_F(DocumentJournalTest, ASourceThatCannotBeReplacedIsKeptUntilTheRecordingIsSettled) {
     for (const bool saved : {true, false}) {
         test::TempDir root;
@@ -183,7 +184,7 @@ TEST_F(DocumentJournalTest, ASourceThatCannotBeReplacedIsKeptUntilTheRecordingIs
         EXPECT_FALSE(journal.follow(next, {}, {}).ok());
         ASSERT_TRUE(journal.discard().ok()) << "the new recording's";
         ASSERT_TRUE(fs::exists(source));
-        EXPECT_FALSE(journalInUse(source));
+        EXPECT_TRUE(journalInUse(source)) << "held while this program runs";
         EXPECT_EQ(samplesIn(source), recording.samples);
     }
 }

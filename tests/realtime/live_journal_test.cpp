@@ -105,8 +105,9 @@ TEST_F(LiveJournalTest, AFreshRecordingGetsItsOwnJournalAndTheUnsavedOneIsKept) 
     ASSERT_NE(journal_.path(), first);
     EXPECT_EQ(journaled(journal_.path()).samples, readings(7, 1));
     EXPECT_EQ(journaled(first).samples, readings(0, 2));
-    EXPECT_EQ(interruptedJournals(dir_.path()), std::vector<fs::path>{first})
-        << "the unsaved recording is left for recovery, no longer held";
+    EXPECT_TRUE(interruptedJournals(dir_.path()).empty())
+        << "the unsaved recording is kept, and held while its program runs";
+    EXPECT_TRUE(journalInUse(first));
 }
 
 TEST_F(LiveJournalTest, EachWayTheStoreRestartsIsTakenForAFreshRecording) {
