@@ -1,16 +1,16 @@
 #pragma once
 // The question asked at start about a recording that a journal kept: Restore, or Save as
-// file. Neither throws anything away, but a choice is the user's: Escape and the window's
-// close button answer nothing here (as on CYesNoBox), and a close the program itself asks
-// for (a stop signal) leaves the question unanswered, so the journal stays for next time.
+// file. Neither throws anything away, but a choice is the user's: only a click answers
+// (see common/answer_required_box.h), and a close the program itself asks for (a stop
+// signal) leaves the question unanswered, so the journal stays for next time.
 
-#include <QMessageBox>
+#include "common/answer_required_box.h"
 
 class QPushButton;
 
 namespace quelm {
 
-class CRecoveryQuestionBox : public QMessageBox {
+class CRecoveryQuestionBox : public CAnswerRequiredBox {
     Q_OBJECT
 public:
     enum class Answer { Restore, SaveAsFile, Unanswered };
@@ -23,10 +23,6 @@ public:
     QPushButton* restoreButton() const { return restore_; }
     QPushButton* saveAsFileButton() const { return saveAsFile_; }
     Answer answer() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPushButton* restore_;

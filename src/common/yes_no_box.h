@@ -1,25 +1,19 @@
 #pragma once
-// A question with only Yes and No, for questions whose No throws something
-// away. Qt takes Escape and the window's close button as No on such a box;
-// here both do nothing, so only a deliberate No says no. A close the program
-// itself asks for (QWidget::close(), as when it ends on a stop signal) still
-// dismisses the box, as No.
+// A question with only Yes and No, for questions whose No throws something away: only
+// a click answers it (see answer_required_box.h). A close the program itself asks for
+// ends it as No.
 
-#include <QMessageBox>
+#include "common/answer_required_box.h"
 
 namespace quelm {
 
-class CYesNoBox : public QMessageBox {
+class CYesNoBox : public CAnswerRequiredBox {
     Q_OBJECT
 public:
     CYesNoBox(QWidget* parent, const QString& caption, const QString& question);
 
     // Asks modally; true on Yes.
     static bool ask(QWidget* parent, const QString& caption, const QString& question);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };
 
 } // namespace quelm
