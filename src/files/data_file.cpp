@@ -1,5 +1,6 @@
 #include "files/data_file.h"
 
+#include "common/little_endian_writer.h"
 #include "files/regular_file_read.h"
 
 #include <bit>
@@ -31,21 +32,8 @@ constexpr std::uintmax_t kLargestDataFile = std::uintmax_t{16} * 1024 * 1024;
 
 constexpr const char* kSampleField = "samples";
 
-class ByteWriter {
+class ByteWriter : public LittleEndianWriter {
 public:
-    void u8(std::uint8_t value) { bytes_.push_back(value); }
-    void u16(std::uint16_t value) {
-        u8(static_cast<std::uint8_t>(value & 0xFF));
-        u8(static_cast<std::uint8_t>(value >> 8));
-    }
-    void u32(std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            u8(static_cast<std::uint8_t>((value >> shift) & 0xFF));
-        }
-    }
-    void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
-    void f32(float value) { u32(std::bit_cast<std::uint32_t>(value)); }
-
     // The shortest of the three length forms, then the 8-bit characters.
     void text(const std::string& value) {
         const std::size_t length = value.size();
@@ -61,11 +49,6 @@ public:
         }
         bytes_.insert(bytes_.end(), value.begin(), value.end());
     }
-
-    std::vector<std::uint8_t> take() { return std::move(bytes_); }
-
-private:
-    std::vector<std::uint8_t> bytes_;
 };
 
 // Reads from a span; a read that does not fit records where the file ended.

@@ -2,6 +2,7 @@
 
 #include "common/crc32.h"
 #include "common/file_error_text.h"
+#include "common/little_endian_writer.h"
 #include "common/local_time.h"
 #include "files/data_file.h"
 #include "files/regular_file_read.h"
@@ -58,25 +59,8 @@ std::string quoted(const fs::path& path) {
     return "\"" + pathText(path) + "\"";
 }
 
-class RecordWriter {
+class RecordWriter : public LittleEndianWriter {
 public:
-    void u8(std::uint8_t value) { bytes_.push_back(value); }
-    void u16(std::uint16_t value) {
-        u8(static_cast<std::uint8_t>(value & 0xFF));
-        u8(static_cast<std::uint8_t>(value >> 8));
-    }
-    void u32(std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            u8(static_cast<std::uint8_t>((value >> shift) & 0xFF));
-        }
-    }
-    void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
-    void i64(std::int64_t value) {
-        const auto raw = static_cast<std::uint64_t>(value);
-        u32(static_cast<std::uint32_t>(raw & 0xFFFFFFFFu));
-        u32(static_cast<std::uint32_t>(raw >> 32));
-    }
-    void f32(float value) { u32(std::bit_cast<std::uint32_t>(value)); }
     // A unit text longer than any data file accepts is cut there.
     void text(const std::string& value) {
         const std::size_t length = std::min(value.size(), kLongestUnitText);
@@ -98,10 +82,7 @@ public:
         u32(crc32(std::span(bytes_).subspan(recordStart_)));
     }
 
-    std::vector<std::uint8_t>& bytes() { return bytes_; }
-
 private:
-    std::vector<std::uint8_t> bytes_;
     std::size_t recordStart_ = 0;
 };
 
