@@ -1,6 +1,6 @@
 // Cost of one receive event through the decoder and the reading distribution.
 
-#include "meter/reading_applier.h"
+#include "core/meter/reading_applier.h"
 #include "support/frame_builder.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/polyline_floor.h"
-#include "realtime/live_graph_draw.h"
+#include "qt/realtime/live_graph_draw.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/polyline_floor.h"
-#include "logger/logger_graph_draw.h"
-#include "logger/logger_review.h"
-#include "realtime/live_graph_draw.h"
+#include "core/logger/logger_review.h"
+#include "qt/logger/logger_graph_draw.h"
+#include "qt/realtime/live_graph_draw.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,13 +8,13 @@
 //
 // Run it on a display (xvfb-run); bench/window_cpu.sh does that.
 
-#include "app/main_frame.h"
-#include "app/meter_link_bridge_qt.h"
-#include "app/tav_doc.h"
-#include "app/tav_view.h"
-#include "pty_meter_server.h"
-#include "realtime/live_graph_view_qt.h"
+#include "core/app/tav_doc.h"
 #include "support/modal_dialog_responder.h"
+#include "virtual_meter/pty_meter_server.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/meter_link_bridge_qt.h"
+#include "widgets/app/tav_view.h"
+#include "widgets/realtime/live_graph_view_qt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

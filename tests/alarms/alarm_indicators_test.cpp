@@ -1,4 +1,4 @@
-#include "alarms/alarm_indicators.h"
+#include "core/alarms/alarm_indicators.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "alarms/alarm_limits.h"
+#include "core/alarms/alarm_limits.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // tells the alarm panel the extreme texts at every frame and the flags only
 // when they change.
 
-#include "alarms/alarm_monitor.h"
+#include "core/alarms/alarm_monitor.h"
 
-#include "meter/frame_decoder.h"
+#include "core/meter/frame_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "alarms/alarm_panel.h"
+#include "widgets/alarms/alarm_panel.h"
 
-#include "alarms/alarm_indicators_draw.h"
-#include "alarms/spin_button.h"
-#include "common/numeric_edit.h"
+#include "qt/alarms/alarm_indicators_draw.h"
 #include "support/temp_dir.h"
+#include "widgets/alarms/spin_button.h"
+#include "widgets/common/numeric_edit.h"
 
 #include <gtest/gtest.h>
 

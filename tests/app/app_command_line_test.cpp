@@ -1,5 +1,5 @@
-#include "app/app_command_line.h"
-#include "app/app_profile_qt.h"
+#include "qt/app/app_profile_qt.h"
+#include "widgets/app/app_command_line.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -2,14 +2,14 @@
 // the window, what the user changes reaches the file at close, and the rest of the file
 // stays as the user wrote it.
 
-#include "alarms/alarm_panel.h"
-#include "app/main_frame.h"
-#include "app/tav_app.h"
-#include "app/tav_doc.h"
-#include "app/tav_view.h"
-#include "common/numeric_edit.h"
-#include "files/documents_folder_qt.h"
-#include "realtime/graph_bar.h"
+#include "core/app/tav_doc.h"
+#include "qt/files/documents_folder_qt.h"
+#include "widgets/alarms/alarm_panel.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/tav_app.h"
+#include "widgets/app/tav_view.h"
+#include "widgets/common/numeric_edit.h"
+#include "widgets/realtime/graph_bar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#include "app/command_router.h"
-#include "resources/menu_table.h"
+#include "core/app/command_router.h"
+#include "core/resources/menu_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The window's journal rules: where it is started, what it does when the disk fills, and
 // what becomes of the journal a restored recording came from.
 
-#include "app/document_journal.h"
+#include "core/app/document_journal.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/planted_journal.h"

@@ -1,4 +1,4 @@
-#include "app/help_file_path.h"
+#include "core/app/help_file_path.h"
 
 #include <gtest/gtest.h>
 

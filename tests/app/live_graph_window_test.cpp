@@ -2,16 +2,16 @@
 // pseudo-terminal: Run draws the meter's readings, a drag zooms into them and
 // Undo Zoom brings the whole recording back.
 
-#include "app/main_frame.h"
-#include "app/meter_link_bridge_qt.h"
-#include "app/tav_doc.h"
-#include "app/tav_view.h"
-#include "files/documents_folder_qt.h"
-#include "pty_meter_server.h"
-#include "realtime/live_graph_draw.h"
-#include "realtime/live_graph_view_qt.h"
+#include "core/app/tav_doc.h"
+#include "qt/files/documents_folder_qt.h"
+#include "qt/realtime/live_graph_draw.h"
 #include "support/modal_dialog_responder.h"
 #include "support/qt_spin.h"
+#include "virtual_meter/pty_meter_server.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/meter_link_bridge_qt.h"
+#include "widgets/app/tav_view.h"
+#include "widgets/realtime/live_graph_view_qt.h"
 
 #include <QDialog>
 #include <QLineEdit>

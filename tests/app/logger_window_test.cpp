@@ -1,16 +1,16 @@
 // File > Open and `quelm FILE.RavDat`: the "Graph" window in the program.
 
-#include "app/app_command_line.h"
-#include "app/main_frame.h"
-#include "app/tav_app.h"
-#include "app/tav_doc.h"
-#include "app/tav_view.h"
-#include "common/filesystem_path_qt.h"
-#include "files/data_file.h"
-#include "files/documents_folder_qt.h"
-#include "logger/logger_graph_dialog.h"
+#include "core/app/tav_doc.h"
+#include "core/files/data_file.h"
+#include "qt/common/filesystem_path_qt.h"
+#include "qt/files/documents_folder_qt.h"
 #include "support/modal_dialog_responder.h"
 #include "support/temp_dir.h"
+#include "widgets/app/app_command_line.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/tav_app.h"
+#include "widgets/app/tav_view.h"
+#include "widgets/logger/logger_graph_dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>

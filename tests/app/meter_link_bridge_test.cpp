@@ -1,16 +1,16 @@
 // The main window on a real pseudo-terminal: the virtual meter's frames reach
 // the meter panel, its keys reach the meter, and a missing device is explained.
 
-#include "app/main_frame.h"
-#include "app/meter_link_bridge_qt.h"
-#include "app/tav_doc.h"
-#include "app/tav_view.h"
-#include "files/documents_folder_qt.h"
-#include "meter/meter_key_button.h"
-#include "meter/meter_panel.h"
-#include "pty_meter_server.h"
+#include "core/app/tav_doc.h"
+#include "qt/files/documents_folder_qt.h"
 #include "support/modal_dialog_responder.h"
 #include "support/qt_spin.h"
+#include "virtual_meter/pty_meter_server.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/meter_link_bridge_qt.h"
+#include "widgets/app/tav_view.h"
+#include "widgets/meter/meter_key_button.h"
+#include "widgets/meter/meter_panel.h"
 
 #include <QDialog>
 #include <QLineEdit>

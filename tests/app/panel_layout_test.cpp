@@ -1,4 +1,4 @@
-#include "app/panel_layout.h"
+#include "core/app/panel_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Save and the close sequence as the main window wires them.
 
-#include "app/main_frame.h"
-#include "app/quit_signals_qt.h"
-#include "app/tav_app.h"
-#include "app/tav_doc.h"
-#include "app/tav_view.h"
-#include "files/data_file.h"
-#include "files/documents_folder_qt.h"
-#include "files/saved_recording.h"
-#include "realtime/recording_snapshot.h"
+#include "core/app/tav_doc.h"
+#include "core/files/data_file.h"
+#include "core/files/saved_recording.h"
+#include "core/realtime/recording_snapshot.h"
+#include "qt/files/documents_folder_qt.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/quit_signals_qt.h"
+#include "widgets/app/tav_app.h"
+#include "widgets/app/tav_view.h"
 
 #include "support/modal_dialog_responder.h"
 

@@ -1,7 +1,7 @@
 // What the window finds at start: interrupted journals in every place it keeps them,
 // newest first, held while asked; and what the question says.
 
-#include "app/start_recovery.h"
+#include "core/app/start_recovery.h"
 
 #include "support/planted_journal.h"
 #include "support/temp_dir.h"

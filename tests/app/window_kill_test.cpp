@@ -3,24 +3,24 @@
 // windows recording at once keep a journal each, which no program offers while its
 // owner runs.
 
-#include "app/main_frame.h"
-#include "app/recovery_question_box.h"
-#include "app/tav_app.h"
-#include "app/tav_doc.h"
-#include "app/tav_view.h"
-#include "files/data_file.h"
-#include "files/documents_folder_qt.h"
-#include "files/recording_journal.h"
-#include "meter/reading_applier.h"
-#include "realtime/live_graph_draw.h"
-#include "realtime/live_graph_view_qt.h"
+#include "core/app/tav_doc.h"
+#include "core/files/data_file.h"
+#include "core/files/recording_journal.h"
+#include "core/meter/reading_applier.h"
+#include "qt/files/documents_folder_qt.h"
+#include "qt/realtime/live_graph_draw.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/recovery_question_box.h"
+#include "widgets/app/tav_app.h"
+#include "widgets/app/tav_view.h"
+#include "widgets/realtime/live_graph_view_qt.h"
 
-#include "frame_encoder.h"
-#include "meter_model.h"
-#include "pty_meter_server.h"
 #include "support/modal_answers.h"
 #include "support/modal_dialog_responder.h"
 #include "support/qt_spin.h"
+#include "virtual_meter/frame_encoder.h"
+#include "virtual_meter/meter_model.h"
+#include "virtual_meter/pty_meter_server.h"
 
 #include <QMessageBox>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // File names as text: every byte string comes back exactly, and valid UTF-8 reads as the
 // characters it spells.
 
-#include "common/file_name_text.h"
+#include "core/common/file_name_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/numeric_edit.h"
+#include "widgets/common/numeric_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/text_numbers.h"
+#include "core/common/text_numbers.h"
 
 #include <gtest/gtest.h>
 

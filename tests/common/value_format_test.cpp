@@ -1,4 +1,4 @@
-#include "common/value_format.h"
+#include "core/common/value_format.h"
 
 #include <gtest/gtest.h>
 

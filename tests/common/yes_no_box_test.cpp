@@ -1,4 +1,4 @@
-#include "common/yes_no_box.h"
+#include "widgets/common/yes_no_box.h"
 
 #include "support/dismiss_attempts.h"
 #include "support/modal_dialog_responder.h"

@@ -1,4 +1,4 @@
-#include "files/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/small_tmpfs.h"

@@ -1,4 +1,4 @@
-#include "files/close_sequence.h"
+#include "core/files/close_sequence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/close_settings.h"
+#include "core/files/close_settings.h"
 
 #include "support/temp_dir.h"
 

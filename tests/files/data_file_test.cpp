@@ -1,4 +1,4 @@
-#include "files/data_file.h"
+#include "core/files/data_file.h"
 
 #include "support/name_swapping_with_fifo.h"
 #include "support/temp_dir.h"

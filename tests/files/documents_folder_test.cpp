@@ -1,6 +1,6 @@
-#include "common/filesystem_path_qt.h"
-#include "files/documents_folder_qt.h"
-#include "files/settings_file.h"
+#include "core/files/settings_file.h"
+#include "qt/common/filesystem_path_qt.h"
+#include "qt/files/documents_folder_qt.h"
 
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "files/fallback_save_places.h"
+#include "core/files/fallback_save_places.h"
 
 #include <gtest/gtest.h>
 

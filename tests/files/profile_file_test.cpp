@@ -1,4 +1,4 @@
-#include "files/profile_file.h"
+#include "core/files/profile_file.h"
 
 #include "support/name_swapping_with_fifo.h"
 #include "support/temp_dir.h"

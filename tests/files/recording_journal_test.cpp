@@ -1,10 +1,10 @@
-#include "files/recording_journal.h"
+#include "core/files/recording_journal.h"
 
-#include "common/crc32.h"
-#include "files/data_file.h"
-#include "files/journal_recovery.h"
-#include "files/save_paths.h"
-#include "files/text_export.h"
+#include "core/common/crc32.h"
+#include "core/files/data_file.h"
+#include "core/files/journal_recovery.h"
+#include "core/files/save_paths.h"
+#include "core/files/text_export.h"
 
 #include "support/small_tmpfs.h"
 #include "support/temp_dir.h"

@@ -1,10 +1,10 @@
-#include "files/save_command.h"
+#include "core/files/save_command.h"
 
-#include "files/data_file.h"
-#include "files/file_filter.h"
-#include "files/save_paths.h"
-#include "files/text_export.h"
-#include "realtime/recording_snapshot.h"
+#include "core/files/data_file.h"
+#include "core/files/file_filter.h"
+#include "core/files/save_paths.h"
+#include "core/files/text_export.h"
+#include "core/realtime/recording_snapshot.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/small_tmpfs.h"

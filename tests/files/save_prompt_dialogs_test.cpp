@@ -1,5 +1,5 @@
-#include "files/save_paths.h"
-#include "files/save_prompt_dialogs.h"
+#include "core/files/save_paths.h"
+#include "widgets/files/save_prompt_dialogs.h"
 
 #include "support/dismiss_attempts.h"
 #include "support/modal_dialog_responder.h"

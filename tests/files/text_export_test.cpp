@@ -1,5 +1,5 @@
-#include "files/save_paths.h"
-#include "files/text_export.h"
+#include "core/files/save_paths.h"
+#include "core/files/text_export.h"
 
 #include "support/utc_time_zone.h"
 

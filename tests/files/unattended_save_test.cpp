@@ -1,9 +1,9 @@
-#include "files/unattended_save.h"
+#include "core/files/unattended_save.h"
 
-#include "files/data_file.h"
-#include "files/save_command.h"
-#include "files/save_paths.h"
-#include "files/text_export.h"
+#include "core/files/data_file.h"
+#include "core/files/save_command.h"
+#include "core/files/save_paths.h"
+#include "core/files/text_export.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"

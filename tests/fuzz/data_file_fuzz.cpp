@@ -2,8 +2,8 @@
 // a crash or undefined behaviour; a file that reads back whole must survive
 // writing and reading again, and its text export must build.
 
-#include "files/data_file.h"
-#include "files/text_export.h"
+#include "core/files/data_file.h"
+#include "core/files/text_export.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // or a text that shows "nan" or "inf".
 // The first input byte splits the rest into events, so state carries across them.
 
-#include "alarms/alarm_monitor.h"
-#include "meter/frame_layout.h"
-#include "meter/reading_applier.h"
+#include "core/alarms/alarm_monitor.h"
+#include "core/meter/frame_layout.h"
+#include "core/meter/reading_applier.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // crash or undefined behaviour; what is recovered fits the live store, and makes a data
 // file that reads back whole, and its text export.
 
-#include "files/data_file.h"
-#include "files/recording_journal.h"
-#include "files/text_export.h"
+#include "core/files/data_file.h"
+#include "core/files/recording_journal.h"
+#include "core/files/text_export.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,49 +1,114 @@
-# Fails when a folder of src/ includes from a folder above it, so the folders
-# stay layered and no two include each other. Run by CTest as FolderLayers:
+# Fails when a source file includes from a layer or a feature above its own.
+# Run by CTest as FolderLayers:
 #   cmake -DSOURCE_DIR=<repo> -P tests/layers/folder_layers.cmake
 #
-# Below, each folder with the folders it may include from. app/ may include
-# from every folder; a folder not listed may include from any but app/.
-set(layer_common "")
-set(layer_files common meter)
-set(layer_meter common)
-set(layer_alarms common files meter)
-set(layer_realtime common files meter)
-set(layer_resources common)
-set(layer_logger common files meter realtime resources)
-set(layer_report common files meter realtime alarms logger)
+# src/ has three layers, each a library linking only those below it:
+#   core/ (plain C++)  <-  qt/ (Qt adapters, no widgets)  <-  widgets/
+# Inside each layer the folders are features, in this order: a feature may
+# include from itself and from the features listed for it, in its own layer
+# or a lower one.
+set(features_common "")
+set(features_resources common)
+set(features_meter common)
+set(features_files common meter)
+set(features_alarms common files meter)
+set(features_realtime common files meter)
+set(features_logger common files meter realtime resources)
+set(features_report common files meter realtime alarms logger)
+set(features_app common resources meter files alarms realtime logger report)
 
-file(GLOB folders LIST_DIRECTORIES true ${SOURCE_DIR}/src/*)
+set(rank_core 0)
+set(rank_qt 1)
+set(rank_widgets 2)
+
+# Above src/: what each place may include, by the first folder of the path.
+set(allowed_program core qt widgets)
+set(allowed_virtual_meter core virtual_meter)
+set(allowed_cli core qt virtual_meter cli)
+set(allowed_bench core qt widgets virtual_meter bench support)
+
 set(violations "")
-foreach(folder ${folders})
-    if(NOT IS_DIRECTORY ${folder})
-        continue()
+
+# Every quoted include names its folder, so that this check sees it.
+function(check_include_has_folder source line)
+    if(NOT line MATCHES "^#include \"[A-Za-z0-9_]+/")
+        set(violations ${violations} "${source}: ${line} (no folder)" PARENT_SCOPE)
     endif()
-    get_filename_component(name ${folder} NAME)
-    if(name STREQUAL "app")
-        continue()
-    endif()
-    file(GLOB sources ${folder}/*.h ${folder}/*.cpp)
+endfunction()
+
+function(quoted_includes source out)
+    file(STRINGS ${source} lines REGEX "^#include \"")
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# src/<layer>/<feature>/...
+foreach(layer core qt widgets)
+    file(GLOB_RECURSE sources ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)
     foreach(source ${sources})
-        file(STRINGS ${source} includes REGEX "^#include \"[a-z_]+/")
-        foreach(line ${includes})
-            string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" target "${line}")
-            if(target STREQUAL name)
+        file(RELATIVE_PATH relative ${SOURCE_DIR}/src/${layer} ${source})
+        string(REGEX REPLACE "/.*" "" feature "${relative}")
+        if(NOT DEFINED features_${feature})
+            list(APPEND violations "${source}: the feature folder ${feature} has no place in the order")
+            continue()
+        endif()
+        quoted_includes(${source} lines)
+        foreach(line IN LISTS lines)
+            if(NOT line MATCHES "^#include \"([a-z_]+)/([a-z_]+)/")
+                list(APPEND violations "${source}: ${line} (not a layer of src/)")
                 continue()
             endif()
-            if(DEFINED layer_${name})
-                list(FIND layer_${name} ${target} found)
-                if(found EQUAL -1)
-                    list(APPEND violations "${source}: ${line}")
-                endif()
-            elseif(target STREQUAL "app")
-                list(APPEND violations "${source}: ${line}")
+            set(target_layer ${CMAKE_MATCH_1})
+            set(target_feature ${CMAKE_MATCH_2})
+            if(NOT DEFINED rank_${target_layer} OR rank_${target_layer} GREATER rank_${layer})
+                list(APPEND violations "${source}: ${line} (layer ${target_layer} above ${layer})")
+                continue()
+            endif()
+            list(FIND features_${feature} ${target_feature} found)
+            if(NOT target_feature STREQUAL feature AND found EQUAL -1)
+                list(APPEND violations "${source}: ${line} (feature ${target_feature} above ${feature})")
             endif()
         endforeach()
     endforeach()
 endforeach()
 
+# The program's entry, the tools and the benchmarks.
+set(places "program:src/main.cpp" "virtual_meter:tools/virtual_meter"
+           "cli:tools/cli" "bench:bench")
+foreach(place ${places})
+    string(REPLACE ":" ";" parts "${place}")
+    list(GET parts 0 name)
+    list(GET parts 1 path)
+    if(IS_DIRECTORY ${SOURCE_DIR}/${path})
+        file(GLOB_RECURSE sources ${SOURCE_DIR}/${path}/*.h ${SOURCE_DIR}/${path}/*.cpp)
+    else()
+        set(sources ${SOURCE_DIR}/${path})
+    endif()
+    foreach(source ${sources})
+        quoted_includes(${source} lines)
+        foreach(line IN LISTS lines)
+            if(NOT line MATCHES "^#include \"[A-Za-z0-9_]+/")
+                list(APPEND violations "${source}: ${line} (no folder)")
+                continue()
+            endif()
+            string(REGEX REPLACE "^#include \"([A-Za-z0-9_]+)/.*" "\\1" target "${line}")
+            list(FIND allowed_${name} ${target} found)
+            if(found EQUAL -1)
+                list(APPEND violations "${source}: ${line} (${name} may not include ${target})")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+# The tests include what they test; their own includes still name a folder.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp)
+foreach(source ${sources})
+    quoted_includes(${source} lines)
+    foreach(line IN LISTS lines)
+        check_include_has_folder(${source} "${line}")
+    endforeach()
+endforeach()
+
 if(violations)
     list(JOIN violations "\n  " text)
-    message(FATAL_ERROR "Includes against the folder layers:\n  ${text}")
+    message(FATAL_ERROR "Includes against the layers:\n  ${text}")
 endif()

@@ -1,13 +1,13 @@
 // The "Graph" window: its controls, loading, the list pick, the Y Axis
 // command, keys, mouse zoom and read-out, and closing.
 
-#include "files/data_file.h"
-#include "files/settings_file.h"
-#include "logger/logger_graph_dialog.h"
-#include "realtime/y_axis_dialog.h"
-#include "resources/command_ids.h"
+#include "core/files/data_file.h"
+#include "core/files/settings_file.h"
+#include "core/resources/command_ids.h"
 #include "support/modal_dialog_responder.h"
 #include "support/temp_dir.h"
+#include "widgets/logger/logger_graph_dialog.h"
+#include "widgets/realtime/y_axis_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The logger graph's picture, checked pixel by pixel at the layout's coordinates.
 
-#include "logger/logger_graph_draw.h"
-#include "logger_record_builder.h"
+#include "logger/logger_record_builder.h"
+#include "qt/logger/logger_graph_draw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Saved records for the logger tests.
 
-#include "common/logger_record.h"
+#include "core/common/logger_record.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 // The store of loaded records, its list rows, the pick and the close.
 
-#include "logger/logger_review.h"
-#include "logger_record_builder.h"
+#include "core/logger/logger_review.h"
+#include "logger/logger_record_builder.h"
 
-#include "files/data_file.h"
+#include "core/files/data_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Plotted values, grid values, zoom refusals, the cursor's sample and the
 // scroll offset of the "Graph" window.
 
-#include "common/value_format.h"
-#include "logger/logger_review.h"
-#include "logger_record_builder.h"
+#include "core/common/value_format.h"
+#include "core/logger/logger_review.h"
+#include "logger/logger_record_builder.h"
 
 #include <gtest/gtest.h>
 

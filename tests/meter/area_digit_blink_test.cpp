@@ -1,4 +1,4 @@
-#include "meter/area_digit_blink.h"
+#include "core/meter/area_digit_blink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "meter/command_packet.h"
+#include "core/meter/command_packet.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A scripted LinkPort: logs every operation in order, holds the waiting input,
 // and can refuse opens and writes.
 
-#include "meter/link_port.h"
+#include "core/meter/link_port.h"
 
 #include <string>
 #include <utility>

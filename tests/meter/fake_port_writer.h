@@ -1,7 +1,7 @@
 #pragma once
 // Records what the meter panel writes; can refuse writes like a closed port.
 
-#include "meter/port_writer.h"
+#include "core/meter/port_writer.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "meter/frame_decoder.h"
+#include "core/meter/frame_decoder.h"
 
 #include "support/frame_builder.h"
 

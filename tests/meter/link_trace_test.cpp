@@ -1,6 +1,6 @@
-#include "meter/link_trace.h"
+#include "core/meter/link_trace.h"
 
-#include "fake_link_port.h"
+#include "meter/fake_link_port.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

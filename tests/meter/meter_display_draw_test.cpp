@@ -1,4 +1,4 @@
-#include "meter/meter_display_draw.h"
+#include "qt/meter/meter_display_draw.h"
 
 #include <QApplication>
 #include <QPainter>

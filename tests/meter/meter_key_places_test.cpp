@@ -1,4 +1,4 @@
-#include "meter/meter_key_places.h"
+#include "core/meter/meter_key_places.h"
 
 #include <gtest/gtest.h>
 

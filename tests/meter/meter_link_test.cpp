@@ -1,6 +1,6 @@
-#include "meter/meter_link.h"
+#include "core/meter/meter_link.h"
 
-#include "fake_link_port.h"
+#include "meter/fake_link_port.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "fake_port_writer.h"
-#include "meter/meter_key_button.h"
-#include "meter/meter_panel.h"
+#include "meter/fake_port_writer.h"
+#include "widgets/meter/meter_key_button.h"
+#include "widgets/meter/meter_panel.h"
 
 #include <QApplication>
 #include <QTest>

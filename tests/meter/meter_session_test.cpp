@@ -2,9 +2,9 @@
 // online, and only then do the listeners hear of it; dropped reads say why;
 // the watchdog reaches the alarms, the recording and the listeners.
 
-#include "meter/meter_session.h"
+#include "core/meter/meter_session.h"
 
-#include "fake_link_port.h"
+#include "meter/fake_link_port.h"
 #include "support/frame_builder.h"
 
 #include <gmock/gmock.h>

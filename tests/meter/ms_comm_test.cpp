@@ -2,7 +2,7 @@
 // the receive threshold in any chunking, bounded buffering, the line settings
 // and the reasons an open fails.
 
-#include "meter/ms_comm.h"
+#include "qt/meter/ms_comm.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/frame_builder.h"

@@ -1,6 +1,6 @@
-#include "meter/port_setup_dialog.h"
+#include "widgets/meter/port_setup_dialog.h"
 
-#include "common/text_numbers.h"
+#include "core/common/text_numbers.h"
 
 #include <QApplication>
 #include <QGroupBox>

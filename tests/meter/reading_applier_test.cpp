@@ -1,4 +1,4 @@
-#include "meter/reading_applier.h"
+#include "core/meter/reading_applier.h"
 
 #include "support/frame_builder.h"
 

@@ -1,6 +1,6 @@
-#include "meter/port_open_failure.h"
-#include "meter/serial_device_naming.h"
-#include "meter/serial_line_settings.h"
+#include "core/meter/port_open_failure.h"
+#include "core/meter/serial_device_naming.h"
+#include "core/meter/serial_line_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "realtime/graph_bar.h"
+#include "widgets/realtime/graph_bar.h"
 
 #include "realtime/recording_harness.h"
-#include "realtime/y_axis_dialog.h"
 #include "support/modal_dialog_responder.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
+#include "widgets/realtime/y_axis_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "realtime/graph_channels.h"
+#include "core/realtime/graph_channels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "common/value_format.h"
-#include "realtime/live_graph_draw.h"
-#include "realtime/live_graph_view_qt.h"
-#include "realtime/scroll_strip_panel.h"
+#include "core/common/value_format.h"
+#include "qt/realtime/live_graph_draw.h"
+#include "widgets/realtime/live_graph_view_qt.h"
+#include "widgets/realtime/scroll_strip_panel.h"
 
 #include <gtest/gtest.h>
 

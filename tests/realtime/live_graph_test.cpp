@@ -1,4 +1,4 @@
-#include "realtime/live_graph.h"
+#include "core/realtime/live_graph.h"
 
 #include <gtest/gtest.h>
 

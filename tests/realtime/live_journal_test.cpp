@@ -1,4 +1,4 @@
-#include "realtime/live_journal.h"
+#include "core/realtime/live_journal.h"
 
 #include "realtime/recording_harness.h"
 

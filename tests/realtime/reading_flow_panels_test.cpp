@@ -1,14 +1,14 @@
 // Frames through the reading applier into the real recording control, graph bar
 // and alarm panel, and the watchdog's two calls when the link is lost.
 
-#include "alarms/alarm_indicators_draw.h"
-#include "alarms/alarm_panel.h"
-#include "common/numeric_edit.h"
-#include "meter/reading_applier.h"
-#include "realtime/graph_bar.h"
+#include "core/meter/reading_applier.h"
+#include "qt/alarms/alarm_indicators_draw.h"
 #include "realtime/recording_harness.h"
 #include "support/frame_builder.h"
 #include "support/temp_dir.h"
+#include "widgets/alarms/alarm_panel.h"
+#include "widgets/common/numeric_edit.h"
+#include "widgets/realtime/graph_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Drives a RecordingControl the way the program does: frames, receive events
 // without a frame, sample timer ticks, paints and commands, with scripted dialogs.
 
-#include "realtime/recording_control.h"
+#include "core/realtime/recording_control.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "realtime/recording_driver_qt.h"
-#include "realtime/run_prompt_dialogs.h"
-#include "realtime/sample_rate_dialog.h"
+#include "qt/realtime/recording_driver_qt.h"
+#include "widgets/realtime/run_prompt_dialogs.h"
+#include "widgets/realtime/sample_rate_dialog.h"
 
 #include "realtime/recording_harness.h"
 #include "support/dismiss_attempts.h"

@@ -1,4 +1,4 @@
-#include "realtime/y_scale.h"
+#include "core/realtime/y_scale.h"
 
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
-#include "report/report_inputs.h"
+#include "core/report/report_inputs.h"
 
-#include "common/logger_record.h"
-#include "meter/meter_reading.h"
-#include "realtime/live_sample_store.h"
+#include "core/common/logger_record.h"
+#include "core/meter/meter_reading.h"
+#include "core/realtime/live_sample_store.h"
 
 #include <gtest/gtest.h>
 

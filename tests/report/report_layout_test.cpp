@@ -1,4 +1,4 @@
-#include "report/report_layout.h"
+#include "core/report/report_layout.h"
 
 #include "support/utc_time_zone.h"
 

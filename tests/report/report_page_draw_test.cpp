@@ -1,8 +1,8 @@
 // The page painted into an image at 200 dots per inch: two pixels per page
 // unit, with the origin on a pixel corner so lines cover whole pixels.
 
-#include "report/report_layout.h"
-#include "report/report_printer_qt.h"
+#include "core/report/report_layout.h"
+#include "qt/report/report_print_job.h"
 
 #include "support/utc_time_zone.h"
 

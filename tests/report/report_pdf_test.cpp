@@ -1,10 +1,10 @@
 // The Test Report as a PDF, read back with the poppler tools.
 
-#include "report/report_pdf_qt.h"
-#include "report/report_printer_qt.h"
+#include "qt/report/report_pdf_qt.h"
+#include "widgets/report/report_printer_qt.h"
 
-#include "meter/meter_reading.h"
-#include "realtime/live_sample_store.h"
+#include "core/meter/meter_reading.h"
+#include "core/realtime/live_sample_store.h"
 #include "support/modal_dialog_responder.h"
 #include "support/poppler_tools.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,8 @@
-#include "report/report_printer_qt.h"
+#include "widgets/report/report_printer_qt.h"
 
-#include "common/logger_record.h"
-#include "meter/meter_reading.h"
-#include "realtime/live_sample_store.h"
+#include "core/common/logger_record.h"
+#include "core/meter/meter_reading.h"
+#include "core/realtime/live_sample_store.h"
 #include "support/modal_dialog_responder.h"
 
 #include <gtest/gtest.h>

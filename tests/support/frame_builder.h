@@ -1,7 +1,7 @@
 #pragma once
 // Builds meter frames for tests, field by field.
 
-#include "meter/frame_layout.h"
+#include "core/meter/frame_layout.h"
 
 #include <bit>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // Journals as an interrupted program leaves them, for tests of recovery: written through
 // the journal's own writer, then let go with the file kept.
 
-#include "files/recording_journal.h"
-#include "files/saved_recording.h"
+#include "core/files/recording_journal.h"
+#include "core/files/saved_recording.h"
 
 #include <filesystem>
 

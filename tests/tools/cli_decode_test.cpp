@@ -1,6 +1,6 @@
 // quelm-cli decode, run as a user runs it: hex lines in, JSON lines out.
 
-#include "meter/hex_line.h"
+#include "core/meter/hex_line.h"
 
 #include "support/frame_builder.h"
 #include "support/temp_dir.h"

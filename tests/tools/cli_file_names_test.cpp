@@ -1,8 +1,8 @@
 // quelm-cli with file names the system allows but that are not UTF-8: every command
 // reads and writes exactly the bytes it was given.
 
-#include "files/save_command.h"
-#include "files/saved_recording.h"
+#include "core/files/save_command.h"
+#include "core/files/saved_recording.h"
 
 #include "support/temp_dir.h"
 

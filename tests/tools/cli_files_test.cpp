@@ -1,7 +1,7 @@
 // quelm-cli info and export, run as a user runs them.
 
-#include "files/data_file.h"
-#include "files/save_command.h"
+#include "core/files/data_file.h"
+#include "core/files/save_command.h"
 
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"

@@ -1,9 +1,9 @@
 // quelm-cli record's journal and quelm-cli recover, with the real programs killed midway.
 
-#include "files/data_file.h"
-#include "files/recording_journal.h"
-#include "files/save_paths.h"
-#include "files/text_export.h"
+#include "core/files/data_file.h"
+#include "core/files/recording_journal.h"
+#include "core/files/save_paths.h"
+#include "core/files/text_export.h"
 
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"

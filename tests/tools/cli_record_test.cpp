@@ -1,8 +1,8 @@
 // quelm-cli record, end to end on the virtual meter.
 
-#include "files/data_file.h"
-#include "files/recording_journal.h"
-#include "files/text_export.h"
+#include "core/files/data_file.h"
+#include "core/files/recording_journal.h"
+#include "core/files/text_export.h"
 
 #include "support/temp_dir.h"
 

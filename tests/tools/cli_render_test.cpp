@@ -1,8 +1,8 @@
 // quelm-cli render, run as a user runs it, against the window's own drawing.
 
-#include "files/data_file.h"
-#include "logger/logger_graph_draw.h"
-#include "logger/logger_review.h"
+#include "core/files/data_file.h"
+#include "core/logger/logger_review.h"
+#include "qt/logger/logger_graph_draw.h"
 
 #include "support/small_tmpfs.h"
 #include "support/temp_dir.h"

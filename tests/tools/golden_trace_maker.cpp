@@ -4,11 +4,11 @@
 // each unit. The traces are checked in; this program says how they were made
 // and makes them again: golden_trace_maker tests/data/decode
 
-#include "frame_encoder.h"
-#include "meter_model.h"
+#include "virtual_meter/frame_encoder.h"
+#include "virtual_meter/meter_model.h"
 
-#include "meter/hex_line.h"
-#include "meter/meter_keys.h"
+#include "core/meter/hex_line.h"
+#include "core/meter/meter_keys.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // What the virtual meter heard, with the steady time it heard it; the server's
 // thread writes and the test reads.
 
-#include "command_stream.h"
+#include "virtual_meter/command_stream.h"
 
 #include <chrono>
 #include <functional>

@@ -2,15 +2,15 @@
 // timers), against the virtual meter on a real pseudo-terminal. These tests
 // wait in real time: the link's periods are one and three seconds.
 
-#include "heard_log.h"
-#include "pty_meter_server.h"
 #include "support/qt_spin.h"
 #include "support/temp_dir.h"
+#include "tools/heard_log.h"
+#include "virtual_meter/pty_meter_server.h"
 
-#include "meter/frame_decoder.h"
-#include "meter/hex_line.h"
-#include "meter/meter_link_qt.h"
-#include "meter/reading_applier.h"
+#include "core/meter/frame_decoder.h"
+#include "core/meter/hex_line.h"
+#include "core/meter/reading_applier.h"
+#include "qt/meter/meter_link_qt.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The real programs against stop signals: the window runs its close sequence, the tools
 // clean up, and no device link of the virtual meter outlives its process in a usable form.
 
-#include "files/data_file.h"
+#include "core/files/data_file.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"

@@ -1,12 +1,12 @@
 // The virtual meter against the program's own decoder: what its keys do, what
 // its frames say, when it sends, and the faults it can put on the line.
 
-#include "command_stream.h"
-#include "meter_faults.h"
-#include "virtual_meter.h"
+#include "virtual_meter/command_stream.h"
+#include "virtual_meter/meter_faults.h"
+#include "virtual_meter/virtual_meter.h"
 
-#include "meter/frame_decoder.h"
-#include "meter/meter_keys.h"
+#include "core/meter/frame_decoder.h"
+#include "core/meter/meter_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "checked_output.h"
+#include "cli/checked_output.h"
 
-#include "common/filesystem_path_qt.h"
+#include "qt/common/filesystem_path_qt.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // quelm-cli decode: replays receive events, one hex line each, through the decoder.
 
-#include "checked_output.h"
-#include "commands.h"
-#include "reading_json.h"
-#include "saved_file_input.h"
+#include "cli/checked_output.h"
+#include "cli/commands.h"
+#include "cli/reading_json.h"
+#include "cli/saved_file_input.h"
 
-#include "alarms/alarm_monitor.h"
-#include "meter/hex_line.h"
-#include "meter/reading_applier.h"
+#include "core/alarms/alarm_monitor.h"
+#include "core/meter/hex_line.h"
+#include "core/meter/reading_applier.h"
 
 #include <QCommandLineParser>
 

@@ -1,12 +1,12 @@
 // quelm-cli export: the text export of a data file, as Save writes it.
 
-#include "commands.h"
-#include "saved_file_input.h"
+#include "cli/commands.h"
+#include "cli/saved_file_input.h"
 
-#include "common/filesystem_path_qt.h"
-#include "files/atomic_file.h"
-#include "files/save_paths.h"
-#include "files/text_export.h"
+#include "core/files/atomic_file.h"
+#include "core/files/save_paths.h"
+#include "core/files/text_export.h"
+#include "qt/common/filesystem_path_qt.h"
 
 #include <QCommandLineParser>
 

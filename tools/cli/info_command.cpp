@@ -1,11 +1,11 @@
 // quelm-cli info: what a data file holds, as one JSON object.
 
-#include "checked_output.h"
-#include "commands.h"
-#include "reading_json.h"
-#include "saved_file_input.h"
+#include "cli/checked_output.h"
+#include "cli/commands.h"
+#include "cli/reading_json.h"
+#include "cli/saved_file_input.h"
 
-#include "files/data_file.h"
+#include "core/files/data_file.h"
 
 #include <QCommandLineParser>
 

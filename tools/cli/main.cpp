@@ -1,8 +1,8 @@
 // quelm-cli: the program's meter and file machinery without windows.
 
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "common/filesystem_path_qt.h"
+#include "qt/common/filesystem_path_qt.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

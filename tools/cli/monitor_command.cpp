@@ -1,15 +1,15 @@
 // quelm-cli monitor: runs the meter link as the program does and prints what arrives.
 
-#include "checked_output.h"
-#include "commands.h"
-#include "reading_json.h"
-#include "run_loop_app.h"
-#include "saved_file_input.h"
+#include "cli/checked_output.h"
+#include "cli/commands.h"
+#include "cli/reading_json.h"
+#include "cli/run_loop_app.h"
+#include "cli/saved_file_input.h"
 
-#include "alarms/alarm_monitor.h"
-#include "common/filesystem_path_qt.h"
-#include "meter/meter_link_qt.h"
-#include "pty_meter_server.h"
+#include "core/alarms/alarm_monitor.h"
+#include "qt/common/filesystem_path_qt.h"
+#include "qt/meter/meter_link_qt.h"
+#include "virtual_meter/pty_meter_server.h"
 
 #include <QCommandLineParser>
 #include <QJsonObject>

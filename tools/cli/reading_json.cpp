@@ -1,4 +1,4 @@
-#include "reading_json.h"
+#include "cli/reading_json.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The JSON form of one receive event, shared by the commands that print readings.
 
-#include "alarms/alarm_rules.h"
-#include "meter/meter_reading.h"
+#include "core/alarms/alarm_rules.h"
+#include "core/meter/meter_reading.h"
 
 #include <QByteArray>
 #include <QJsonObject>

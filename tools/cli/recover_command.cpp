@@ -1,15 +1,15 @@
 // quelm-cli recover: the recordings of interrupted journals, saved as Save writes them.
 
-#include "checked_output.h"
-#include "commands.h"
-#include "saved_file_input.h"
+#include "cli/checked_output.h"
+#include "cli/commands.h"
+#include "cli/saved_file_input.h"
 
-#include "common/file_error_text.h"
-#include "common/filesystem_path_qt.h"
-#include "files/documents_folder_qt.h"
-#include "files/journal_recovery.h"
-#include "files/save_paths.h"
-#include "files/settings_file.h"
+#include "core/common/file_error_text.h"
+#include "core/files/journal_recovery.h"
+#include "core/files/save_paths.h"
+#include "core/files/settings_file.h"
+#include "qt/common/filesystem_path_qt.h"
+#include "qt/files/documents_folder_qt.h"
 
 #include <QCommandLineParser>
 

@@ -1,13 +1,13 @@
 // quelm-cli render: the "Graph" window's picture of a data file, as a PNG.
 
-#include "commands.h"
-#include "saved_file_input.h"
+#include "cli/commands.h"
+#include "cli/saved_file_input.h"
 
-#include "common/filesystem_path_qt.h"
-#include "files/png_file_qt.h"
-#include "logger/logger_graph_draw.h"
-#include "logger/logger_review.h"
-#include "realtime/y_scale.h"
+#include "core/logger/logger_review.h"
+#include "core/realtime/y_scale.h"
+#include "qt/common/filesystem_path_qt.h"
+#include "qt/files/png_file_qt.h"
+#include "qt/logger/logger_graph_draw.h"
 
 #include <QCommandLineParser>
 #include <QImage>

@@ -1,13 +1,13 @@
 // quelm-cli report: the Test Report of a data file, written to PDF.
 
-#include "commands.h"
-#include "saved_file_input.h"
+#include "cli/commands.h"
+#include "cli/saved_file_input.h"
 
-#include "common/filesystem_path_qt.h"
-#include "common/local_time.h"
-#include "common/logger_record.h"
-#include "report/report_inputs.h"
-#include "report/report_pdf_qt.h"
+#include "core/common/local_time.h"
+#include "core/common/logger_record.h"
+#include "core/report/report_inputs.h"
+#include "qt/common/filesystem_path_qt.h"
+#include "qt/report/report_pdf_qt.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "run_loop_app.h"
+#include "cli/run_loop_app.h"
 
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,10 +1,10 @@
-#include "saved_file_input.h"
+#include "cli/saved_file_input.h"
 
-#include "checked_output.h"
-#include "commands.h"
+#include "cli/checked_output.h"
+#include "cli/commands.h"
 
-#include "common/filesystem_path_qt.h"
-#include "files/data_file.h"
+#include "core/files/data_file.h"
+#include "qt/common/filesystem_path_qt.h"
 
 #include <QCommandLineParser>
 

@@ -2,7 +2,7 @@
 // What the commands share: reading a data file named on the command line and
 // parsing their own arguments. Arguments become paths through toFilesystemPath.
 
-#include "common/logger_record.h"
+#include "core/common/logger_record.h"
 
 #include <filesystem>
 

@@ -1,11 +1,11 @@
 // quelm-cli simulate: serves the virtual meter on a pseudo-terminal.
 
-#include "checked_output.h"
-#include "commands.h"
-#include "run_loop_app.h"
-#include "saved_file_input.h"
+#include "cli/checked_output.h"
+#include "cli/commands.h"
+#include "cli/run_loop_app.h"
+#include "cli/saved_file_input.h"
 
-#include "pty_meter_server.h"
+#include "virtual_meter/pty_meter_server.h"
 
 #include <QCommandLineParser>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "command_stream.h"
+#include "virtual_meter/command_stream.h"
 
 namespace quelm::vmeter {
 

@@ -3,8 +3,8 @@
 // eleven-byte command packets, which may arrive in any chunking. Anything that
 // is neither is skipped, as the meter would.
 
-#include "meter/command_packet.h"
-#include "meter/meter_keys.h"
+#include "core/meter/command_packet.h"
+#include "core/meter/meter_keys.h"
 
 #include <cstdint>
 #include <span>

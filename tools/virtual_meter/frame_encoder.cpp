@@ -1,4 +1,4 @@
-#include "frame_encoder.h"
+#include "virtual_meter/frame_encoder.h"
 
 namespace quelm::vmeter {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a meter frame in exactly the layout the decoder reads.
 
-#include "meter/frame_layout.h"
+#include "core/meter/frame_layout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "meter_faults.h"
+#include "virtual_meter/meter_faults.h"
 
-#include "meter/frame_layout.h"
+#include "core/meter/frame_layout.h"
 
 namespace quelm::vmeter {
 

@@ -1,7 +1,7 @@
-#include "meter_model.h"
+#include "virtual_meter/meter_model.h"
 
-#include "common/value_format.h"
-#include "meter/velocity_units.h"
+#include "core/common/value_format.h"
+#include "core/meter/velocity_units.h"
 
 #include <algorithm>
 #include <cmath>

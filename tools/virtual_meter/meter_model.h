@@ -23,11 +23,11 @@
 // Changing what the main display shows ("UNITS", "IRT") ends the main
 // display's max/min, average and hold, whose values would no longer fit.
 
-#include "frame_encoder.h"
-#include "reading_drift.h"
+#include "virtual_meter/frame_encoder.h"
+#include "virtual_meter/reading_drift.h"
 
-#include "meter/meter_keys.h"
-#include "meter/meter_reading.h"
+#include "core/meter/meter_keys.h"
+#include "core/meter/meter_reading.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "pty_meter_server.h"
+#include "virtual_meter/pty_meter_server.h"
 
 #include <array>
 #include <atomic>

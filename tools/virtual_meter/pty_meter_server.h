@@ -6,8 +6,8 @@
 // The link is removed by stop(), the destructor, exit() and a crash; should the
 // process be killed outright, the link it leaves leads to no terminal at all.
 
-#include "meter_faults.h"
-#include "virtual_meter.h"
+#include "virtual_meter/meter_faults.h"
+#include "virtual_meter/virtual_meter.h"
 
 #include <atomic>
 #include <cstdint>

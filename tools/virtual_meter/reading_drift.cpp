@@ -1,4 +1,4 @@
-#include "reading_drift.h"
+#include "virtual_meter/reading_drift.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "virtual_meter.h"
+#include "virtual_meter/virtual_meter.h"
 
 namespace quelm::vmeter {
 

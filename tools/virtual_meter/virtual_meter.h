@@ -5,8 +5,8 @@
 // hears nothing but that key, which switches it on again. Time comes in as milliseconds of a
 // steady clock; nothing here waits or reads a clock.
 
-#include "command_stream.h"
-#include "meter_model.h"
+#include "virtual_meter/command_stream.h"
+#include "virtual_meter/meter_model.h"
 
 #include <cstdint>
 #include <optional>

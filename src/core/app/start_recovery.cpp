@@ -1,0 +1,115 @@
+#include "core/app/start_recovery.h"
+
+#include "core/common/file_error_text.h"
+#include "core/common/local_time.h"
+#include "core/files/save_paths.h"
+
+#include <algorithm>
+
+namespace quelm {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const fs::path& path) {
+    return "\"" + pathText(path) + "\"";
+}
+
+std::string samplesText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " sample" : " samples");
+}
+
+bool newerFirst(const FoundRecording& a, const FoundRecording& b) {
+    if (a.recording.startTime != b.recording.startTime) {
+        return a.recording.startTime > b.recording.startTime;
+    }
+    return a.journal > b.journal;
+}
+
+} // namespace
+
+InterruptedRecordings findInterruptedRecordings(const std::vector<fs::path>& places) {
+    InterruptedRecordings result;
+    for (const fs::path& folder : places) {
+        for (const fs::path& journal : interruptedJournals(folder)) {
+            auto claim = std::make_unique<JournalClaim>();
+            std::string failure;
+            switch (claim->claim(journal, failure)) {
+            case JournalClaim::Outcome::Claimed:
+                break;
+            case JournalClaim::Outcome::InUse:
+                continue;
+            case JournalClaim::Outcome::CannotOpen:
+                result.problems.push_back("The recording journal " + quoted(journal) +
+                                          " is kept as it is. " + failure);
+                continue;
+            }
+            JournalReadResult read = claim->read();
+            if (!read.ok()) {
+                result.problems.push_back("The recording journal " + quoted(journal) +
+                                          " is kept as it is. " + read.reason());
+                continue;
+            }
+            result.found.push_back(
+                {journal, std::move(claim), std::move(read.recording), std::move(read.dropped)});
+        }
+    }
+    std::sort(result.found.begin(), result.found.end(), newerFirst);
+    return result;
+}
+
+std::string recoveryQuestion(const SavedRecording& recording) {
+    return "Quelm was closed before a recording of " + samplesText(recording.samples.size()) +
+           " from " + formatLocalTime(recording.startTime, kDateClockFormat) +
+           " was saved. Restore it?";
+}
+
+std::string recoveryDetails(const FoundRecording& newest, int olderCount,
+                            const fs::path& settingsFolder) {
+    // The folder on a line of its own, where it is not broken at a slash.
+    std::string details = "Restore puts it back in the graph as Stop leaves a recording, to be "
+                          "saved or printed. Save as file writes it as a data file and its "
+                          "export, named after its start, in the folder\n" +
+                          pathText(settingsFolder);
+    if (olderCount > 0) {
+        details += olderCount == 1
+                       ? "\n\nAn older recording that was not saved is written there as a file."
+                       : "\n\n" + std::to_string(olderCount) +
+                             " older recordings that were not saved are written there as files.";
+    }
+    if (!newest.dropped.empty()) {
+        details += "\n";
+        for (const std::string& lost : newest.dropped) {
+            details += "\n" + lost;
+        }
+    }
+    return details;
+}
+
+std::string recoveryOutcome(const JournalRecovery& recovery) {
+    switch (recovery.outcome) {
+    case JournalRecovery::Outcome::Recovered: {
+        std::string text = "The recording of " +
+                           samplesText(static_cast<std::size_t>(recovery.samples)) +
+                           " was saved as " + quoted(recovery.savedAs) + " with its export " +
+                           quoted(exportPathFor(recovery.savedAs)) + ".";
+        for (const std::string& reason : recovery.passedOver) {
+            text += " " + reason;
+        }
+        if (!recovery.reason.empty()) {
+            text += " " + recovery.reason;
+        }
+        return text;
+    }
+    case JournalRecovery::Outcome::InUse:
+        return "The recording journal " + quoted(recovery.journal) +
+               " was taken by another Quelm meanwhile.";
+    case JournalRecovery::Outcome::Unreadable:
+    case JournalRecovery::Outcome::NotSaved:
+        break;
+    }
+    return recovery.reason;
+}
+
+} // namespace quelm

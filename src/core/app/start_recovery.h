@@ -1,0 +1,47 @@
+#pragma once
+// What the window finds at start in the places its journal is kept (document_journal.h):
+// the recordings of interrupted journals, held so that no other program takes them
+// while the user is asked, and the texts of the question and of what became of each.
+
+#include "core/files/journal_recovery.h"
+#include "core/files/recording_journal.h"
+#include "core/files/saved_recording.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quelm {
+
+// An interrupted journal, claimed and read.
+struct FoundRecording {
+    std::filesystem::path journal;
+    std::unique_ptr<JournalClaim> claim;
+    SavedRecording recording;
+    // What the journal lost (a torn or damaged tail), one sentence each.
+    std::vector<std::string> dropped;
+};
+
+struct InterruptedRecordings {
+    // Newest start first.
+    std::vector<FoundRecording> found;
+    // Journals that could not be read, kept as they are: one sentence each.
+    std::vector<std::string> problems;
+};
+
+// Every interrupted journal in `places`. One whose program still runs, or that another
+// program is recovering, is left alone.
+InterruptedRecordings findInterruptedRecordings(const std::vector<std::filesystem::path>& places);
+
+// "Quelm was closed before a recording of 123 samples from 13/12/26 05:49:53 was saved.
+// Restore it?"
+std::string recoveryQuestion(const SavedRecording& recording);
+// What each answer does, where "Save as file" writes, how many older recordings are saved
+// as files whatever the answer, and what the journal lost.
+std::string recoveryDetails(const FoundRecording& newest, int olderCount,
+                            const std::filesystem::path& settingsFolder);
+// Where a recovered journal's recording went, or why it is kept.
+std::string recoveryOutcome(const JournalRecovery& recovery);
+
+} // namespace quelm

@@ -1,0 +1,291 @@
+#include "core/common/value_format.h"
+
+#include "core/common/channels.h"
+#include "core/common/local_time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+#include <string_view>
+
+namespace quelm::fmt {
+
+namespace {
+constexpr float kFahrenheitScale = 1.8f;
+constexpr float kFahrenheitOffset = 32.0f;
+constexpr double kHalfTenth = 0.05;
+constexpr double kTenth = 0.1;
+constexpr double kTenthsPerUnit = 10.0;
+// The velocity factor of metres per second, the unit shown with two decimals.
+constexpr float kMetresPerSecondFactor = 1.0f;
+constexpr std::size_t kFourDigits = 4;
+
+// One rung of the flow ladder: from this value up, this many decimals.
+struct FlowRung {
+    float from;
+    const char* format;
+    double halfUnit; // half the last shown digit
+    float perUnit;   // units of the last digit in one
+    float unit;      // the last digit's unit
+};
+
+// The flow ladder, highest rung first; the last takes everything below 10.
+constexpr FlowRung kFlowLadder[] = {
+    {1000.0f, "%.0f", 0.5, 1.0f, 1.0f},
+    {100.0f, "%.1f", 0.05, 10.0f, 0.1f},
+    {10.0f, "%.2f", 0.005, 100.0f, 0.01f},
+    {0.0f, "%.3f", 0.0005, 1000.0f, 0.001f},
+};
+constexpr const FlowRung& kFlowFourDigits = kFlowLadder[0];
+
+const FlowRung& flowRung(float value) {
+    for (const FlowRung& rung : kFlowLadder) {
+        if (value >= rung.from) {
+            return rung;
+        }
+    }
+    return std::end(kFlowLadder)[-1];
+}
+
+} // namespace
+
+std::string printfValue(const char* format, double value) {
+    if (!std::isfinite(value)) {
+        return kMissing;
+    }
+    char buffer[512];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    if (n < 0) {
+        return {};
+    }
+    if (static_cast<std::size_t>(n) < sizeof buffer) {
+        return std::string(buffer, static_cast<std::size_t>(n));
+    }
+    // Huge values with "%f" print hundreds of digits.
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), format, value);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
+}
+
+std::string printfInt(const char* format, int value) {
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    return n < 0 ? std::string{} : std::string(buffer);
+}
+
+double plottedValue(Channel channel, float stored, bool inFahrenheit, float velocityFactor) {
+    if (std::isnan(stored)) {
+        return kNoData;
+    }
+    double v = stored;
+    switch (channel) {
+    case AirT:
+        v = shownTemperature(stored, inFahrenheit);
+        v = std::trunc((v >= 0.0 ? v + kHalfTenth : v - kHalfTenth) * kTenthsPerUnit) * kTenth;
+        break;
+    case IrT:
+        v = std::trunc(static_cast<double>(shownTemperature(stored, inFahrenheit)) *
+                       kTenthsPerUnit) *
+            kTenth;
+        break;
+    case AirV: {
+        const float shown = stored * velocityFactor;
+        v = velocityFactor == kMetresPerSecondFactor
+                ? shown
+                : std::trunc(static_cast<double>(shown) * kTenthsPerUnit) * kTenth;
+        break;
+    }
+    case Cfm:
+    case Cmm:
+        return v;
+    }
+    return std::isnan(v) ? kNoData : std::max(v, static_cast<double>(kNoData));
+}
+
+float toFahrenheit(float celsius) {
+    return celsius * kFahrenheitScale + kFahrenheitOffset;
+}
+
+float shownTemperature(float celsius, bool inFahrenheit) {
+    return inFahrenheit ? toFahrenheit(celsius) : celsius;
+}
+
+double cutTowardZero(double value, double halfUnit) {
+    if (value > halfUnit) {
+        return value - halfUnit;
+    }
+    if (value < -halfUnit) {
+        return value + halfUnit;
+    }
+    return value;
+}
+
+double cutPositive(double value, double halfUnit) {
+    return value > halfUnit ? value - halfUnit : value;
+}
+
+int truncToInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double lo = static_cast<double>(std::numeric_limits<int>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<int>::max());
+    if (value <= lo) {
+        return std::numeric_limits<int>::min();
+    }
+    if (value >= hi) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
+
+std::string airTemperatureText(float celsius, bool inFahrenheit) {
+    if (celsius < kLowestTemperature) {
+        return kMissing;
+    }
+    return printfValue("%.1f", shownTemperature(celsius, inFahrenheit));
+}
+
+std::string irTemperatureText(float celsius, bool inFahrenheit) {
+    if (celsius < kLowestTemperature) {
+        return kMissing;
+    }
+    return printfValue("%.1f", cutTowardZero(shownTemperature(celsius, inFahrenheit), kHalfTenth));
+}
+
+std::string airVelocityText(float metresPerSecond, float velocityFactor) {
+    if (metresPerSecond < 0.0f) {
+        return kMissing;
+    }
+    const float shown = metresPerSecond * velocityFactor;
+    if (velocityFactor == kMetresPerSecondFactor) {
+        return printfValue("%.2f", shown);
+    }
+    return printfValue("%.1f", cutPositive(shown, kHalfTenth));
+}
+
+const char* flowFormat(float value) {
+    return flowRung(value).format;
+}
+
+std::string flowText(float value) {
+    if (value < 0.0f) {
+        return kMissing;
+    }
+    return printfValue(flowFormat(value), value);
+}
+
+std::string fourDigitText(float value) {
+    return wholeNumberText(value).substr(0, kFourDigits);
+}
+
+std::string wholeNumberText(float value) {
+    return std::isfinite(value) ? printfInt("%d", truncToInt(value)) : std::string(kMissing);
+}
+
+std::string cutOneDecimalText(float value) {
+    return printfValue("%.1f", cutPositive(value, kHalfTenth));
+}
+
+std::string flowDisplayText(float value) {
+    const FlowRung& rung = flowRung(value);
+    if (&rung == &kFlowFourDigits) {
+        return fourDigitText(value);
+    }
+    return printfValue(rung.format, cutPositive(value, rung.halfUnit));
+}
+
+float quantiseFlow(float value) {
+    // Rung by rung from the lowest: a value the cut lifts onto the next rung
+    // is cut again there.
+    constexpr std::size_t rungs = std::size(kFlowLadder);
+    for (std::size_t i = rungs; i-- > 0;) {
+        const FlowRung& rung = kFlowLadder[i];
+        const bool belowNext = i == 0 || value < kFlowLadder[i - 1].from;
+        if (value >= rung.from && belowNext) {
+            value = static_cast<float>(truncToInt(value * rung.perUnit)) * rung.unit;
+        }
+    }
+    return value;
+}
+
+// --- The "Graph" window's read-out row -------------------------------------
+
+std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
+                              float velocityFactor, const std::string& tempUnitText,
+                              const std::string& velocityUnitText) {
+    const bool temperature = channel == AirT || channel == IrT;
+    // A value that is not a number (only a damaged file holds one) is no reading either.
+    if (std::isnan(stored) || stored < (temperature ? kLowestTemperature : 0.0f)) {
+        return kLoggerNoReading;
+    }
+    const auto withUnit = [](std::string value, const std::string& unit) {
+        value.append(std::string_view(unit).substr(0, kLoggerReadoutUnitChars));
+        return value;
+    };
+    switch (channel) {
+    case AirT:
+        return withUnit(airTemperatureText(stored, inFahrenheit), tempUnitText);
+    case IrT:
+        return withUnit(irTemperatureText(stored, inFahrenheit), tempUnitText);
+    case AirV:
+        return withUnit(airVelocityText(stored, velocityFactor), velocityUnitText);
+    case Cfm:
+    case Cmm:
+        return flowText(stored);
+    }
+    return kLoggerNoReading;
+}
+
+std::string loggerAxisLabelText(double value) {
+    return printfValue("%.2f", value);
+}
+
+} // namespace quelm::fmt
+
+// ---- Cursor read-out of the live graph ----
+
+namespace quelm::fmt {
+
+namespace {
+constexpr const char* kGroupGap = "    ";
+constexpr std::int64_t kMsPerSecond = 1000;
+
+std::string withUnit(std::string number, const std::string& unit) {
+    if (number == kMissing) {
+        return number;
+    }
+    return number + unit;
+}
+} // namespace
+
+std::string cursorTimeText(std::int64_t startTime, int samplePeriodMs, int sample) {
+    // 64 bits: a long period times a late sample does not fit in 32.
+    const std::int64_t offset = std::int64_t{samplePeriodMs} * sample / kMsPerSecond;
+    return std::string(kCursorTimeBlank) + formatLocalTime(startTime + offset, kClockFormat);
+}
+
+std::string cursorValuesText(const ChannelValues& values, bool inFahrenheit, float velocityFactor,
+                             const std::string& velocityUnitText) {
+    const std::string tempUnit = inFahrenheit ? " F" : " C";
+    std::string text = "AirT:";
+    text += withUnit(airTemperatureText(values[AirT], inFahrenheit), tempUnit);
+    text += kGroupGap;
+    text += "IRT:";
+    text += withUnit(irTemperatureText(values[IrT], inFahrenheit), tempUnit);
+    text += kGroupGap;
+    text += "AirV:";
+    text += withUnit(airVelocityText(values[AirV], velocityFactor), velocityUnitText);
+    text += kGroupGap;
+    text += "CFM:";
+    text += flowText(values[Cfm]);
+    text += kGroupGap;
+    text += "CMM:";
+    text += flowText(values[Cmm]);
+    return text;
+}
+
+} // namespace quelm::fmt

@@ -1,0 +1,17 @@
+#include "core/files/close_settings.h"
+
+#include <string>
+#include <vector>
+
+namespace quelm {
+
+Status writeSettingsAtClose(const SettingsFile& settings, int portNumber,
+                            const LimitTexts& limitTexts) {
+    std::vector<SettingValue> values{{Setting::ComPort, std::to_string(portNumber)}};
+    for (std::size_t i = 0; i < kLimitFieldCount; ++i) {
+        values.push_back({settingOf(static_cast<LimitField>(i)), limitTexts[i]});
+    }
+    return settings.writeTexts(values);
+}
+
+} // namespace quelm

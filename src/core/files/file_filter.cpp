@@ -1,0 +1,50 @@
+#include "core/files/file_filter.h"
+
+#include <vector>
+
+namespace quelm {
+
+namespace {
+
+constexpr char kPairSeparator = '|';
+constexpr char kGlobSeparator = ';';
+constexpr const char* kEntrySeparator = ";;";
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : text) {
+        if (c == separator) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+} // namespace
+
+std::string dialogFilter(const std::string& pairs) {
+    const std::vector<std::string> parts = split(pairs, kPairSeparator);
+    std::string filter;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        const std::string& description = parts[i];
+        std::string globs;
+        for (const std::string& glob : split(parts[i + 1], kGlobSeparator)) {
+            globs += (globs.empty() ? "" : " ") + glob;
+        }
+        if (!filter.empty()) {
+            filter += kEntrySeparator;
+        }
+        filter += description.find(globs) != std::string::npos ? description
+                                                               : description + " (" + globs + ")";
+    }
+    return filter;
+}
+
+} // namespace quelm

@@ -1,0 +1,88 @@
+#include "core/files/save_command.h"
+
+#include "core/files/atomic_file.h"
+#include "core/files/data_file.h"
+#include "core/files/save_paths.h"
+#include "core/files/text_export.h"
+
+#include <string_view>
+
+namespace quelm {
+
+namespace {
+
+std::string_view asChars(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Clears the wait cursor however the save ends.
+class WaitScope {
+public:
+    explicit WaitScope(SavePrompts& prompts) : prompts_(prompts) { prompts_.setWaiting(true); }
+    ~WaitScope() { prompts_.setWaiting(false); }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    SavePrompts& prompts_;
+};
+
+} // namespace
+
+Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRecording& recording) {
+    const std::vector<std::uint8_t> exportBytes = encodeTextExport(recording);
+    const std::vector<std::uint8_t> dataBytes = encodeDataFile(recording);
+    const FileReplacement files[] = {{exportPathFor(dataPath), asChars(exportBytes)},
+                                     {dataPath, asChars(dataBytes)}};
+    return replaceFilesTogether(files);
+}
+
+SaveCommand::SaveCommand(Snapshot recording, const SettingsFile& settings, SavePrompts& prompts,
+                         Clock now)
+    : recording_(std::move(recording)), settings_(settings), prompts_(prompts),
+      now_(std::move(now)) {}
+
+std::optional<std::filesystem::path> SaveCommand::askPath() {
+    std::filesystem::path folder = settings_.folder();
+    std::string name = defaultSaveName(now_());
+    while (true) {
+        const auto chosen = prompts_.choosePath(folder, name);
+        if (!chosen) {
+            return std::nullopt;
+        }
+        const std::filesystem::path path = withDefaultExtension(*chosen);
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored) || prompts_.confirmReplace(path)) {
+            return path;
+        }
+        // Refusing to replace goes back to the dialog, where the user left it.
+        folder = path.parent_path();
+        name = path.filename().string();
+    }
+}
+
+Status SaveCommand::runUnattended(const UserFolders& user, UnattendedSaveReport& report) {
+    const std::filesystem::path name = withDefaultExtension(defaultSaveName(now_()));
+    return saveInFirstFreePlace(fallbackSavePlaces(settings_.folder(), user), name, recording_(),
+                                report);
+}
+
+SaveOutcome SaveCommand::run() {
+    settings_.ensureFolder();
+    const auto path = askPath();
+    if (!path) {
+        return SaveOutcome::Cancelled;
+    }
+    Status saved = Status::success();
+    {
+        WaitScope wait(prompts_);
+        saved = writeRecordingFiles(*path, recording_());
+    }
+    if (!saved) {
+        prompts_.showFailure(std::string(kSaveFailedMessage) + "\n\n" + saved.reason());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+} // namespace quelm

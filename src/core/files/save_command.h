@@ -1,0 +1,75 @@
+#pragma once
+// Save: asks for a path, then writes the live recording as a data file and,
+// beside it, as its text export. Both files are written to temporary files in
+// the target folder and renamed into place only when both are complete, so a
+// failed save leaves both old files as they were, never an empty, half-written
+// or mismatched one; the user is told why a save failed.
+
+#include "core/common/status.h"
+#include "core/files/fallback_save_places.h"
+#include "core/files/saved_recording.h"
+#include "core/files/settings_file.h"
+#include "core/files/unattended_save.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quelm {
+
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// The file dialog's filter as the program states it, and as the dialog shows it.
+inline constexpr const char* kDataFileFilter = "DataLogger Files (*.RavDat)|*.RavDat|";
+// First line of the message shown when a save failed; the reason follows.
+inline constexpr const char* kSaveFailedMessage = "The recording was not saved.";
+
+// What Save asks of the user: dialogs on screen, scripted answers in tests.
+class SavePrompts {
+public:
+    virtual ~SavePrompts() = default;
+    // The Save dialog, starting in `folder` with `name`; nothing when cancelled.
+    virtual std::optional<std::filesystem::path> choosePath(const std::filesystem::path& folder,
+                                                            const std::string& name) = 0;
+    // Whether the existing file at `path` may be replaced.
+    virtual bool confirmReplace(const std::filesystem::path& path) = 0;
+    // The wait cursor while the files are written.
+    virtual void setWaiting(bool waiting) = 0;
+    virtual void showFailure(const std::string& message) = 0;
+};
+
+// Writes the export and the data file, replacing both whole or neither.
+Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRecording& recording);
+
+class SaveCommand {
+public:
+    // Whole seconds since 1970.
+    using Clock = std::function<std::int64_t()>;
+
+    // The recording as it stands, taken once a path is chosen.
+    using Snapshot = std::function<SavedRecording()>;
+
+    SaveCommand(Snapshot recording, const SettingsFile& settings, SavePrompts& prompts, Clock now);
+
+    // The whole command; the recording is taken as it stands once a path is chosen.
+    SaveOutcome run();
+
+    // Save with nobody to ask (the program was told to stop): the default name in
+    // the settings folder or, when that cannot take it, in the first of the user's
+    // other folders that does (fallback_save_places.h); never over an existing file.
+    // `report` tells where, and why the folders before did not take it.
+    Status runUnattended(const UserFolders& user, UnattendedSaveReport& report);
+
+private:
+    // The chosen path with the default extension, once replacing it is agreed.
+    std::optional<std::filesystem::path> askPath();
+
+    Snapshot recording_;
+    const SettingsFile& settings_;
+    SavePrompts& prompts_;
+    Clock now_;
+};
+
+} // namespace quelm

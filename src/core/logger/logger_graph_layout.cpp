@@ -1,0 +1,155 @@
+#include "core/logger/logger_graph_layout.h"
+
+#include "core/common/value_format.h"
+#include "core/logger/logger_zoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quelm {
+
+namespace {
+
+constexpr double kGridFraction = 0.1;
+constexpr int kTopGridLine = 10;
+constexpr int kYLabelInset = 85;
+constexpr double kYLabelIndentPitch = 7.5;
+
+} // namespace
+
+LoggerPlotRect loggerPlotRect(int clientWidth, int clientHeight) {
+    return {static_cast<float>(kLoggerPlotLeftInset), static_cast<float>(kLoggerPlotTopInset),
+            static_cast<float>(clientWidth - kLoggerPlotRightInset),
+            static_cast<float>(clientHeight - kLoggerPlotBottomInset)};
+}
+
+PlotPoint clampToPlot(PlotPoint point, const LoggerPlotRect& plot) {
+    const int left = fmt::truncToInt(plot.left);
+    const int right = fmt::truncToInt(plot.right);
+    const int top = fmt::truncToInt(plot.top);
+    const int bottom = fmt::truncToInt(plot.bottom);
+    return {std::max(left, std::min(point.x, right)), std::max(top, std::min(point.y, bottom))};
+}
+
+double plottedValue(const LoggerRecord& record, int sample, Channel channel) {
+    const float stored = record.samples[static_cast<std::size_t>(sample)][channel];
+    return fmt::plottedValue(channel, stored, record.tempInF != 0, record.velocityFactor);
+}
+
+int yLabelIndent(double v) {
+    if (v >= 0) {
+        return v < 10 ? 4 : v < 100 ? 3 : v < 1000 ? 2 : 1;
+    }
+    if (v > -10) {
+        return 3;
+    }
+    if (v > -100) {
+        return 2;
+    }
+    return v > -1000 ? 1 : 0;
+}
+
+int yLabelX(double value, const LoggerPlotRect& plot) {
+    return fmt::truncToInt(plot.left - kYLabelInset + kYLabelIndentPitch * yLabelIndent(value));
+}
+
+int yLabelsLeft(const LoggerPlotRect& plot) {
+    return fmt::truncToInt(plot.left - kYLabelInset);
+}
+
+LoggerGraphLayout::LoggerGraphLayout()
+    : y0_(std::make_unique<std::array<ChannelValues, LoggerRecord::kMaxSamples>>()) {}
+
+void LoggerGraphLayout::computeLevel0(const LoggerRecord& shown, const LoggerPlotRect& plot) {
+    plot_ = plot;
+    sampleCount_ = std::clamp(shown.sampleCount, 0, LoggerRecord::kMaxSamples);
+    const float w = plot.width();
+    const float h = plot.height();
+    xStep_ = sampleCount_ > 1 ? w / static_cast<float>(sampleCount_ - 1) : 0.0f;
+    for (int i = 0; i < kGridValueCount; ++i) {
+        grid_[static_cast<std::size_t>(i)][0] =
+            static_cast<float>((static_cast<double>(i) + shown.yOffset) * shown.yGain);
+    }
+    levels_[0] = LevelMap{};
+    derivedLevels_ = 1;
+
+    const double g0 = gridValue(0, 0);
+    const double span = static_cast<double>(gridValue(kTopGridLine, 0)) - g0;
+    // A gain of 0 (only a damaged file has one) puts every value on the bottom line.
+    const double perValue = span != 0 ? h / span : 0.0;
+    for (int s = 0; s < sampleCount_; ++s) {
+        auto& row = (*y0_)[static_cast<std::size_t>(s)];
+        for (std::size_t c = 0; c < kChannelCount; ++c) {
+            const double v = plottedValue(shown, s, static_cast<Channel>(c));
+            row[c] = static_cast<float>(plot.bottom - (v - g0) * perValue);
+        }
+    }
+}
+
+void LoggerGraphLayout::computeEmpty(const LoggerPlotRect& plot) {
+    plot_ = plot;
+    sampleCount_ = 0;
+    xStep_ = 0;
+    levels_[0] = LevelMap{};
+    derivedLevels_ = 1;
+}
+
+void LoggerGraphLayout::deriveLevels(const LoggerZoom& zoom) {
+    const double w = plot_.width();
+    const double h = plot_.height();
+    const int depth = std::clamp(zoom.depth(), 0, kLoggerZoomLevels - 1);
+    for (int k = 0; k < depth; ++k) {
+        ZoomRect r = zoom.rect(k);
+        if (r.x2 < r.x1) {
+            std::swap(r.x1, r.x2);
+        }
+        if (r.y2 < r.y1) {
+            std::swap(r.y1, r.y2);
+        }
+        const auto ku = static_cast<std::size_t>(k);
+        // Accepted rectangles always have a size; the guard keeps a stray one harmless.
+        const double sx = r.x2 > r.x1 ? w / (static_cast<double>(r.x2) - r.x1) : 1.0;
+        const double sy = r.y2 > r.y1 ? h / (static_cast<double>(r.y2) - r.y1) : 1.0;
+        const LevelMap& from = levels_[ku];
+        LevelMap& to = levels_[ku + 1];
+        to.x.scale = from.x.scale * sx;
+        to.x.shift = plot_.left + (from.x.shift - r.x1) * sx;
+        to.y.scale = from.y.scale * sy;
+        to.y.shift = plot_.top + (from.y.shift - r.y1) * sy;
+
+        const double g0 = grid_[0][ku];
+        const double g10 = grid_[kTopGridLine][ku];
+        for (int i = 0; i <= kTopGridLine; ++i) {
+            grid_[static_cast<std::size_t>(i)][ku + 1] = static_cast<float>(
+                g0 +
+                (g10 - g0) *
+                    (plot_.bottom - r.y2 + i * (static_cast<double>(r.y2) - r.y1) * kGridFraction) /
+                    h);
+        }
+    }
+    derivedLevels_ = depth + 1;
+}
+
+const LoggerGraphLayout::LevelMap& LoggerGraphLayout::level(int index) const {
+    return levels_[static_cast<std::size_t>(std::clamp(index, 0, derivedLevels_ - 1))];
+}
+
+double LoggerGraphLayout::x(double sample, int lvl) const {
+    return level(lvl).x.apply(plot_.left + sample * xStep_);
+}
+
+double LoggerGraphLayout::y(int sample, Channel channel, int lvl) const {
+    const int s = std::clamp(sample, 0, std::max(sampleCount_ - 1, 0));
+    return level(lvl).y.apply((*y0_)[static_cast<std::size_t>(s)][channel]);
+}
+
+double LoggerGraphLayout::step(int lvl) const {
+    return x(1, lvl) - x(0, lvl);
+}
+
+float LoggerGraphLayout::gridValue(int line, int lvl) const {
+    const auto i = static_cast<std::size_t>(std::clamp(line, 0, kGridValueCount - 1));
+    return grid_[i][static_cast<std::size_t>(std::clamp(lvl, 0, derivedLevels_ - 1))];
+}
+
+} // namespace quelm

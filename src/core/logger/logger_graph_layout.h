@@ -1,0 +1,116 @@
+#pragma once
+// Where the "Graph" window's plot lies, and where each sample of the shown
+// record lands on it, in the full view and at every zoom level.
+//
+// Level 0 is held sample by sample. A zoom level is level 0 seen through the
+// zoom rectangles above it, which is an affine map per axis; each level keeps
+// its map, so the level in use costs no table of its own and the mouse
+// handlers find any sample's position by arithmetic.
+
+#include "core/common/channels.h"
+#include "core/common/logger_record.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace quelm {
+
+class LoggerZoom;
+
+// Client-area offsets of the plot rectangle.
+inline constexpr int kLoggerPlotLeftInset = 321;
+inline constexpr int kLoggerPlotTopInset = 90;
+inline constexpr int kLoggerPlotRightInset = 61;
+inline constexpr int kLoggerPlotBottomInset = 61;
+
+struct LoggerPlotRect {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
+};
+
+// The plot rectangle of a client area whose top-left corner is (0, 0).
+LoggerPlotRect loggerPlotRect(int clientWidth, int clientHeight);
+
+// A point held to the plot rectangle (limits truncated to whole pixels).
+struct PlotPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PlotPoint&) const = default;
+};
+PlotPoint clampToPlot(PlotPoint point, const LoggerPlotRect& plot);
+
+// Zoom levels, including the full view.
+inline constexpr int kLoggerZoomLevels = 100;
+// Horizontal grid lines with a value (0 = bottom); 0 to 10 are drawn.
+inline constexpr int kGridValueCount = 12;
+inline constexpr int kGridLinesDrawn = 11;
+
+// The value a channel is plotted at: temperatures in the record's unit, AirT
+// rounded and IRT cut to one decimal, AirV in the record's unit (cut to one
+// decimal unless in m/s), missing readings at the no-data marker.
+double plottedValue(const LoggerRecord& record, int sample, Channel channel);
+
+// How many label pitches a Y label moves right so the numbers line up on the
+// right: 4 for one digit before the point, down to 0 for -1000 and below.
+int yLabelIndent(double value);
+// Left edge of the Y label of a grid value: the indent's pitches right of a
+// fixed column left of the plot.
+int yLabelX(double value, const LoggerPlotRect& plot);
+// The column the widest labels (-1000 and below) start at; the window keeps
+// its controls left of it.
+int yLabelsLeft(const LoggerPlotRect& plot);
+
+class LoggerGraphLayout {
+public:
+    // Level 0 tables are allocated here, once, for the largest record.
+    LoggerGraphLayout();
+
+    // Plot rectangle and level 0 from the shown record (every paint).
+    void computeLevel0(const LoggerRecord& shown, const LoggerPlotRect& plot);
+    // The plot rectangle alone, with no samples: nothing is listed.
+    void computeEmpty(const LoggerPlotRect& plot);
+    // Maps and grid values of levels 1 to the zoom depth, from the zoom rectangles.
+    void deriveLevels(const LoggerZoom& zoom);
+
+    const LoggerPlotRect& plot() const { return plot_; }
+    int sampleCount() const { return sampleCount_; }
+    // Pixels between samples at level 0; 0 for fewer than two samples.
+    float xStep() const { return xStep_; }
+
+    // Position of any sample index at a derived level; indices outside the
+    // record are extrapolated, never looked up.
+    double x(double sample, int level) const;
+    double y(int sample, Channel channel, int level) const;
+    // Pixels between two neighbouring samples at a level.
+    double step(int level) const;
+    float gridValue(int line, int level) const;
+
+private:
+    struct AxisMap {
+        double scale = 1.0;
+        double shift = 0.0;
+        double apply(double v) const { return v * scale + shift; }
+    };
+    struct LevelMap {
+        AxisMap x;
+        AxisMap y;
+    };
+    const LevelMap& level(int index) const;
+
+    LoggerPlotRect plot_;
+    int sampleCount_ = 0;
+    float xStep_ = 0;
+    int derivedLevels_ = 1;
+    std::array<LevelMap, kLoggerZoomLevels> levels_{};
+    std::array<std::array<float, kLoggerZoomLevels>, kGridValueCount> grid_{};
+    // Level 0: Y per sample and channel. X is the same for every channel.
+    std::unique_ptr<std::array<ChannelValues, LoggerRecord::kMaxSamples>> y0_;
+};
+
+} // namespace quelm

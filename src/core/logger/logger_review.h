@@ -1,0 +1,80 @@
+#pragma once
+// Everything the "Graph" window reads and changes, held outside the window so
+// that it outlives it: the store of loaded records, the shown record, the
+// shared flags, the channel choice, the zoom and the graph's tables.
+
+#include "core/logger/logger_graph_layout.h"
+#include "core/logger/logger_store.h"
+#include "core/logger/logger_zoom.h"
+#include "core/realtime/graph_channels.h"
+#include "core/realtime/y_scale.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quelm {
+
+class LoggerReview {
+public:
+    LoggerReview();
+
+    LoggerStore& store() { return store_; }
+    const LoggerStore& store() const { return store_; }
+    // The record the graph draws, reads out and prints. Its yGain and yOffset
+    // are the graph's Y axis.
+    LoggerRecord& shown() { return *shown_; }
+    const LoggerRecord& shown() const { return *shown_; }
+    LoggerFlags& flags() { return flags_; }
+    const LoggerFlags& flags() const { return flags_; }
+    GraphChannels& show() { return show_; }
+    const GraphChannels& show() const { return show_; }
+    LoggerZoom& zoom() { return zoom_; }
+    const LoggerZoom& zoom() const { return zoom_; }
+    LoggerGraphLayout& layout() { return layout_; }
+    const LoggerGraphLayout& layout() const { return layout_; }
+
+    // The append step of a paint: a pending record joins the store. Returns
+    // the slot it went to; `restarted` says the list must be emptied first.
+    struct Appended {
+        int row = 0;
+        bool restarted = false;
+    };
+    std::optional<Appended> appendPending();
+    // The load command, before its file is chosen: false when the window is
+    // not open; otherwise the zoom goes back to the full view.
+    bool beginLoad();
+    // Reads a data file. A good one becomes the shown record and is appended
+    // at the next paint; anything else leaves the shown record as it was. An
+    // empty path (the user cancelled) does nothing. Returns what the user must
+    // be told; empty when there is nothing to tell.
+    std::string load(const std::filesystem::path& path);
+
+    // The end of every paint.
+    void paintDone() { flags_.recordPending = false; }
+
+    // A double-click on a list row: shows that record with its own Y axis
+    // and returns to the full view. False, changing nothing, for a row that
+    // is not listed.
+    bool pick(int row);
+
+    // The Y Axis dialog's OK, as list positions; applies to the shown record only.
+    void applyYAxis(YAxisIndices selection);
+
+    // The window closes: flags cleared, zoom reset, store emptied. The channel
+    // choice stays.
+    void close();
+
+private:
+    LoggerStore store_;
+    std::unique_ptr<LoggerRecord> shown_;
+    // A file is read here first, so a bad one never reaches the shown record.
+    std::unique_ptr<LoggerRecord> loading_;
+    LoggerFlags flags_;
+    GraphChannels show_;
+    LoggerZoom zoom_;
+    LoggerGraphLayout layout_;
+};
+
+} // namespace quelm

@@ -1,0 +1,68 @@
+#pragma once
+// The table of loaded recordings behind the "Graph" window's list, and the
+// flags the window shares with the main frame.
+
+#include "core/common/logger_record.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace quelm {
+
+// Flags the main frame and the "Graph" window share.
+struct LoggerFlags {
+    // The "Graph" window exists.
+    bool loggerOpen = false;
+    // The window has painted; File > Open stays disabled while set.
+    bool loggerShown = false;
+    // A freshly loaded record waits in the shown record to join the store.
+    bool recordPending = false;
+};
+
+// The four texts of one list row: "Set", "Time", "Sampling Rate", "Nums".
+using LoggerRowTexts = std::array<std::string, 4>;
+
+class LoggerStore {
+public:
+    // Records listed at most; the 101st load starts the list again.
+    static constexpr int kCapacity = 100;
+    static constexpr int kSlotCount = 105;
+    static constexpr int kEmpty = -1;
+
+    // All slots are allocated here, once.
+    LoggerStore();
+
+    int lastIndex() const { return lastIndex_; }
+    int selectedIndex() const { return selectedIndex_; }
+    bool empty() const { return lastIndex_ == kEmpty; }
+    // A filled slot, 0 to lastIndex().
+    const LoggerRecord& slot(int index) const;
+
+    // The append step: copies the shown record into the next slot (slot 0 again
+    // after slot 99), builds its start time from the shown record's start parts
+    // and gives the shown record that start time too. True when the list must be
+    // emptied first because the store started again.
+    bool append(LoggerRecord& shown);
+
+    // Copies a listed record into the shown record. False, changing nothing,
+    // for a row that is not listed.
+    bool pick(int row, LoggerRecord& shown);
+
+    // Closing the window empties the store; slot contents become unreachable.
+    void clear() { lastIndex_ = kEmpty; }
+
+    // The list row of a filled slot.
+    LoggerRowTexts rowTexts(int index) const;
+
+private:
+    std::unique_ptr<std::array<LoggerRecord, kSlotCount>> slots_;
+    int lastIndex_ = kEmpty;
+    int selectedIndex_ = kEmpty;
+};
+
+// Copies the listed fields of a record; samples only up to its sample count,
+// which is held to 0 .. kMaxSamples.
+void copyRecord(const LoggerRecord& from, LoggerRecord& to);
+
+} // namespace quelm

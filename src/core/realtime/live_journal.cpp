@@ -1,0 +1,63 @@
+#include "core/realtime/live_journal.h"
+
+#include "core/realtime/recording_control.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace quelm {
+
+Status LiveJournal::follow(const LiveSampleStore& store, const DisplayUnitState& units,
+                           const YScale& yScale) {
+    const int count = std::clamp(store.sampleCount, 0, LiveSampleStore::kMaxSamples);
+    if (count == 0) {
+        return Status::success();
+    }
+    if (writer_.isOpen() && !isSameRecording(store)) {
+        // Not discarded, so not saved: kept for recovery, and still held while this
+        // program runs, so no other program recovers it meanwhile.
+        earlier_.push_back(std::move(writer_));
+        writer_ = JournalWriter{};
+    }
+    if (!writer_.isOpen()) {
+        if (const Status created = writer_.createIn(folder_, store.startTime); !created) {
+            return created;
+        }
+        followed_ = Followed{store.startTime, store.samplePeriodMs, store.sampleAt(0)};
+    }
+    const int from = writer_.samplesWritten();
+    if (from >= count) {
+        return Status::success();
+    }
+    std::vector<ChannelValues> fresh;
+    fresh.reserve(static_cast<std::size_t>(count - from));
+    for (int i = from; i < count; ++i) {
+        fresh.push_back(store.sampleAt(i));
+    }
+    const JournalDescription description{
+        .startTime = store.startTime,
+        .sampleRate = store.samplePeriodMs / RecordingControl::kMillisecondsPerSecond,
+        .units = units,
+        .yScale = {yScale.yGain, yScale.yOffset},
+    };
+    return writer_.append(description, fresh);
+}
+
+Status LiveJournal::discard() {
+    followed_.reset();
+    return writer_.discard();
+}
+
+bool LiveJournal::isSameRecording(const LiveSampleStore& store) const {
+    if (!followed_ || followed_->startTime != store.startTime ||
+        followed_->samplePeriodMs != store.samplePeriodMs ||
+        store.sampleCount < writer_.samplesWritten()) {
+        return false;
+    }
+    // Bit for bit, so that a sample holding no number still compares equal to itself.
+    const ChannelValues first = store.sampleAt(0);
+    return std::memcmp(first.data(), followed_->firstSample.data(), sizeof(first)) == 0;
+}
+
+} // namespace quelm

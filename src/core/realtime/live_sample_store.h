@@ -1,0 +1,50 @@
+#pragma once
+// The readings recorded in real time: five channel arrays, the committed count,
+// the moment the recording started and the sample period, with the three flags
+// that pass a reading from the receive event to the sample timer and the painter.
+
+#include "core/common/channels.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace quelm {
+
+class LiveSampleStore {
+public:
+    // Room in each channel array; a recording itself stops at kMaxSamples, so
+    // the staging slot (element sampleCount) always stays inside.
+    static constexpr int kArrayCapacity = 6000;
+    static constexpr int kMaxSamples = 5000;
+
+    using ChannelArray = std::array<float, kArrayCapacity>;
+
+    // Number of committed samples; also the index of the staging slot.
+    int sampleCount = 0;
+    // Moment of the first reading after Run, whole seconds since the epoch.
+    std::int64_t startTime = 0;
+    // Period of the sample timer; whole seconds times 1000 once chosen, 0 before.
+    int samplePeriodMs = 0;
+
+    // Set by every valid frame, cleared by each commit.
+    bool newReading = false;
+    // Set by each commit; cleared by Stop, a lost link, and the painter once it
+    // has drawn the cursor line for it.
+    bool sampleTick = false;
+    // Set by every Run; the next paint restarts the sample timer and clears it.
+    bool timerRearm = false;
+
+    // Writes one reading into the staging slot.
+    void writeStaging(const ChannelValues& values);
+
+    // Samples 0 to sampleCount - 1 of one channel.
+    std::span<const float> committed(Channel channel) const;
+    // Element i of every channel; i must lie inside the arrays.
+    ChannelValues sampleAt(int index) const;
+
+private:
+    std::array<ChannelArray, kChannelCount> channels_{};
+};
+
+} // namespace quelm

@@ -1,0 +1,151 @@
+#include "core/realtime/recording_control.h"
+
+#include "core/common/local_time.h"
+#include "core/common/value_format.h"
+
+#include <algorithm>
+
+namespace quelm {
+
+void RecordingControl::acceptReading(const ChannelValues& values, CalendarTime eventTime) {
+    // The first reading after Run starts the store afresh. Old samples are not
+    // erased: the new recording overwrites them as it grows.
+    if (armed()) {
+        runPending_ = false;
+        stopped_ = false;
+        store_.startTime = eventTime;
+        store_.sampleCount = 0;
+        if (observer_) {
+            observer_->onViewsNeedUpdate();
+        }
+    }
+    if (!recording_) {
+        runEnabled_ = true;
+    }
+    store_.newReading = true;
+    store_.writeStaging(values);
+}
+
+void RecordingControl::endReceiveEvent() {
+    // While armed the count is about to restart at 0, and nothing is staged
+    // before that, so a full previous recording must not cancel the new Run.
+    if (store_.sampleCount >= LiveSampleStore::kMaxSamples && !armed()) {
+        stopped_ = true;
+        recording_ = false;
+        stopEnabled_ = false;
+    }
+}
+
+void RecordingControl::run(RunPrompts& prompts) {
+    if (!runEnabled_) {
+        return;
+    }
+    const int presetSeconds =
+        std::max(store_.samplePeriodMs / kMillisecondsPerSecond, kDefaultSampleRateSeconds);
+    if (graphDataExists_ && prompts.askSaveExistingData()) {
+        prompts.saveExistingData();
+    }
+    if (const auto seconds = prompts.askSampleRateSeconds(presetSeconds)) {
+        applySampleRate(*seconds);
+    }
+    if (recording_) {
+        graphDataExists_ = true;
+    }
+    store_.timerRearm = true;
+}
+
+void RecordingControl::applySampleRate(int seconds) {
+    seconds = std::clamp(seconds, kDefaultSampleRateSeconds, kLongestSampleRateSeconds);
+    store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
+    readouts_.sampleRate = fmt::printfInt("%d", seconds);
+    // Stop becomes available even when the link was lost while the dialog was
+    // open: the recording starts with the next frame and must be stoppable.
+    runEnabled_ = false;
+    stopEnabled_ = true;
+    if (observer_) {
+        observer_->onViewsNeedUpdate();
+    }
+    runPending_ = true;
+    recording_ = true;
+}
+
+void RecordingControl::stop() {
+    if (!stopEnabled_) {
+        return;
+    }
+    stopped_ = true;
+    recording_ = false;
+    store_.sampleTick = false;
+    stopEnabled_ = false;
+    disarm();
+}
+
+void RecordingControl::sampleTimerTick() {
+    // Only a started recording commits: while armed, the staged reading is one
+    // from before Run and belongs to no recording.
+    if (!store_.newReading || !recording_ || armed()) {
+        return;
+    }
+    store_.sampleTick = true;
+    readouts_.startTime = formatLocalTime(store_.startTime, kDateClockFormat);
+    ++store_.sampleCount;
+    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
+    store_.newReading = false;
+    if (observer_) {
+        observer_->onSampleCommitted();
+    }
+}
+
+std::optional<int> RecordingControl::takeTimerRearm() {
+    if (!store_.timerRearm) {
+        return std::nullopt;
+    }
+    store_.timerRearm = false;
+    return store_.samplePeriodMs;
+}
+
+void RecordingControl::stopForLinkLoss() {
+    runEnabled_ = false;
+    recording_ = false;
+    stopEnabled_ = false;
+    store_.sampleTick = false;
+    stopped_ = true;
+    disarm();
+}
+
+bool RecordingControl::restore(const SavedRecording& recording) {
+    const auto count = recording.samples.size();
+    if (recording_ || runPending_ || count == 0 ||
+        count > static_cast<std::size_t>(LiveSampleStore::kMaxSamples)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        store_.sampleCount = static_cast<int>(i);
+        store_.writeStaging(recording.samples[i]);
+    }
+    store_.sampleCount = static_cast<int>(count);
+    store_.startTime = recording.startTime;
+    const int seconds =
+        std::clamp(recording.sampleRate, kDefaultSampleRateSeconds, kLongestSampleRateSeconds);
+    store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
+    store_.sampleTick = false;
+    readouts_.startTime = formatLocalTime(store_.startTime, kDateClockFormat);
+    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
+    readouts_.sampleRate = fmt::printfInt("%d", seconds);
+    graphDataExists_ = true;
+    stopped_ = true;
+    stopEnabled_ = false;
+    if (observer_) {
+        observer_->onViewsNeedUpdate();
+    }
+    return true;
+}
+
+void RecordingControl::disarm() {
+    // A Run that never saw its first frame is cancelled with the recording.
+    // Left pending, it would restart the count at a frame long after, wiping the
+    // samples of a later recording before they could be saved.
+    runPending_ = false;
+}
+
+} // namespace quelm

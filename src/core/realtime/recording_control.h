@@ -1,0 +1,123 @@
+#pragma once
+// Run, Stop and the sample timer around the live sample store: when the store
+// starts afresh, when the newest reading becomes a sample, and when recording
+// ends. Driven by readings, timer ticks and commands; reads no clock itself.
+
+#include "core/files/saved_recording.h"
+#include "core/meter/reading_sinks.h"
+#include "core/realtime/live_sample_store.h"
+
+#include <optional>
+#include <string>
+
+namespace quelm {
+
+// The dialogs of the Run command, injected so that the command runs without windows.
+class RunPrompts {
+public:
+    virtual ~RunPrompts() = default;
+    // "Do you want to save the existing graph data before continuing?" — true on Yes.
+    virtual bool askSaveExistingData() = 0;
+    // The Save command, run when the question above is answered Yes.
+    virtual void saveExistingData() = 0;
+    // The "Sample Rate Setup" dialog preset with the given seconds; the entered
+    // whole number on OK, nothing when it is closed any other way.
+    virtual std::optional<int> askSampleRateSeconds(int presetSeconds) = 0;
+};
+
+// Run's answers when nobody is asked: nothing was recorded before that needs
+// saving, and the rate is the one given.
+class PresetRunPrompts final : public RunPrompts {
+public:
+    explicit PresetRunPrompts(int seconds) : seconds_(seconds) {}
+    bool askSaveExistingData() override { return false; }
+    void saveExistingData() override {}
+    std::optional<int> askSampleRateSeconds(int) override { return seconds_; }
+
+private:
+    int seconds_;
+};
+
+// What the windows around the recording react to.
+class RecordingObserver {
+public:
+    virtual ~RecordingObserver() = default;
+    // The document asks every view to repaint (Run applied, fresh store).
+    virtual void onViewsNeedUpdate() {}
+    // A reading became a sample: the live graph repaints and the read-outs change.
+    virtual void onSampleCommitted() {}
+};
+
+// The graph bar's recording read-outs, as shown.
+struct RecordingReadouts {
+    std::string startTime;  // "%d/%m/%y %H:%M:%S", rewritten at each commit
+    std::string dataNo;     // "%d" of sampleCount, rewritten at each commit
+    std::string sampleRate; // whole seconds, rewritten by each confirmed Run
+};
+
+class RecordingControl : public RecordingSink {
+public:
+    // The Sample Rate Setup edit starts here when no rate was chosen before.
+    static constexpr int kDefaultSampleRateSeconds = 1;
+    static constexpr int kMillisecondsPerSecond = 1000;
+    // The period in milliseconds must fit the timer's 32-bit interval.
+    static constexpr int kLongestSampleRateSeconds = 2147483;
+
+    explicit RecordingControl(LiveSampleStore& store) : store_(store) {}
+
+    void setObserver(RecordingObserver* observer) { observer_ = observer; }
+
+    // RecordingSink: every valid frame, then the end of every receive event.
+    void acceptReading(const ChannelValues& values, CalendarTime eventTime) override;
+    void endReceiveEvent() override;
+
+    // The Run and Stop commands; a disabled command is not carried out,
+    // whichever menu, tool bar button or key sent it.
+    void run(RunPrompts& prompts);
+    void stop();
+
+    // Tick of the sample timer: commits the staging slot when a new reading arrived.
+    void sampleTimerTick();
+    // At each paint of the live graph: the period to restart the sample timer
+    // with, once after every Run.
+    std::optional<int> takeTimerRearm();
+    // The link watchdog found no frame for a whole period.
+    void stopForLinkLoss() override;
+    // A recording brought back after the program ended without saving it: the store
+    // holds its samples, start and rate, and the control is as Stop leaves it with graph
+    // data (Save and Print available, the next Run asks to save it first). Refused, with
+    // nothing changed, while a recording runs or is armed, and for a recording with no
+    // sample or more than a recording can hold.
+    [[nodiscard]] bool restore(const SavedRecording& recording);
+    // The painter has drawn the cursor line for the latest commit.
+    void clearSampleTick() { store_.sampleTick = false; }
+
+    bool runEnabled() const { return runEnabled_; }
+    bool stopEnabled() const { return stopEnabled_; }
+    bool runPending() const { return runPending_; }
+    bool recording() const { return recording_; }
+    bool stopped() const { return stopped_; }
+    bool graphDataExists() const { return graphDataExists_; }
+
+    const LiveSampleStore& store() const { return store_; }
+    const RecordingReadouts& readouts() const { return readouts_; }
+
+private:
+    void applySampleRate(int seconds);
+    void disarm();
+    // The store is waiting for the first reading after Run.
+    bool armed() const { return runPending_ && stopped_; }
+
+    LiveSampleStore& store_;
+    RecordingObserver* observer_ = nullptr;
+    RecordingReadouts readouts_;
+
+    bool runPending_ = false;
+    bool recording_ = false;
+    bool stopped_ = true;
+    bool graphDataExists_ = false;
+    bool runEnabled_ = false;
+    bool stopEnabled_ = false;
+};
+
+} // namespace quelm

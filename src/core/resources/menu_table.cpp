@@ -1,0 +1,112 @@
+#include "core/resources/menu_table.h"
+
+#include <array>
+
+namespace quelm {
+namespace {
+
+using namespace cmd;
+
+constexpr std::array kFileItems{
+    MenuItemDef{kSave, "&Save", false},
+    MenuItemDef{kOpen, "&Open", false},
+    MenuItemDef{kPrint, "&Print", false},
+    MenuItemDef{kExit, "&Exit", false},
+};
+
+constexpr std::array kRealTimeItems{
+    MenuItemDef{kRun, "&Run", false},
+    MenuItemDef{kStop, "&Stop", true},
+    MenuItemDef{kUndoZoom, "&UndoZoom", false},
+};
+
+constexpr std::array kComPortItems{
+    MenuItemDef{kCom1, "&COM1", false},         MenuItemDef{kCom2, "&COM2", true},
+    MenuItemDef{kCom3, "&COM3", true},          MenuItemDef{kCom4, "&COM4", true},
+    MenuItemDef{kOtherCom, "&Other COM", true},
+};
+
+constexpr std::array kHelpItems{
+    MenuItemDef{kAbout, "&About Quelm...", false},
+    MenuItemDef{kHelpContents, "&Contents", true},
+};
+
+const std::array kMenus{
+    MenuDef{"&File(f)", kFileItems},
+    MenuDef{"&RealTime(R)", kRealTimeItems},
+    MenuDef{"&COM Port", kComPortItems},
+    MenuDef{"&Help(H)", kHelpItems},
+};
+
+constexpr std::array kToolBar{
+    ToolBarButtonDef{kSave, "Save"},         ToolBarButtonDef{kOpen, "Open"},
+    ToolBarButtonDef{kRun, "Start"},         ToolBarButtonDef{kStop, "Stop"},
+    ToolBarButtonDef{kPrint, "Print"},       ToolBarButtonDef{kUndoZoom, "UndoZoom"},
+    ToolBarButtonDef{kHelpContents, "Help"},
+};
+
+constexpr std::array kAccelerators{
+    AcceleratorDef{"Ctrl+N", kNewDocument},   AcceleratorDef{"Ctrl+O", kFrameworkOpen},
+    AcceleratorDef{"Ctrl+S", kFrameworkSave}, AcceleratorDef{"Ctrl+P", kPrint},
+    AcceleratorDef{"Ctrl+Z", kEditUndo},      AcceleratorDef{"Alt+Backspace", kEditUndo},
+    AcceleratorDef{"Ctrl+X", kEditCut},       AcceleratorDef{"Shift+Del", kEditCut},
+    AcceleratorDef{"Ctrl+C", kEditCopy},      AcceleratorDef{"Ctrl+Ins", kEditCopy},
+    AcceleratorDef{"Ctrl+V", kEditPaste},     AcceleratorDef{"Shift+Ins", kEditPaste},
+    AcceleratorDef{"F6", kNextPane},          AcceleratorDef{"Shift+F6", kPreviousPane},
+};
+
+struct PromptDef {
+    CommandId id;
+    const char* prompt;
+};
+
+constexpr std::array kPrompts{
+    PromptDef{kSave, "Save the recorded data"},
+    PromptDef{kOpen, "Open saved recordings in the Graph window"},
+    PromptDef{kPrint, "Print the test report"},
+    PromptDef{kExit, "Quit the application"},
+    PromptDef{kRun, "Start recording"},
+    PromptDef{kStop, "Stop recording"},
+    PromptDef{kUndoZoom, "Show the whole recording again"},
+    PromptDef{kOtherCom, "Choose a serial port from 5 to 16"},
+    PromptDef{kAbout, "Display program information and version"},
+    PromptDef{kHelpContents, "Open the user guide"},
+};
+
+} // namespace
+
+using namespace cmd;
+
+std::span<const MenuDef> mainMenu() {
+    return kMenus;
+}
+
+std::span<const ToolBarButtonDef> toolBarButtons() {
+    return kToolBar;
+}
+
+std::span<const AcceleratorDef> accelerators() {
+    return kAccelerators;
+}
+
+CommandId acceleratorTarget(CommandId id) {
+    switch (id) {
+    case kFrameworkOpen:
+        return kOpen;
+    case kFrameworkSave:
+        return kSave;
+    default:
+        return id;
+    }
+}
+
+const char* commandPrompt(CommandId id) {
+    for (const auto& p : kPrompts) {
+        if (p.id == id) {
+            return p.prompt;
+        }
+    }
+    return "";
+}
+
+} // namespace quelm

@@ -1,0 +1,72 @@
+#pragma once
+// CMSComm: the serial control on QSerialPort. It offers the operations the link
+// logic needs and raises one receive event with everything waiting once 50 or
+// more bytes are there, whatever chunks the driver delivers.
+
+#include "core/meter/link_port.h"
+#include "core/meter/serial_device_naming.h"
+#include "core/meter/serial_line_settings.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace quelm {
+
+class CMSComm final : public QObject, public LinkPort {
+    Q_OBJECT
+
+public:
+    // Most bytes kept waiting; the driver's buffer holds the rest until the
+    // link reads. The link reads everything at each event, so this is never
+    // reached in normal running; it bounds memory when nobody reads.
+    static constexpr qint64 kMaxWaitingBytes = 4096;
+
+    explicit CMSComm(SerialDeviceNaming naming, QObject* parent = nullptr);
+
+    // The naming of this system: COMn on Windows, /dev/tty... on Linux.
+    static SerialDeviceNaming systemNaming(std::optional<std::string> deviceOverride);
+
+    void setCommPort(int portNumber) override { portNumber_ = portNumber; }
+    bool setSettings(std::string_view settings) override;
+    void discardInput() override;
+    bool isOpen() const override { return port_.isOpen(); }
+    bool open() override;
+    void close() override;
+    Status write(std::span<const std::uint8_t> bytes) override;
+    std::vector<std::uint8_t> readAll() override;
+    int commEvent() const override { return event_; }
+
+    const SerialDeviceNaming& naming() const { return naming_; }
+    // The device of the last open.
+    QString device() const { return device_; }
+    // Why the last open failed, for the user; empty once an open succeeds.
+    QString openFailure() const { return openFailure_; }
+
+signals:
+    // The receive event: data waiting (commEvent() 2) or a line error.
+    void commEventRaised();
+    // An open failed for a reason other than the previous failure's.
+    void openFailed(const QString& reason);
+    void portOpened(const QString& device);
+
+private:
+    void onReadyRead();
+    void onErrorOccurred(QSerialPort::SerialPortError error);
+    void applySettings();
+    void reportOpenFailure();
+    void raise(int event);
+
+    QSerialPort port_;
+    SerialDeviceNaming naming_;
+    int portNumber_ = 1;
+    SerialLineSettings settings_;
+    int event_ = kCommEventNone;
+    QString device_;
+    QString openFailure_;
+};
+
+} // namespace quelm

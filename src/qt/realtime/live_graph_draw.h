@@ -1,0 +1,88 @@
+#pragma once
+// Paints the live graph onto any QPainter: the window, the tests and the
+// benchmark all draw through LiveGraphPainter. The graph's state comes from
+// LiveGraph; the painter owns only its point and text buffers, sized once.
+
+#include "core/realtime/live_graph.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QPainter;
+
+namespace quelm {
+
+struct LiveGraphLook {
+    QFont font;
+    // The view's top in the main window's client area. The legend and the time
+    // labels are placed in main-window coordinates: subtracting this puts them
+    // in the gap under the graph bar and below the plot.
+    int viewTop = 0;
+    // Background of the time labels: the system's button face.
+    QColor buttonFace{240, 240, 240};
+};
+
+namespace live_graph {
+inline const QColor kPlotBackground{0, 0, 0};
+inline const QColor kGridColor{170, 170, 170};
+inline const QColor kStripColor{217, 218, 212};
+inline const QColor kCursorColor{255, 255, 255};
+// Line colours in channel order AirT, IRT, AirV, CFM, CMM, in both graphs.
+inline const QColor kChannelColors[kChannelCount] = {
+    {255, 0, 0}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {0, 255, 0}};
+inline constexpr const char* kChannelNames[kChannelCount] = {"AirT", "IRT", "AirV", "CFM", "CMM"};
+inline constexpr int kLegendPenWidth = 2;
+} // namespace live_graph
+
+class LiveGraphPainter {
+public:
+    LiveGraphPainter();
+
+    // Lays the graph out for the plot rectangle and paints it.
+    void paint(QPainter& painter, LiveGraph& graph, const PlotRect& plot,
+               const LiveGraphLook& look);
+    // Paints a graph already laid out.
+    void draw(QPainter& painter, const LiveGraphFrame& frame, const LiveGraphLook& look);
+
+private:
+    void drawLegend(QPainter& painter, const LiveGraphFrame& frame, const LiveGraphLook& look);
+    void drawTimeLabels(QPainter& painter, const LiveGraphFrame& frame, const LiveGraphLook& look);
+    void drawPlot(QPainter& painter, const LiveGraphFrame& frame);
+    void drawYStrip(QPainter& painter, const LiveGraphFrame& frame, const LiveGraphLook& look);
+    void drawText(QPainter& painter, int x, int top, const std::string& text);
+
+    std::vector<QPoint> points_;
+    QString text_;
+    // Built once: a pen made per paint would allocate.
+    QPen gridPen_;
+    QPen cursorPen_;
+    QPen tickPen_; // black text and ticks
+    QBrush whiteBrush_;
+    std::array<QPen, kChannelCount> linePens_;
+    std::array<QPen, kChannelCount> legendPens_;
+};
+
+// The surfaces the live graph paints opaque: the transient marks stay inside.
+QRegion liveGraphSurface(const PlotRect& plot);
+// Everything a paint of the live graph covers, legend and time labels included:
+// what a repaint of the graph alone needs to refresh.
+QRegion liveGraphPaintedRegion(const PlotRect& plot, int viewTop);
+
+// The cursor line (dotted, not-XOR, black) from (x, T) to (x, B); drawing it
+// twice leaves the picture as it was.
+void drawCursorMark(QPainter& painter, int x, const PlotRect& plot);
+// The 1-pixel XOR frame of a drag rectangle; drawing it twice removes it.
+void drawDragFrame(QPainter& painter, const FrameCorners& corners, const PlotRect& plot);
+// The pixels a cursor line or a drag frame touches, for a partial update.
+QRect cursorMarkRect(int x, const PlotRect& plot);
+QRect dragFrameRect(const FrameCorners& corners);
+
+} // namespace quelm

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the recording control on Qt: owns the sample timer (the live view's
+// timer 1) and turns the control's notifications into signals.
+
+#include "core/realtime/recording_control.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace quelm {
+
+class CRecordingDriver : public QObject, private RecordingObserver {
+    Q_OBJECT
+public:
+    explicit CRecordingDriver(RecordingControl& control, QObject* parent = nullptr);
+    ~CRecordingDriver() override;
+
+    // The live view's first update: the sample timer starts with the current
+    // period. Before the first Run there is no period and nothing to commit;
+    // the Run's re-arm starts the timer then.
+    void startSampleTimer();
+    // At the end of every paint of the live graph: a Run since the last paint
+    // restarts the sample timer with the chosen period.
+    void afterPaint();
+
+    const QTimer& sampleTimer() const { return sampleTimer_; }
+
+signals:
+    // The document asks every view to repaint (Run applied, fresh store).
+    void viewsNeedUpdate();
+    // A reading became a sample.
+    void sampleCommitted();
+
+private:
+    void onViewsNeedUpdate() override { emit viewsNeedUpdate(); }
+    void onSampleCommitted() override { emit sampleCommitted(); }
+    void restart(int periodMs);
+
+    RecordingControl& control_;
+    QTimer sampleTimer_;
+};
+
+} // namespace quelm

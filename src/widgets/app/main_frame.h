@@ -1,0 +1,136 @@
+#pragma once
+// The main window: fixed caption "Quelm", the menu, tool bar and accelerator
+// keys, the four-pane status bar, and the painted strips behind the live graph.
+//
+// The program's layout numbers are in the frame's client coordinates: the area
+// under the menu bar, tool bar and status bar included. clientOrigin() maps
+// them to this widget's coordinates. The tool bar is kept kToolBarHeight high
+// and the status bar kStatusBarHeight, so the panels meet both flush.
+
+#include "core/app/command_router.h"
+#include "core/resources/command_ids.h"
+
+#include <QLabel>
+#include <QMainWindow>
+
+#include <deque>
+#include <functional>
+#include <map>
+
+class QToolBar;
+
+namespace quelm {
+
+class CTavDoc;
+class CTavView;
+class HelpWindow;
+class PortMenuSource;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Status bar panes after the message pane, written by the cursor read-out.
+    enum class ReadoutPane { First = 1, Second = 2 };
+
+    static constexpr int kMessagePaneWidth = 150;
+    // The message pane widens up to this for a long device path, so it can be read whole.
+    static constexpr int kMessagePaneMaxWidth = 420;
+    static constexpr int kReadoutPane1Width = 150;
+    static constexpr int kReadoutPane2Width = 500;
+
+    explicit CMainFrame(CTavDoc& doc);
+
+    CTavDoc& document() const { return doc_; }
+    CTavView* view() const { return view_; }
+    QToolBar* toolBar() const { return toolBar_; }
+
+    // Subsystems register the commands they own here; the menu, the tool bar
+    // and the keys all run them through it.
+    CommandRouter& commands() { return router_; }
+    // Runs a command as its menu item would, then refreshes every command's state.
+    void runCommand(CommandId id);
+    // Sets every menu item and button from the state of the objects that own it.
+    void updateCommandUi();
+    // The action of a menu item (also on the tool bar); null for key-only commands.
+    QAction* commandAction(CommandId id) const;
+
+    // The COM Port menu follows this link state; null leaves the menu disabled.
+    void setPortMenuSource(PortMenuSource* source);
+
+    // The message pane's text while no menu prompt is shown: the device in use,
+    // or why it could not be opened.
+    void setLinkStatusText(const QString& text);
+    QString timedMessageText() const;
+    QString messagePaneText() const { return messagePane_->text(); }
+    // Whether the message pane shows its text without cutting it.
+    bool messagePaneShowsWholeText() const;
+    void setReadoutText(ReadoutPane pane, const QString& text);
+    // Says in the status bar, the first time only, that the settings could not be read or
+    // kept, and why.
+    void showSettingsProblem(const QString& reason);
+    // A sentence too long for the message pane, shown across the whole status bar for a
+    // while; one at a time, in order.
+    void showTimedMessage(const QString& text, int milliseconds);
+
+    // The live graph's text font: 10-point SimSun (by its Chinese name first),
+    // falling back through the system's fonts where it is missing.
+    const QFont& textFont() const { return textFont_; }
+
+    QPoint clientOrigin() const;
+    QSize clientSize() const;
+
+    // Runs first whenever the main window closes: the settings are written back.
+    void setCloseSequence(std::function<void()> steps) { closeSequence_ = std::move(steps); }
+    // A stop signal: from now on nobody is asked anything, also by a close sequence
+    // already waiting on a question.
+    void stopAsking() { stopAsking_ = true; }
+    bool closingWithoutQuestions() const { return stopAsking_; }
+    // Closes as File > Exit does, for a stop signal: the close sequence asks nothing.
+    // True when the window closed.
+    bool closeWithoutQuestions();
+
+    // Where the user guide is looked for; found beside the program by default.
+    void setHelpFile(const QString& path) { helpFile_ = path; }
+    const QString& helpFile() const { return helpFile_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Scroll Lock has no query on every platform; the pane follows the key's presses.
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolBar();
+    void createAccelerators();
+    void createStatusBar();
+    void registerOwnCommands();
+    void showNextWaitingMessage();
+    void registerPortCommands();
+    void showOtherPortDialog();
+    void showHelpContents();
+
+    CTavDoc& doc_;
+    CommandRouter router_;
+    std::map<CommandId, QAction*> actions_;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QLabel* readoutPane1_ = nullptr;
+    QLabel* readoutPane2_ = nullptr;
+    QLabel* scrollLockPane_ = nullptr;
+    bool scrollLock_ = false;
+    QString linkStatusText_;
+    bool settingsProblemShown_ = false;
+    std::deque<std::pair<QString, int>> waitingMessages_;
+    bool stopAsking_ = false;
+    PortMenuSource* portSource_ = nullptr;
+    CTavView* view_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
+    QString helpFile_;
+    QFont textFont_;
+    std::function<void()> closeSequence_;
+};
+
+} // namespace quelm

@@ -1,0 +1,101 @@
+#include "widgets/app/meter_link_bridge_qt.h"
+
+#include "core/app/tav_doc.h"
+#include "widgets/alarms/alarm_panel.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/tav_view.h"
+#include "widgets/meter/meter_panel.h"
+#include "widgets/realtime/graph_bar.h"
+
+namespace quelm {
+namespace {
+
+// Long enough to read a reason with a command in it.
+constexpr int kOpenFailureMessageMs = 20000;
+
+} // namespace
+
+// The road of one frame, from the port to every panel:
+//
+//   CMSComm raises its receive event once 50 bytes wait       (meter/ms_comm)
+//   -> MeterLinkQt stamps it with the time                    (meter/meter_link_qt)
+//   -> MeterSession::receiveEvent: the link reads everything  (meter/meter_session)
+//   -> ReadingApplier::apply decodes with the document's decoder state, then tells
+//        1. the document's RecordingControl: staging slot, fresh-store handshake
+//        2. the meter panel: the sixteen display texts
+//        3. the graph bar: the battery read-out
+//        4. the document's AlarmMonitor: extreme texts and alarm flags against
+//           the document's limits, shown by the alarm panel (flags when they change)
+//        5. the recording's capacity check, frame or not
+//   -> the link goes online (keep-alive at the next tick, port commands locked)
+//   -> the session's listeners: this bridge refreshes the commands' state, after
+//      a dropped read too (the capacity check may have ended a recording).
+//
+// The sample timer later commits the staged reading and the views repaint.
+MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& options)
+    : frame_(frame), doc_(frame.document()), view_(*frame.view()), panel_(*view_.meterPanel()),
+      linkQt_(options, doc_.reading()) {
+    doc_.reading().setSinks({.recording = &doc_.recording(),
+                             .display = &panel_,
+                             .alarms = &doc_.alarms(),
+                             .battery = view_.graphBar()});
+    linkQt_.session().addListener(*this);
+
+    CMSComm& comm = linkQt_.comm();
+    connect(&comm, &CMSComm::portOpened, this,
+            [this](const QString& device) { frame_.setLinkStatusText(device); });
+    // Sent once per new reason, not at every retry of the watchdog.
+    connect(&comm, &CMSComm::openFailed, this, [this](const QString& reason) {
+        frame_.setLinkStatusText(reason);
+        // The pane is narrow: the whole reason is shown across the bar for a while.
+        frame_.showTimedMessage(reason, kOpenFailureMessageMs);
+    });
+
+    panel_.setPortWriter(this);
+    MeterLink& link = linkQt_.link();
+    panel_.setOfflineSource([&link] { return link.meterOffline(); });
+    frame_.setPortMenuSource(this);
+    linkQt_.start();
+    frame_.updateCommandUi();
+}
+
+MeterLinkBridge::~MeterLinkBridge() {
+    linkQt_.stop();
+    linkQt_.session().removeListener(*this);
+    doc_.reading().setSinks({});
+    panel_.setPortWriter(nullptr);
+    panel_.setOfflineSource({});
+    frame_.setPortMenuSource(nullptr);
+}
+
+bool MeterLinkBridge::portMarked(int n) const {
+    return !linkQt_.comm().naming().deviceOverride() && linkQt_.link().portMarked(n);
+}
+
+std::string MeterLinkBridge::deviceForPort(int n) const {
+    return linkQt_.comm().naming().deviceForPort(n);
+}
+
+Status MeterLinkBridge::writePacket(const CommandPacket& packet) {
+    return linkQt_.session().sendCommand(packet);
+}
+
+void MeterLinkBridge::frameDecoded(std::span<const std::uint8_t>, const MeterReading&) {
+    frame_.updateCommandUi();
+}
+
+void MeterLinkBridge::readDropped(std::span<const std::uint8_t>, std::string_view) {
+    frame_.updateCommandUi();
+}
+
+void MeterLinkBridge::linkLost() {
+    panel_.update();
+    view_.alarmPanel()->update();
+    frame_.updateCommandUi();
+}
+
+void MeterLinkBridge::portChanged() {
+    doc_.updateAllViews();
+}
+
+} // namespace quelm

@@ -1,0 +1,205 @@
+#include "widgets/app/tav_app.h"
+
+#include "core/app/tav_doc.h"
+#include "core/common/file_error_text.h"
+#include "core/files/close_sequence.h"
+#include "core/files/close_settings.h"
+#include "core/meter/meter_session.h"
+#include "core/realtime/recording_control.h"
+#include "qt/app/app_profile_qt.h"
+#include "qt/common/filesystem_path_qt.h"
+#include "qt/files/documents_folder_qt.h"
+#include "qt/files/png_file_qt.h"
+#include "qt/files/user_folders_qt.h"
+#include "widgets/app/about_box_dialog.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/meter_link_bridge_qt.h"
+#include "widgets/app/start_recovery_qt.h"
+#include "widgets/app/tav_view.h"
+#include "widgets/logger/logger_graph_dialog.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace quelm {
+namespace {
+
+void note(const QString& text) {
+    std::fprintf(stderr, "quelm: %s\n", qPrintable(text));
+}
+
+// Carries out Run with a preset rate at the first frame that makes it available.
+class RunAtFirstFrame final : public SessionListener {
+public:
+    RunAtFirstFrame(CMainFrame& frame, RecordingControl& recording, int seconds)
+        : frame_(frame), recording_(recording), prompts_(seconds) {}
+
+    void frameDecoded(std::span<const std::uint8_t>, const MeterReading&) override {
+        if (ran_ || !recording_.runEnabled()) {
+            return;
+        }
+        ran_ = true;
+        recording_.run(prompts_);
+        frame_.updateCommandUi();
+    }
+
+private:
+    CMainFrame& frame_;
+    RecordingControl& recording_;
+    PresetRunPrompts prompts_;
+    bool ran_ = false;
+};
+
+} // namespace
+
+CTavApp::CTavApp(StartOptions options)
+    : options_(std::move(options)),
+      doc_(std::make_unique<CTavDoc>(documentsFolder(), userFolders())) {}
+
+CTavApp::~CTavApp() = default;
+
+bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
+    QSettings profile;
+    recentFiles_ = loadRecentFiles(profile);
+
+    frame_ = std::make_unique<CMainFrame>(*doc_);
+    frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
+    if (const Status& read = doc_->settings().readStatus(); !read.ok()) {
+        frame_->showSettingsProblem(
+            QString::fromStdString(read.reason()) +
+            QStringLiteral(" The defaults are used and the file is left as it is."));
+    }
+    startLink();
+    // The close sequence is in place: from here on the frame may be closed (a stop
+    // signal), also from inside a message box shown below.
+    if (frameReady) {
+        frameReady(*frame_);
+    }
+    // Filling the screen first keeps the window full-size where no window
+    // manager carries out the maximised state (e.g. a bare X server).
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        frame_->setGeometry(screen->availableGeometry());
+    }
+    frame_->showMaximized();
+    // Before anything can start a recording that a restored one would have to replace.
+    offerInterruptedRecordings(*frame_, [this] { return closed_; });
+    if (options_.runAtStartSeconds > 0 && !closed_) {
+        runAtFirstFrame();
+    }
+    openDataFiles();
+    if (!options_.screenshotFile.isEmpty() && !closed_) {
+        scheduleScreenshot();
+    }
+    return true;
+}
+
+void CTavApp::onAppAbout() {
+    CAboutBox about(frame_.get());
+    about.exec();
+}
+
+void CTavApp::addToRecentFileList(const QString& path) {
+    recentFiles_.add(path.toStdString());
+    QSettings profile;
+    saveRecentFiles(profile, recentFiles_);
+}
+
+void CTavApp::startLink() {
+    MeterLinkOptions linkOptions;
+    linkOptions.storedPortNumber = doc_->settings().readInt(Setting::ComPort);
+    if (!options_.device.isEmpty()) {
+        linkOptions.device = options_.device.toStdString();
+    }
+    if (!options_.traceFile.isEmpty()) {
+        linkOptions.traceFile = toFilesystemPath(options_.traceFile);
+        linkOptions.traceStopped = [](const std::string& notice) {
+            note(QString::fromStdString(notice));
+        };
+    }
+    link_ = std::make_unique<MeterLinkBridge>(*frame_, linkOptions);
+    if (!link_->traceOk()) {
+        note(QStringLiteral("cannot write the trace to %1; going on without it.")
+                 .arg(options_.traceFile));
+    }
+    frame_->setCloseSequence([this] {
+        closed_ = true;
+        CloseSteps steps;
+        steps.writeSettings = [this] {
+            const Status saved = writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
+                                                      doc_->alarmLimits().texts());
+            if (!saved.ok()) {
+                // The window is closing: the terminal is the one place left to say it.
+                note(QString::fromStdString(saved.reason()));
+            }
+        };
+        steps.askSaveBeforeClosing = [this] { return askSaveBeforeClosing(frame_.get()); };
+        steps.save = [this] { return frame_->view()->save(); };
+        steps.closePort = [this] { link_->closePort(); };
+        // A stop signal closes without questions: nobody may be there to answer.
+        steps.attended = [this] { return !frame_->closingWithoutQuestions(); };
+        steps.saveUnattended = [this] {
+            UnattendedSaveReport report;
+            const Status saved = frame_->view()->saveUnattended(userFolders(), report);
+            if (!saved.ok()) {
+                // Its journal stays, to be offered at the next start.
+                note(QString::fromStdString(saved.reason()));
+                return;
+            }
+            // Why the usual folder did not take it, then where it went.
+            for (const std::string& reason : report.passedOver) {
+                note(QString::fromStdString(reason));
+            }
+            note(QStringLiteral("the recording was saved as %1.")
+                     .arg(QString::fromStdString(pathText(report.savedAs))));
+            discardJournal();
+        };
+        steps.declined = [this] { discardJournal(); };
+        runCloseSequence(doc_->store().sampleCount, steps);
+    });
+}
+
+void CTavApp::discardJournal() {
+    if (const Status discarded = doc_->discardJournal(); !discarded) {
+        note(QString::fromStdString(discarded.reason()));
+    }
+}
+
+void CTavApp::openDataFiles() {
+    if (options_.dataFiles.isEmpty()) {
+        return;
+    }
+    // Each file as the load command reads it; a bad one gets its message and
+    // the program goes on.
+    CLoggerGraphDlg* window = frame_->view()->openLoggerWindow();
+    for (const QString& file : options_.dataFiles) {
+        // A message box about one file may see the window close (a stop signal): the
+        // rest are not loaded, and no further box waits for an answer nobody gives.
+        if (closed_) {
+            return;
+        }
+        window->loadPath(file);
+    }
+    frame_->updateCommandUi();
+}
+
+void CTavApp::runAtFirstFrame() {
+    runStarter_ =
+        std::make_unique<RunAtFirstFrame>(*frame_, doc_->recording(), options_.runAtStartSeconds);
+    link_->session().addListener(*runStarter_);
+}
+
+void CTavApp::scheduleScreenshot() {
+    QTimer::singleShot(options_.screenshotDelayMs, frame_.get(), [this] {
+        const Status saved =
+            savePngFile(frame_->grab().toImage(), toFilesystemPath(options_.screenshotFile));
+        if (!saved) {
+            note(QString::fromStdString(saved.reason()));
+        }
+        QApplication::exit(saved ? 0 : 1);
+    });
+}
+
+} // namespace quelm

@@ -1,0 +1,57 @@
+#pragma once
+// Start-up: the profile, the document, the main frame with its view, shown maximised.
+
+#include "core/app/recent_file_list.h"
+#include "widgets/app/app_command_line.h"
+
+#include <functional>
+#include <memory>
+
+namespace quelm {
+
+class CMainFrame;
+class CTavDoc;
+class MeterLinkBridge;
+class SessionListener;
+
+class CTavApp {
+public:
+    explicit CTavApp(StartOptions options);
+    ~CTavApp();
+
+    // Creates the frame and hands it to `frameReady` before anything can wait for the
+    // user (a message box about a data file), then shows it and loads the data files
+    // given. False when start-up failed.
+    bool initInstance(const std::function<void(CMainFrame&)>& frameReady = {});
+    // The main window has closed, perhaps already during start-up (a stop signal while a
+    // message box waited): nothing is left to run.
+    bool closed() const { return closed_; }
+
+    CMainFrame* mainFrame() const { return frame_.get(); }
+    CTavDoc& document() const { return *doc_; }
+
+    const RecentFileList& recentFiles() const { return recentFiles_; }
+    // Puts a data file at the top of the recent-file list and stores the list.
+    void addToRecentFileList(const QString& path);
+
+private:
+    // The About command belongs to the application.
+    void onAppAbout();
+    void startLink();
+    // The recording is saved or declined as the window closes; a journal that cannot be
+    // removed is said on the terminal.
+    void discardJournal();
+    void openDataFiles();
+    void scheduleScreenshot();
+    void runAtFirstFrame();
+
+    StartOptions options_;
+    RecentFileList recentFiles_;
+    std::unique_ptr<CTavDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<SessionListener> runStarter_; // outlives the session that calls it
+    std::unique_ptr<MeterLinkBridge> link_;       // ends before the frame it talks to
+    bool closed_ = false;
+};
+
+} // namespace quelm

@@ -1,0 +1,239 @@
+#include "widgets/app/tav_view.h"
+
+#include "core/app/tav_doc.h"
+#include "core/realtime/recording_snapshot.h"
+#include "widgets/alarms/alarm_panel.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/logger/logger_graph_dialog.h"
+#include "widgets/meter/meter_panel.h"
+#include "widgets/realtime/graph_bar.h"
+#include "widgets/realtime/live_graph_view_qt.h"
+#include "widgets/report/report_printer_qt.h"
+
+#include <QDateTime>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace quelm {
+namespace {
+
+// Long enough to read a sentence with a path in it.
+constexpr int kJournalProblemMessageMs = 30000;
+
+void place(QWidget* panel, const PanelRect& r, QPoint origin) {
+    panel->setGeometry(origin.x() + r.x, origin.y() + r.y, r.width, r.height);
+}
+
+} // namespace
+
+CTavView::CTavView(CMainFrame& frame)
+    : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()),
+      saveCommand_(
+          [this] {
+              return recordingFromStore(doc_.store(), doc_.reading().state().units, doc_.yScale());
+          },
+          doc_.settings(), savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
+    setObjectName(QStringLiteral("realTimeView"));
+    // The panels are children of the frame, so they are placed in its client coordinates.
+    graphBar_ =
+        new CGraphBar(doc_.recording(), doc_.channels(), doc_.yScale(), doc_.settings(), &frame);
+    alarmPanel_ = new CAlarmPanel(doc_.alarmLimits(), &frame);
+    doc_.alarms().setView(alarmPanel_);
+    meterPanel_ = new CMeterPanel(&frame);
+    scrollStrip_ = new CScrollStrip(&frame);
+    liveGraph_ = new LiveGraphView(*this, doc_.store(), doc_.reading().state().units,
+                                   doc_.channels(), doc_.yScale());
+    connectLiveGraph();
+
+    doc_.addView([this] { refresh(); });
+    connect(&recordingDriver_, &CRecordingDriver::viewsNeedUpdate, this,
+            [this] { doc_.updateAllViews(); });
+    connect(graphBar_, &CGraphBar::graphChanged, this, [this] { doc_.updateAllViews(); });
+    connect(graphBar_, &CGraphBar::settingsNotSaved, &frame_, &CMainFrame::showSettingsProblem);
+    // The meter panel repaints itself when a frame changes it; a commit does not.
+    connect(&recordingDriver_, &CRecordingDriver::sampleCommitted, this, [this] {
+        keepJournal();
+        liveGraph_->sampleCommitted();
+        graphBar_->refreshReadouts();
+    });
+    registerRecordingCommands();
+    registerSaveCommand();
+    registerLoggerCommands();
+    registerPrintCommand();
+    recordingDriver_.startSampleTimer();
+}
+
+CTavView::~CTavView() {
+    doc_.alarms().setView(nullptr);
+}
+
+void CTavView::connectLiveGraph() {
+    liveGraph_->setScrollBar(scrollStrip_->scrollBar());
+    connect(liveGraph_, &LiveGraphView::readoutChanged, this,
+            [this](const QString& time, const QString& values) {
+                frame_.setReadoutText(CMainFrame::ReadoutPane::First, time);
+                frame_.setReadoutText(CMainFrame::ReadoutPane::Second, values);
+            });
+    connect(liveGraph_, &LiveGraphView::zoomChanged, &frame_, &CMainFrame::updateCommandUi);
+    // Drawing the graph afresh is its paint, also when no pixel of it changed.
+    connect(liveGraph_, &LiveGraphView::rendered, this, [this] { recordingDriver_.afterPaint(); });
+    frame_.commands().setHandler(
+        cmd::kUndoZoom,
+        {[this] { liveGraph_->undoZoom(); }, [this] { return liveGraph_->canUndoZoom(); }, {}});
+}
+
+void CTavView::registerRecordingCommands() {
+    CommandRouter& commands = frame_.commands();
+    RecordingControl& recording = doc_.recording();
+    commands.setHandler(cmd::kRun, {[this, &recording] { recording.run(runPrompts_); },
+                                    [&recording] { return recording.runEnabled(); },
+                                    {}});
+    commands.setHandler(
+        cmd::kStop,
+        {[&recording] { recording.stop(); }, [&recording] { return recording.stopEnabled(); }, {}});
+}
+
+void CTavView::registerSaveCommand() {
+    const LiveSampleStore& store = doc_.store();
+    frame_.commands().setHandler(
+        cmd::kSave, {[this] { save(); }, [&store] { return store.sampleCount > 0; }, {}});
+    runPrompts_.setSaveCommand([this] { save(); });
+}
+
+SaveOutcome CTavView::save() {
+    const SaveOutcome outcome = saveCommand_.run();
+    if (outcome != SaveOutcome::Saved) {
+        return outcome;
+    }
+    // The journal then stays and is offered again at the next start: nothing is lost.
+    if (const Status removed = doc_.discardJournal(); !removed) {
+        frame_.showTimedMessage(QString::fromStdString(removed.reason()), kJournalProblemMessageMs);
+    }
+    return outcome;
+}
+
+void CTavView::keepJournal() {
+    const Status kept = doc_.journalCommittedSamples();
+    if (!kept && !journalFailing_) {
+        frame_.showTimedMessage(QStringLiteral("The recording is not kept safe against a crash. ") +
+                                    QString::fromStdString(kept.reason()),
+                                kJournalProblemMessageMs);
+    }
+    journalFailing_ = !kept;
+}
+
+void CTavView::registerLoggerCommands() {
+    const LoggerFlags& flags = doc_.loggerReview().flags();
+    frame_.commands().setHandler(
+        cmd::kOpen, {[this] { openLoggerWindow(); }, [&flags] { return !flags.loggerShown; }, {}});
+}
+
+CLoggerGraphDlg* CTavView::loggerWindow() const {
+    return loggerWindow_.data();
+}
+
+CLoggerGraphDlg* CTavView::openLoggerWindow() {
+    // One "Graph" window at a time, even before the first one has painted.
+    if (loggerWindow_) {
+        loggerWindow_->raise();
+        loggerWindow_->activateWindow();
+        return loggerWindow_;
+    }
+    doc_.loggerReview().flags().loggerOpen = true;
+    loggerWindow_ = new CLoggerGraphDlg(doc_.loggerReview(), doc_.settings(), &frame_);
+    loggerWindow_->setPrintCommand([this] {
+        const LoggerReview& review = doc_.loggerReview();
+        const LoggerRecord& shown = review.shown();
+        printLoggerReport(loggerWindow_, shown, review.show(), YScale{shown.yGain, shown.yOffset});
+    });
+    connect(loggerWindow_, &CLoggerGraphDlg::closed, &frame_, [this] {
+        // After the close has finished, so Open follows the cleared flags.
+        QTimer::singleShot(0, &frame_, [this] { frame_.updateCommandUi(); });
+    });
+    loggerWindow_->show();
+    return loggerWindow_;
+}
+
+void CTavView::registerPrintCommand() {
+    const LiveSampleStore& store = doc_.store();
+    frame_.commands().setHandler(cmd::kPrint, {[this] {
+                                                   printLiveReport(&frame_, doc_.store(),
+                                                                   doc_.reading().state().units,
+                                                                   doc_.channels(), doc_.yScale());
+                                               },
+                                               [&store] { return store.sampleCount >= 1; },
+                                               {}});
+}
+
+void CTavView::refresh() {
+    liveGraph_->invalidate();
+    graphBar_->refreshReadouts();
+    // A view that the panels cover completely gets no paint, and a new sample
+    // rate would never take effect; re-arm once the command that asked is done.
+    QTimer::singleShot(0, this, [this] {
+        if (visibleRegion().isEmpty()) {
+            recordingDriver_.afterPaint();
+        }
+    });
+}
+
+void CTavView::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        liveGraph_->paint(painter, event->rect());
+    }
+    // A Run re-arms the sample timer at the repaint it causes.
+    recordingDriver_.afterPaint();
+}
+
+void CTavView::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    liveGraph_->mousePressed(event);
+}
+
+void CTavView::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    liveGraph_->mouseMoved(event);
+}
+
+void CTavView::mouseReleaseEvent(QMouseEvent* event) {
+    liveGraph_->mouseReleased(event);
+}
+
+void CTavView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutPanels();
+}
+
+void CTavView::layoutPanels() {
+    if (!heightsTaken_) {
+        heights_ = takePanelHeights(graphBar_->contentsRect().height(),
+                                    alarmPanel_->contentsRect().height());
+        heightsTaken_ = true;
+        liveGraph_->setPanelHeights(heights_.graphBar, heights_.alarmPanel);
+    }
+    LiveGraphLook look;
+    look.font = frame_.textFont();
+    look.viewTop = mapTo(&frame_, QPoint(0, 0)).y() - frame_.clientOrigin().y();
+    look.buttonFace = palette().color(QPalette::Button);
+    liveGraph_->setLook(look);
+    const QSize client = frame_.clientSize();
+    const QPoint origin = frame_.clientOrigin();
+    const PanelPlacement p = placePanels(client.width(), client.height(), heights_);
+    place(graphBar_, p.graphBar, origin);
+    if (p.alarmPanel) {
+        place(alarmPanel_, *p.alarmPanel, origin);
+    }
+    place(meterPanel_, p.meterPanel, origin);
+    if (p.scrollStrip) {
+        place(scrollStrip_, *p.scrollStrip, origin);
+    }
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{graphBar_, alarmPanel_, meterPanel_, scrollStrip_}) {
+        panel->raise();
+        panel->show();
+    }
+}
+
+} // namespace quelm

@@ -1,0 +1,105 @@
+#pragma once
+// The real-time view: the area of the live graph, and the owner of the four
+// panels around it, which it places in the main frame on every resize. The
+// data it and its panels show belongs to the document; the view keeps only
+// what it paints and places, the sample timer and the Run command's dialogs.
+
+#include "core/app/panel_layout.h"
+#include "core/files/save_command.h"
+#include "qt/realtime/recording_driver_qt.h"
+#include "widgets/files/save_prompt_dialogs.h"
+#include "widgets/realtime/run_prompt_dialogs.h"
+#include "widgets/realtime/scroll_strip_panel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quelm {
+
+class CAlarmPanel;
+class CLoggerGraphDlg;
+class CGraphBar;
+class CMainFrame;
+class CMeterPanel;
+class CTavDoc;
+class LiveGraphView;
+
+class CTavView : public QWidget {
+    Q_OBJECT
+public:
+    // Scroll strip size in dialog units.
+    static constexpr int kScrollStripWidthUnits = 402;
+    static constexpr int kScrollStripHeightUnits = 13;
+
+    explicit CTavView(CMainFrame& frame);
+    // The document outlives the view: it is left showing its alarms nowhere.
+    ~CTavView() override;
+
+    CGraphBar* graphBar() const { return graphBar_; }
+    CAlarmPanel* alarmPanel() const { return alarmPanel_; }
+    CMeterPanel* meterPanel() const { return meterPanel_; }
+    CScrollStrip* scrollStrip() const { return scrollStrip_; }
+    // The live graph: its picture, zoom, cursor read-out and scroll strip.
+    LiveGraphView& liveGraph() const { return *liveGraph_; }
+
+    // The two heights taken at the first resize; zero before it.
+    const PanelHeights& panelHeights() const { return heights_; }
+
+    // Places the panels for the frame's current client size.
+    void layoutPanels();
+
+    CTavDoc& document() const { return doc_; }
+    const CRecordingDriver& recordingDriver() const { return recordingDriver_; }
+    // File > Open: creates and shows the "Graph" window, or brings the one
+    // that exists to the front.
+    CLoggerGraphDlg* openLoggerWindow();
+    // The "Graph" window while it exists.
+    CLoggerGraphDlg* loggerWindow() const;
+
+    // Where the Run command's save question hands over to Save.
+    CRunPromptDialogs& runPrompts() { return runPrompts_; }
+    // The one Save, for File > Save, the tool bar, Run's question and the close. A save
+    // that wrote the files removes the recording's journal.
+    SaveOutcome save();
+    // Save with nobody to ask; the caller removes the journal once it is done.
+    Status saveUnattended(const UserFolders& user, UnattendedSaveReport& report) {
+        return saveCommand_.runUnattended(user, report);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void connectLiveGraph();
+    void registerRecordingCommands();
+    void registerSaveCommand();
+    void registerLoggerCommands();
+    // File > Print, its tool bar button and Ctrl+P: the Test Report of the live recording.
+    void registerPrintCommand();
+    void refresh();
+    // After each commit: the new samples go to the journal; a failure is said once, until
+    // the journal takes samples again.
+    void keepJournal();
+
+    CMainFrame& frame_;
+    CTavDoc& doc_;
+    CRecordingDriver recordingDriver_;
+    CRunPromptDialogs runPrompts_{this};
+    CSavePromptDialogs savePrompts_{this};
+    SaveCommand saveCommand_;
+    CGraphBar* graphBar_;
+    CAlarmPanel* alarmPanel_;
+    CMeterPanel* meterPanel_;
+    CScrollStrip* scrollStrip_;
+    LiveGraphView* liveGraph_;
+    PanelHeights heights_;
+    bool heightsTaken_ = false;
+    bool journalFailing_ = false;
+    QPointer<CLoggerGraphDlg> loggerWindow_;
+};
+
+} // namespace quelm
