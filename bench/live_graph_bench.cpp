@@ -49,7 +49,7 @@ struct Scene {
     // every sample stays in view: the most a zoomed paint can draw.
     void zoom99() {
         graph.layout(plot);
-        for (int k = 0; k < LiveGraph::kMaxZoomDepth; ++k) {
+        for (int k = 0; k < kMaxGraphZoomDepth; ++k) {
             const IntPoint a{plot.left + 1, plot.top + 1};
             const IntPoint b{plot.right - 1, plot.bottom - 1};
             graph.buttonDown(a);
@@ -93,7 +93,7 @@ BENCHMARK(BM_LiveGraphPaint_Full)->Unit(benchmark::kMicrosecond);
 void BM_LiveGraphPaint_Zoom99(benchmark::State& state) {
     auto scene = std::make_unique<Scene>();
     scene->zoom99();
-    if (scene->graph.zoomDepth() != LiveGraph::kMaxZoomDepth) {
+    if (scene->graph.zoomDepth() != kMaxGraphZoomDepth) {
         state.SkipWithError("the zoom did not reach 99 levels");
         return;
     }

@@ -58,7 +58,7 @@ struct Scene {
     // every sample stays in view: the most a zoomed paint can draw.
     bool zoom99() {
         LoggerZoom& zoom = review.zoom();
-        for (int k = 0; k < LoggerZoom::kMaxDepth; ++k) {
+        for (int k = 0; k < kMaxGraphZoomDepth; ++k) {
             const LoggerPlotRect& plot = review.layout().plot();
             const PlotPoint a{static_cast<int>(plot.left) + 1, static_cast<int>(plot.top) + 1};
             const PlotPoint b{static_cast<int>(plot.right) - 1, static_cast<int>(plot.bottom) - 1};
@@ -67,7 +67,7 @@ struct Scene {
             (void)zoom.buttonUp(b, review.layout(), false);
             paint();
         }
-        return zoom.depth() == LoggerZoom::kMaxDepth;
+        return zoom.depth() == kMaxGraphZoomDepth;
     }
 
     QSize size;

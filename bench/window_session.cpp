@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         const long before = residentKiB();
         LiveGraph& graph = view.liveGraph().graph();
         const PlotRect plot = view.liveGraph().plotRect();
-        for (int k = 0; k < LiveGraph::kMaxZoomDepth; ++k) {
+        for (int k = 0; k < kMaxGraphZoomDepth; ++k) {
             const QPoint a(plot.left + 1, plot.top + 1);
             const QPoint b(plot.right - 1, plot.bottom - 1);
             sendMouse(&view, QEvent::MouseButtonPress, a, Qt::LeftButton);

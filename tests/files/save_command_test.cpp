@@ -354,7 +354,7 @@ TEST_F(SaveCommandTest, ASaveThatFillsTheDiskKeepsBothOldFiles) {
 TEST(FileFilter, PairsBecomeTheEntriesQtShows) {
     const std::pair<const char*, const char*> cases[] = {
         {kDataFileFilter, "DataLogger Files (*.RavDat)"},
-        {"DataLogger Files (*.RavDat)|*.RavDat|*.CH4|*.CH4|", "DataLogger Files (*.RavDat);;*.CH4"},
+        {kDataFileLoadFilter, "DataLogger Files (*.RavDat);;*.CH4"},
         {"Text|*.txt;*.csv|", "Text (*.txt *.csv)"},
         {"", ""},
     };

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -133,6 +134,23 @@ TEST_F(LoggerGraphDialog, WindowAndControls) {
     EXPECT_TRUE(list->showGrid());
     EXPECT_EQ(dialog_->scrollBar()->geometry(), QRect(302, 568, 590, 16));
     EXPECT_FALSE(dialog_->scrollBar()->isEnabled());
+}
+
+TEST_F(LoggerGraphDialog, TheLoadDialogOffersDataFilesAndCh4Files) {
+    QStringList filters;
+    QString suffix;
+    test::ModalResponder answer([&](QWidget* modal) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(fileDialog, nullptr);
+        filters = fileDialog->nameFilters();
+        suffix = fileDialog->defaultSuffix();
+        fileDialog->reject();
+    });
+    dialog_->button(cmd::kLoggerLoad)->click();
+    ASSERT_TRUE(answer.responded());
+    EXPECT_EQ(filters, (QStringList{"DataLogger Files (*.RavDat)", "*.CH4"}));
+    EXPECT_EQ(suffix, "RavDat");
+    EXPECT_EQ(dialog_->list()->rowCount(), 0);
 }
 
 TEST_F(LoggerGraphDialog, LoadedFilesAreListedAndTheLastIsShown) {

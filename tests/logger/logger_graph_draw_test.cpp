@@ -2,6 +2,7 @@
 
 #include "logger/logger_record_builder.h"
 #include "qt/logger/logger_graph_draw.h"
+#include "support/golden_refresh.h"
 
 #include <gtest/gtest.h>
 
@@ -226,9 +227,9 @@ TEST_F(LoggerGraphPicture, ALongUnitTextStaysInItsPlace) {
 }
 
 // The whole picture against a reference in tests/data, full view and zoomed
-// with the cursor's read-out. After a deliberate change of the picture, run
-// the test with QUELM_UPDATE_GOLDEN=1 to write new references, look at them,
-// and commit them.
+// with the cursor's read-out. After a deliberate change of the picture,
+// refresh the references as support/golden_refresh.h says, look at them, and
+// commit them.
 TEST_F(LoggerGraphPicture, WholePicturesMatchTheirReferences) {
     LoggerRecord r = makeRecord(240, [](int s, Channel c) {
         if (c == IrT && s % 60 == 7) {
@@ -259,7 +260,7 @@ TEST_F(LoggerGraphPicture, WholePicturesMatchTheirReferences) {
 
     for (const Picture& p : pictures) {
         const QString path = QStringLiteral(QUELM_TEST_DATA "/") + p.file;
-        if (qEnvironmentVariableIsSet("QUELM_UPDATE_GOLDEN")) {
+        if (test::refreshingGoldenFiles()) {
             ASSERT_TRUE(p.image.save(path)) << p.file;
             continue;
         }

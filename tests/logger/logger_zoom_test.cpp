@@ -149,7 +149,7 @@ TEST(LoggerZoom, NothingZoomsWhileTheStoreIsEmpty) {
 TEST(LoggerZoom, NinetyNineLevelsAtMost) {
     Graph g(6000, 100000);
     // Each drag keeps nearly all of the picture, so neither axis runs out first.
-    for (int i = 0; i < LoggerZoom::kMaxDepth; ++i) {
+    for (int i = 0; i < kMaxGraphZoomDepth; ++i) {
         ASSERT_TRUE(g.drag({322, 100}, {884, 500})) << i;
     }
     EXPECT_EQ(g.review.zoom().depth(), 99);
@@ -348,24 +348,25 @@ TEST(LoggerReadout, ALongUnitTextIsCut) {
     }
 }
 
-TEST(LoggerPlot, YLabelsAndTheirIndent) {
+TEST(LoggerPlot, YLabelsAndTheirPlaces) {
     struct Case {
         double value;
         const char* text;
-        int indent;
+        int x; // 321 - 85 + 7.5 x pitches, truncated
     };
     const Case cases[] = {
-        {0.0, "0.00", 4},           {9.99, "9.99", 4},        {10.0, "10.00", 3},
-        {99.5, "99.50", 3},         {100.0, "100.00", 2},     {999.0, "999.00", 2},
-        {1000.0, "1000.00", 1},     {1.5e6, "1500000.00", 1}, {-0.5, "-0.50", 3},
-        {-9.99, "-9.99", 3},        {-10.0, "-10.00", 2},     {-99.0, "-99.00", 2},
-        {-100.0, "-100.00", 1},     {-999.0, "-999.00", 1},   {-1000.0, "-1000.00", 0},
-        {-50000.0, "-50000.00", 0},
+        {0.0, "0.00", 266},           {9.99, "9.99", 266},        {10.0, "10.00", 258},
+        {99.5, "99.50", 258},         {100.0, "100.00", 251},     {999.0, "999.00", 251},
+        {1000.0, "1000.00", 243},     {1.5e6, "1500000.00", 243}, {-0.5, "-0.50", 258},
+        {-9.99, "-9.99", 258},        {-10.0, "-10.00", 251},     {-99.0, "-99.00", 251},
+        {-100.0, "-100.00", 243},     {-999.0, "-999.00", 243},   {-1000.0, "-1000.00", 236},
+        {-50000.0, "-50000.00", 236},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fmt::loggerAxisLabelText(c.value), c.text) << c.value;
-        EXPECT_EQ(yLabelIndent(c.value), c.indent) << c.value;
+        EXPECT_EQ(yLabelX(c.value, kPlot), c.x) << c.value;
     }
+    EXPECT_EQ(yLabelsLeft(kPlot), 236);
 }
 
 TEST(LoggerReadout, TimeOfTheCursorSample) {

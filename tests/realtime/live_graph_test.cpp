@@ -101,15 +101,6 @@ TEST(LivePlottedValue, FollowsTheDisplayRules) {
     }
 }
 
-TEST(LiveYLabels, IndentByValue) {
-    const std::pair<float, int> cases[] = {{0.0f, 4},     {9.99f, 4},   {10.0f, 3},  {999.0f, 2},
-                                           {1000.0f, 1},  {-0.5f, 3},   {-10.0f, 2}, {-100.0f, 1},
-                                           {-1000.0f, 1}, {-1000.5f, 0}};
-    for (const auto& [value, indent] : cases) {
-        EXPECT_EQ(yLabelIndent(value), indent) << value;
-    }
-}
-
 TEST_F(LiveGraphTest, EmptyRecordingShowsTwelveDivisionsAndBlankReadout) {
     const LiveGraphFrame& f = paint();
     EXPECT_TRUE(f.blankReadout);
@@ -171,6 +162,16 @@ TEST_F(LiveGraphTest, YLabelsFollowGainAndOffset) {
     EXPECT_EQ(f.yLabels[0].text, "-5.00");
     EXPECT_EQ(f.yLabels[5].text, "0.00");
     EXPECT_EQ(f.yLabels[10].text, "5.00");
+}
+
+TEST_F(LiveGraphTest, MinusOneThousandIsIndentedOnePitch) {
+    yScale_ = {500, -5};
+    const LiveGraphFrame& f = paint();
+    ASSERT_EQ(f.yLabels[2].text, "-1500.00");
+    ASSERT_EQ(f.yLabels[3].text, "-1000.00");
+    EXPECT_EQ(f.yLabels[2].x, 2); // no pitch: 0 x 7.5 + 2
+    EXPECT_EQ(f.yLabels[3].x, 9); // one pitch, as for -500
+    EXPECT_EQ(f.yLabels[4].x, 9);
 }
 
 TEST_F(LiveGraphTest, InvalidSamplesLeaveAtTheBottomAndComeBack) {
@@ -368,7 +369,7 @@ TEST_F(LiveGraphTest, NinetyNineLevelsAtMost) {
         // Wide and tall: each level takes little, so only the depth limit stops it.
         drag(at(1, plot_.top + 1), at(kWidth - 1, plot_.bottom - 1));
     }
-    EXPECT_EQ(graph_->zoomDepth(), LiveGraph::kMaxZoomDepth);
+    EXPECT_EQ(graph_->zoomDepth(), kMaxGraphZoomDepth);
     const LiveGraphFrame& f = paint();
     EXPECT_EQ(f.curves[AirT].size(), 5000u);
     EXPECT_GT(graph_->levelStep(), graph_->xScale().savedPixelsPerSample);

@@ -3,16 +3,16 @@
 // A change to any display text, ladder edge, unit or extreme shows here.
 //
 // The traces come from golden_trace_maker (see its top). After a deliberate
-// change of the output, refresh the expected files with the one command
-//     QUELM_REFRESH_GOLDEN=1 ctest -R CliDecodeGolden
-// run in the build folder, and review the difference before committing it.
+// change of the output, refresh the expected files as support/golden_refresh.h
+// says (ctest -R CliDecodeGolden) and review the difference before committing it.
+
+#include "support/golden_refresh.h"
 
 #include <QProcess>
 #include <QString>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,7 +53,7 @@ TEST_P(CliDecodeGolden, OutputIsByteIdentical) {
     const std::string actual(out.constData(), static_cast<std::size_t>(out.size()));
 
     const std::filesystem::path expectedFile = kDataFolder / c.expected;
-    if (std::getenv("QUELM_REFRESH_GOLDEN")) {
+    if (test::refreshingGoldenFiles()) {
         std::ofstream(expectedFile, std::ios::binary) << actual;
     }
     const std::string expected = readFile(expectedFile);

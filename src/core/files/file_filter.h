@@ -6,6 +6,12 @@
 
 namespace quelm {
 
+// The data file's filters: Save offers data files, the "Graph" window's load
+// offers the older ".CH4" files too.
+inline constexpr const char* kDataFileFilter = "DataLogger Files (*.RavDat)|*.RavDat|";
+inline constexpr const char* kDataFileLoadFilter =
+    "DataLogger Files (*.RavDat)|*.RavDat|*.CH4|*.CH4|";
+
 // Each pair becomes one entry: the description alone when it already names its
 // pattern, else the description followed by the pattern in parentheses.
 // A pattern of several globs ("*.a;*.b") is listed with blanks ("*.a *.b").

@@ -21,8 +21,6 @@ namespace quelm {
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
-// The file dialog's filter as the program states it, and as the dialog shows it.
-inline constexpr const char* kDataFileFilter = "DataLogger Files (*.RavDat)|*.RavDat|";
 // First line of the message shown when a save failed; the reason follows.
 inline constexpr const char* kSaveFailedMessage = "The recording was not saved.";
 

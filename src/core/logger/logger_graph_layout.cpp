@@ -10,10 +10,7 @@ namespace quelm {
 
 namespace {
 
-constexpr double kGridFraction = 0.1;
-constexpr int kTopGridLine = 10;
 constexpr int kYLabelInset = 85;
-constexpr double kYLabelIndentPitch = 7.5;
 
 } // namespace
 
@@ -36,21 +33,10 @@ double plottedValue(const LoggerRecord& record, int sample, Channel channel) {
     return fmt::plottedValue(channel, stored, record.tempInF != 0, record.velocityFactor);
 }
 
-int yLabelIndent(double v) {
-    if (v >= 0) {
-        return v < 10 ? 4 : v < 100 ? 3 : v < 1000 ? 2 : 1;
-    }
-    if (v > -10) {
-        return 3;
-    }
-    if (v > -100) {
-        return 2;
-    }
-    return v > -1000 ? 1 : 0;
-}
-
 int yLabelX(double value, const LoggerPlotRect& plot) {
-    return fmt::truncToInt(plot.left - kYLabelInset + kYLabelIndentPitch * yLabelIndent(value));
+    return fmt::truncToInt(plot.left - kYLabelInset +
+                           kYLabelIndentPitch *
+                               yLabelIndentPitches(value, MinusThousandIndent::NoPitch));
 }
 
 int yLabelsLeft(const LoggerPlotRect& plot) {
@@ -97,7 +83,7 @@ void LoggerGraphLayout::computeEmpty(const LoggerPlotRect& plot) {
 void LoggerGraphLayout::deriveLevels(const LoggerZoom& zoom) {
     const double w = plot_.width();
     const double h = plot_.height();
-    const int depth = std::clamp(zoom.depth(), 0, kLoggerZoomLevels - 1);
+    const int depth = std::clamp(zoom.depth(), 0, kMaxGraphZoomDepth);
     for (int k = 0; k < depth; ++k) {
         ZoomRect r = zoom.rect(k);
         if (r.x2 < r.x1) {
@@ -121,10 +107,10 @@ void LoggerGraphLayout::deriveLevels(const LoggerZoom& zoom) {
         const double g10 = grid_[kTopGridLine][ku];
         for (int i = 0; i <= kTopGridLine; ++i) {
             grid_[static_cast<std::size_t>(i)][ku + 1] = static_cast<float>(
-                g0 +
-                (g10 - g0) *
-                    (plot_.bottom - r.y2 + i * (static_cast<double>(r.y2) - r.y1) * kGridFraction) /
-                    h);
+                g0 + (g10 - g0) *
+                         (plot_.bottom - r.y2 +
+                          i * (static_cast<double>(r.y2) - r.y1) * kGridDivisionFraction) /
+                         h);
         }
     }
     derivedLevels_ = depth + 1;

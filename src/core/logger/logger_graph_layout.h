@@ -9,6 +9,7 @@
 
 #include "core/common/channels.h"
 #include "core/common/logger_record.h"
+#include "core/realtime/graph_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -45,22 +46,17 @@ struct PlotPoint {
 };
 PlotPoint clampToPlot(PlotPoint point, const LoggerPlotRect& plot);
 
-// Zoom levels, including the full view.
-inline constexpr int kLoggerZoomLevels = 100;
-// Horizontal grid lines with a value (0 = bottom); 0 to 10 are drawn.
+// Horizontal grid lines with a value (0 = bottom); the kGridLineCount lines 0
+// to 10 are drawn.
 inline constexpr int kGridValueCount = 12;
-inline constexpr int kGridLinesDrawn = 11;
 
 // The value a channel is plotted at: temperatures in the record's unit, AirT
 // rounded and IRT cut to one decimal, AirV in the record's unit (cut to one
 // decimal unless in m/s), missing readings at the no-data marker.
 double plottedValue(const LoggerRecord& record, int sample, Channel channel);
 
-// How many label pitches a Y label moves right so the numbers line up on the
-// right: 4 for one digit before the point, down to 0 for -1000 and below.
-int yLabelIndent(double value);
 // Left edge of the Y label of a grid value: the indent's pitches right of a
-// fixed column left of the plot.
+// fixed column left of the plot; -1000 is not indented here.
 int yLabelX(double value, const LoggerPlotRect& plot);
 // The column the widest labels (-1000 and below) start at; the window keeps
 // its controls left of it.
@@ -107,8 +103,8 @@ private:
     int sampleCount_ = 0;
     float xStep_ = 0;
     int derivedLevels_ = 1;
-    std::array<LevelMap, kLoggerZoomLevels> levels_{};
-    std::array<std::array<float, kLoggerZoomLevels>, kGridValueCount> grid_{};
+    std::array<LevelMap, kGraphZoomLevels> levels_{};
+    std::array<std::array<float, kGraphZoomLevels>, kGridValueCount> grid_{};
     // Level 0: Y per sample and channel. X is the same for every channel.
     std::unique_ptr<std::array<ChannelValues, LoggerRecord::kMaxSamples>> y0_;
 };

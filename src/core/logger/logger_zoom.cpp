@@ -16,8 +16,6 @@ constexpr int kCancelMarginTop = 20;
 constexpr int kCancelMarginBottom = 40;
 // A zoom must leave more than this many value units in one Y division.
 constexpr double kMinDivisionSpan = 0.1;
-constexpr double kDivisionFraction = 0.1;
-constexpr int kTopGridLine = 10;
 
 } // namespace
 
@@ -109,7 +107,7 @@ bool zoomStepAllowed(const LoggerGraphLayout& layout, int level, const ZoomRect&
     const LoggerPlotRect& plot = layout.plot();
     const double w = plot.width();
     const double h = plot.height();
-    if (level >= LoggerZoom::kMaxDepth || level < 0 || w <= 0 || h <= 0) {
+    if (level >= kMaxGraphZoomDepth || level < 0 || w <= 0 || h <= 0) {
         return false;
     }
     if (rect.x1 == rect.x2 || rect.y1 == rect.y2 || layout.sampleCount() < 2) {
@@ -125,7 +123,7 @@ bool zoomStepAllowed(const LoggerGraphLayout& layout, int level, const ZoomRect&
     const double g10 = layout.gridValue(kTopGridLine, level);
     const double line0 = g0 + (g10 - g0) * (plot.bottom - bottom) / h;
     const double line1 =
-        g0 + (g10 - g0) * (plot.bottom - bottom + (bottom - top) * kDivisionFraction) / h;
+        g0 + (g10 - g0) * (plot.bottom - bottom + (bottom - top) * kGridDivisionFraction) / h;
     return line1 - line0 > kMinDivisionSpan;
 }
 

@@ -42,8 +42,6 @@ struct CursorLineMove {
 
 class LoggerZoom {
 public:
-    static constexpr int kMaxDepth = kLoggerZoomLevels - 1;
-
     // Full view, depth 0, no scroll, no cursor line, no drag motion.
     void reset();
 
@@ -112,7 +110,7 @@ public:
 private:
     bool fullView_ = true;
     int depth_ = 0;
-    std::array<ZoomRect, kLoggerZoomLevels> rects_{};
+    std::array<ZoomRect, kGraphZoomLevels> rects_{};
     PlotPoint anchor_;
     PlotPoint current_;
     bool dragging_ = false;

@@ -15,7 +15,6 @@ constexpr int kFullViewDivisions = 6;   // D = W / 6
 constexpr int kEmptyGridDivisions = 12; // 13 lines with nothing recorded
 constexpr int kLabelledLineStep = 3;    // full view: a time every third line
 constexpr int kFullViewTimeLabels = 5;
-constexpr double kTenth = 0.1;
 constexpr std::int64_t kMsPerSecond = 1000;
 // A Y division of this many value units or less is refused as a zoom.
 constexpr float kSmallestDivision = 0.1f;
@@ -24,8 +23,7 @@ constexpr int kCancelLeft = 50;
 constexpr int kCancelRight = 20;
 constexpr int kCancelTop = 3;
 constexpr int kCancelBottom = 20;
-// Y label text positions: x = c * 7.5 + 2, y from the strip bottom.
-constexpr double kIndentWidth = 7.5;
+// Y label text positions: x = pitches * kYLabelIndentPitch + 2, y from the strip bottom.
 constexpr double kIndentStart = 2.0;
 constexpr int kYTextRise = 8;
 
@@ -52,24 +50,6 @@ GridValues fullViewGridValues(const YScale& scale) {
         g[static_cast<std::size_t>(i)] = static_cast<float>((scale.yOffset + i) * scale.yGain);
     }
     return g;
-}
-
-int yLabelIndent(float v) {
-    if (v >= 1000.0f)
-        return 1;
-    if (v >= 100.0f)
-        return 2;
-    if (v >= 10.0f)
-        return 3;
-    if (v >= 0.0f)
-        return 4;
-    if (v > -10.0f)
-        return 3;
-    if (v > -100.0f)
-        return 2;
-    if (v >= -1000.0f)
-        return 1;
-    return 0;
 }
 
 LiveGraph::LiveGraph(LiveSampleStore& store, const DisplayUnitState& units,
@@ -140,7 +120,7 @@ const LiveGraphFrame& LiveGraph::layout(const PlotRect& plot) {
 
     for (int i = 1; i <= LiveGraphFrame::kHorizontalLines; ++i) {
         f.horizontalLines[static_cast<std::size_t>(i - 1)] =
-            fmt::truncToInt(static_cast<double>(i) * h * kTenth);
+            fmt::truncToInt(static_cast<double>(i) * h * kGridDivisionFraction);
     }
     f.horizontalLineEnd = w;
 
@@ -189,10 +169,11 @@ void LiveGraph::layoutLevelInUse(int w, int h) {
         ay *= sy;
         by = (by - (top - plot.top)) * sy;
         GridValues next{};
-        const double span = static_cast<double>(grid[10]) - grid[0];
+        const double span = static_cast<double>(grid[kTopGridLine]) - grid[0];
         for (int i = 0; i < kGridLineCount; ++i) {
             next[static_cast<std::size_t>(i)] = static_cast<float>(
-                grid[0] + ((plot.bottom - bottom) + i * (bottom - top) / 10.0) * span / h);
+                grid[0] +
+                ((plot.bottom - bottom) + i * (bottom - top) / kGridDivisions) * span / h);
         }
         grid = next;
     }
@@ -207,7 +188,7 @@ void LiveGraph::layoutCurves(int n) {
     LiveGraphFrame& f = frame_;
     const int h = f.plot.height();
     const GridValues g0 = fullViewGridValues(yScale_);
-    const float span = g0[10] - g0[0];
+    const float span = g0[kTopGridLine] - g0[0];
     const float hf = static_cast<float>(h);
     const int count = n >= 2 ? n : 0;
     for (std::size_t c = 0; c < kChannelCount; ++c) {
@@ -321,9 +302,11 @@ void LiveGraph::layoutYLabels() {
         YLabel& label = frame_.yLabels[static_cast<std::size_t>(i)];
         const float v = levelGrid_[static_cast<std::size_t>(i)];
         label.text = fmt::printfValue("%.2f", v);
-        label.x = fmt::truncToInt(yLabelIndent(v) * kIndentWidth + kIndentStart);
-        label.tickY = stripBottom - (i * (h - 1)) / 10 - 1;
-        label.textY = stripBottom - (i * (h - 2)) / 10 - kYTextRise;
+        label.x = fmt::truncToInt(yLabelIndentPitches(v, MinusThousandIndent::OnePitch) *
+                                      kYLabelIndentPitch +
+                                  kIndentStart);
+        label.tickY = stripBottom - (i * (h - 1)) / kGridDivisions - 1;
+        label.textY = stripBottom - (i * (h - 2)) / kGridDivisions - kYTextRise;
     }
 }
 
@@ -437,14 +420,15 @@ ButtonUp LiveGraph::buttonUp(IntPoint point) {
     const int w = plot.width();
     const int h = plot.height();
     const double step = levelStep_;
-    bool accept = depth_ < kMaxZoomDepth && step < w && r.x2 > r.x1;
+    bool accept = depth_ < kMaxGraphZoomDepth && step < w && r.x2 > r.x1;
     if (step < w) {
         const double g0 = levelGrid_[0];
-        const double g10 = levelGrid_[10];
+        const double g10 = levelGrid_[kTopGridLine];
         const double next0 = g0 + (g10 - g0) * (static_cast<double>(plot.bottom) - r.y2) / h;
-        const double next1 =
-            g0 +
-            (g10 - g0) * (static_cast<double>(plot.bottom) - r.y2 + (r.y2 - r.y1) * kTenth) / h;
+        const double next1 = g0 + (g10 - g0) *
+                                      (static_cast<double>(plot.bottom) - r.y2 +
+                                       (r.y2 - r.y1) * kGridDivisionFraction) /
+                                      h;
         accept = accept && next1 - next0 > kSmallestDivision;
     }
     if (accept) {

@@ -13,6 +13,7 @@
 #include "core/common/channels.h"
 #include "core/meter/meter_reading.h"
 #include "core/realtime/graph_channels.h"
+#include "core/realtime/graph_rules.h"
 #include "core/realtime/live_plot_geometry.h"
 #include "core/realtime/live_sample_store.h"
 #include "core/realtime/y_scale.h"
@@ -27,7 +28,6 @@
 namespace quelm {
 
 // Values of the 11 horizontal grid lines, bottom (0) to top (10).
-inline constexpr int kGridLineCount = 11;
 using GridValues = std::array<float, kGridLineCount>;
 
 // The X scale of the full view; it lives across paints and recordings.
@@ -55,9 +55,6 @@ float plottedValue(Channel channel, float stored, const DisplayUnitState& units)
 // The grid values of the full view for a Y scale.
 GridValues fullViewGridValues(const YScale& scale);
 
-// The text indent of a Y label in characters, by its value.
-int yLabelIndent(float value);
-
 // Two opposite corners of a 1-pixel drag frame, in view coordinates.
 struct FrameCorners {
     IntPoint a;
@@ -81,7 +78,7 @@ struct TimeLabel {
 // Everything one paint draws, left by LiveGraph::layout().
 struct LiveGraphFrame {
     static constexpr int kMaxVerticalLines = 14;
-    static constexpr int kHorizontalLines = 10;
+    static constexpr int kHorizontalLines = kGridDivisions;
     static constexpr int kMaxTimeLabels = 10;
 
     PlotRect plot;
@@ -133,9 +130,6 @@ struct ButtonUp {
 
 class LiveGraph {
 public:
-    static constexpr int kZoomLevels = 100;
-    static constexpr int kMaxZoomDepth = kZoomLevels - 1;
-
     LiveGraph(LiveSampleStore& store, const DisplayUnitState& units, const GraphChannels& channels,
               const YScale& yScale);
 
@@ -204,7 +198,7 @@ private:
     LiveXScale xScale_;
     bool fullView_ = true;
     int depth_ = 0;
-    std::array<ZoomRecord, kZoomLevels> zoom_{};
+    std::array<ZoomRecord, kGraphZoomLevels> zoom_{};
     int scrollOffset_ = 0;
     int firstVisibleSample_ = 0;
     bool firstVisibleValid_ = true;

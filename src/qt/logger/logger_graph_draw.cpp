@@ -15,7 +15,8 @@ namespace quelm {
 
 namespace {
 
-const QColor kBackground(217, 218, 212);
+// The same grey as the live graph's strips.
+const QColor& kBackground = live_graph::kStripColor;
 const QColor kPlotFill(0, 0, 0);
 const QColor kGridColour(80, 80, 80);
 const QColor kFrameColour(255, 0, 0);
@@ -37,11 +38,9 @@ constexpr int kTimeLabelGap = 8;
 constexpr int kEndTimeInset = 55;
 constexpr int kTickLabelGap = 1;
 constexpr int kTickCount = 10;
-constexpr double kGridFraction = 0.1;
 
 constexpr int kLegendNameY = 40;
 constexpr int kLegendLineY = 60;
-constexpr int kLegendPenWidth = 2;
 constexpr int kReadoutY = 70;
 constexpr int kReadoutClearHeight = 20;
 constexpr const char* kReadoutSeparator = "@";
@@ -53,17 +52,16 @@ constexpr double kEdgeTolerance = 1.0e-3;
 
 struct LegendEntry {
     Channel channel;
-    const char* name;
     int nameX;
     int lineFrom;
     int lineTo;
 };
 constexpr std::array<LegendEntry, kChannelCount> kLegend = {{
-    {AirT, "AirT", 40, 20, 80},
-    {IrT, "IRT", 160, 140, 200},
-    {AirV, "AirV", 280, 260, 320},
-    {Cfm, "CFM", 400, 380, 440},
-    {Cmm, "CMM", 520, 500, 560},
+    {AirT, 40, 20, 80},
+    {IrT, 160, 140, 200},
+    {AirV, 280, 260, 320},
+    {Cfm, 400, 380, 440},
+    {Cmm, 520, 500, 560},
 }};
 
 struct ReadoutBlock {
@@ -126,7 +124,7 @@ LoggerGraphPainter::LoggerGraphPainter()
       points_(std::make_unique<QPoint[]>(LoggerRecord::kMaxSamples)) {
     for (std::size_t c = 0; c < kChannelCount; ++c) {
         curvePens_[c] = solidPen(live_graph::kChannelColors[c]);
-        legendPens_[c] = solidPen(live_graph::kChannelColors[c], kLegendPenWidth);
+        legendPens_[c] = solidPen(live_graph::kChannelColors[c], live_graph::kLegendPenWidth);
     }
 }
 
@@ -149,8 +147,8 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
     painter.fillRect(left, top, right - left, bottom - top, kPlotFill);
 
     painter.setPen(gridPen_);
-    for (int i = 0; i < kGridLinesDrawn; ++i) {
-        const int y = px(plot.top + h * i * kGridFraction);
+    for (int i = 0; i < kGridLineCount; ++i) {
+        const int y = px(plot.top + h * i * kGridDivisionFraction);
         painter.drawLine(left, y, right, y);
     }
     if (zoom.fullView()) {
@@ -163,8 +161,8 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
     painter.setPen(framePen_);
     painter.drawLine(left, top, left, bottom);
     painter.drawLine(right, top, right, bottom);
-    for (int i = 0; i < kGridLinesDrawn; ++i) {
-        const int y = px(plot.top + h * i * kGridFraction);
+    for (int i = 0; i < kGridLineCount; ++i) {
+        const int y = px(plot.top + h * i * kGridDivisionFraction);
         painter.drawLine(left - kTickMarkLength, y, left, y);
     }
     painter.fillRect(px(plot.left - kStripLeftInset), bottom + 1, right, kStripHeight, kBackground);
@@ -300,9 +298,9 @@ void LoggerGraphPainter::drawYLabels(QPainter& painter, const LoggerGraphLayout&
                                      int level) const {
     const LoggerPlotRect& plot = layout.plot();
     const double h = plot.height();
-    for (int i = 0; i < kGridLinesDrawn; ++i) {
+    for (int i = 0; i < kGridLineCount; ++i) {
         const double v = layout.gridValue(i, level);
-        const int y = px(plot.bottom - h * i * kGridFraction);
+        const int y = px(plot.bottom - h * i * kGridDivisionFraction);
         drawText(painter, largeFont_, yLabelX(v, plot), y,
                  QString::fromStdString(fmt::loggerAxisLabelText(v)));
     }
@@ -337,7 +335,8 @@ void LoggerGraphPainter::drawLegend(QPainter& painter, const GraphChannels& show
         if (!show.shows(e.channel)) {
             continue;
         }
-        drawText(painter, largeFont_, left + e.nameX, kLegendNameY, e.name);
+        drawText(painter, largeFont_, left + e.nameX, kLegendNameY,
+                 live_graph::kChannelNames[e.channel]);
         painter.setPen(legendPens_[e.channel]);
         painter.drawLine(left + e.lineFrom, kLegendLineY, left + e.lineTo, kLegendLineY);
     }

@@ -1,8 +1,11 @@
 #include "widgets/logger/logger_graph_dialog.h"
 
 #include "core/files/data_file.h"
+#include "core/files/file_filter.h"
 #include "core/files/settings_file.h"
+#include "core/realtime/graph_rules.h"
 #include "core/resources/command_ids.h"
+#include "qt/common/dialog_rect_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "widgets/realtime/scroll_strip_panel.h"
 #include "widgets/realtime/y_axis_dialog.h"
@@ -63,18 +66,10 @@ constexpr std::array<ColumnRow, 4> kColumns = {{
 // Controls of the window, in dialog units.
 constexpr int kListX = 3, kListY = 14, kListWidth = 116, kListHeight = 284;
 constexpr int kScrollX = 151, kScrollY = 284, kScrollWidth = 295, kScrollHeight = 8;
-constexpr int kPixelsPerDialogUnit = 2;
 // Pixels between the list and the widest Y labels.
 constexpr int kListLabelGap = 2;
 
-const QString kFileFilter = QStringLiteral("DataLogger Files (*.RavDat)");
-const QString kOtherFileFilter = QStringLiteral("*.CH4");
 const QString kMessageCaption = QStringLiteral("Quelm");
-
-QRect unitsRect(int x, int y, int w, int h) {
-    return {x * kPixelsPerDialogUnit, y * kPixelsPerDialogUnit, w * kPixelsPerDialogUnit,
-            h * kPixelsPerDialogUnit};
-}
 
 } // namespace
 
@@ -94,7 +89,7 @@ CLoggerGraphDlg::CLoggerGraphDlg(LoggerReview& review, const SettingsFile& setti
         QFileDialog dialog(this);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters({kFileFilter, kOtherFileFilter});
+        dialog.setNameFilter(QString::fromStdString(dialogFilter(kDataFileLoadFilter)));
         dialog.setDefaultSuffix(kDataFileExtension);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                    ? dialog.selectedFiles().constFirst()
@@ -107,11 +102,11 @@ CLoggerGraphDlg::CLoggerGraphDlg(LoggerReview& review, const SettingsFile& setti
     buildToolBar();
     buildList();
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
-    scrollBar_->setGeometry(unitsRect(kScrollX, kScrollY, kScrollWidth, kScrollHeight));
+    scrollBar_->setGeometry(dialogUnitRect(kScrollX, kScrollY, kScrollWidth, kScrollHeight));
     resetScrollBar(*scrollBar_);
     connect(scrollBar_, &QScrollBar::actionTriggered, this, &CLoggerGraphDlg::scrollAction);
 
-    dragTimer_.setInterval(kDragCancelPeriodMs);
+    dragTimer_.setInterval(kDragCancelTickMs);
     connect(&dragTimer_, &QTimer::timeout, this, &CLoggerGraphDlg::dragCancelTick);
 }
 
@@ -161,7 +156,7 @@ void CLoggerGraphDlg::buildList() {
     list_ = new QTableWidget(0, static_cast<int>(kColumns.size()), this);
     // At two pixels per dialog unit the list would reach over the first
     // columns of the widest Y labels (the minus of -1000.00), so it stops short.
-    QRect place = unitsRect(kListX, kListY, kListWidth, kListHeight);
+    QRect place = dialogUnitRect(kListX, kListY, kListWidth, kListHeight);
     const int labelsLeft = yLabelsLeft(loggerPlotRect(kClientWidth, kClientHeight));
     place.setRight(std::min(place.right(), labelsLeft - kListLabelGap - 1));
     list_->setGeometry(place);

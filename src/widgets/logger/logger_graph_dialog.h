@@ -27,7 +27,6 @@ public:
     static constexpr const char* kTitle = "Graph";
     static constexpr int kClientWidth = 946;
     static constexpr int kClientHeight = 598;
-    static constexpr int kDragCancelPeriodMs = 10;
 
     // `settings` gives the Y Axis dialog its starting selections.
     CLoggerGraphDlg(LoggerReview& review, const SettingsFile& settings, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "widgets/realtime/live_graph_view_qt.h"
 
 #include "core/common/value_format.h"
+#include "core/realtime/graph_rules.h"
 #include "widgets/realtime/scroll_strip_panel.h"
 
 #include <QCursor>
@@ -61,7 +62,7 @@ LiveGraphView::LiveGraphView(QWidget& host, LiveSampleStore& store, const Displa
     : QObject(&host), host_(host), store_(store), units_(units),
       graph_(store, units, channels, yScale) {
     host_.setMouseTracking(true);
-    dragCancelTimer_.setInterval(kDragCancelPeriodMs);
+    dragCancelTimer_.setInterval(kDragCancelTickMs);
     connect(&dragCancelTimer_, &QTimer::timeout, this, &LiveGraphView::dragCancelTick);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The live graph inside its view: keeps the picture of the last paint, draws
-// the cursor line and the drag frame into it as transient marks, runs the 10 ms
+// the cursor line and the drag frame into it as transient marks, runs the
 // drag-cancel timer, follows the scroll strip, and tells the status bar what
 // the pointer is over. The view forwards its paint and mouse events here.
 
@@ -24,8 +24,6 @@ namespace quelm {
 class LiveGraphView : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kDragCancelPeriodMs = 10;
-
     LiveGraphView(QWidget& host, LiveSampleStore& store, const DisplayUnitState& units,
                   const GraphChannels& channels, const YScale& yScale);
 
