@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         static_cast<QDialog*>(dialog)->accept();
     });
     frame.runCommand(cmd::kRun);
-    const LiveSampleStore& store = doc.store();
+    const LiveSampleStore& store = doc.live().store();
     spinUntil([&] { return store.sampleCount >= 1; }, 5000);
 
     const double cpu0 = processCpuSeconds();
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(memoryOption)) {
         frame.runCommand(cmd::kStop);
-        LiveSampleStore& full = doc.store();
+        LiveSampleStore& full = doc.live().store();
         for (int i = full.sampleCount; i < LiveSampleStore::kMaxSamples; ++i) {
             full.sampleCount = i;
             full.writeStaging(full.sampleAt(i % std::max(1, store.sampleCount)));

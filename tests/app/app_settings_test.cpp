@@ -50,7 +50,7 @@ TEST(AppSettings, StartReadsTheFileAndCloseWritesWhatChanged) {
     // and a port chosen now is kept for the next start.
     EXPECT_FALSE(frame.commandAction(cmd::kCom3)->isChecked());
     EXPECT_EQ(alarms.limitField(LimitField::IrTHigh)->text(), QStringLiteral("900.0"));
-    EXPECT_EQ(app.document().yScale().yGain, 50) << "gain index 5";
+    EXPECT_EQ(app.document().live().yScale().yGain, 50) << "gain index 5";
 
     frame.runCommand(cmd::kCom2);
     EXPECT_FALSE(frame.commandAction(cmd::kCom2)->isChecked());

@@ -147,15 +147,15 @@ TEST_F(JournalWindow, ARestoredRecordingIsBackAsStopLeavesOneAndSavesAsRecorded)
     ASSERT_TRUE(answers.allGiven());
     EXPECT_TRUE(asked.contains("a recording of 6 samples from ")) << asked.toStdString();
 
-    CTavDoc& doc = app->document();
+    const LiveSession& live = app->document().live();
     CMainFrame& frame = *app->mainFrame();
-    EXPECT_EQ(recordingFromStore(doc.store(), doc.reading().state().units, doc.yScale()).samples,
+    EXPECT_EQ(recordingFromStore(live.store(), live.reading().state().units, live.yScale()).samples,
               recording.samples);
-    EXPECT_EQ(doc.reading().state().units, recording.units);
-    EXPECT_EQ(doc.yScale(), (YScale{50, -2}));
-    EXPECT_TRUE(doc.recording().graphDataExists());
-    EXPECT_FALSE(doc.recording().recording());
-    EXPECT_EQ(doc.recording().readouts().dataNo, "6");
+    EXPECT_EQ(live.reading().state().units, recording.units);
+    EXPECT_EQ(live.yScale(), (YScale{50, -2}));
+    EXPECT_TRUE(live.recording().graphDataExists());
+    EXPECT_FALSE(live.recording().recording());
+    EXPECT_EQ(live.recording().readouts().dataNo, "6");
     EXPECT_TRUE(frame.commandAction(cmd::kSave)->isEnabled());
     EXPECT_TRUE(frame.commandAction(cmd::kPrint)->isEnabled());
     test::spinFor(100ms);
@@ -211,7 +211,7 @@ TEST_F(JournalWindow, SaveAsFileWritesTheRecordingBesideWhatIsThereAndSaysWhere)
     EXPECT_TRUE(fs::exists(exportPathFor(saved)));
     EXPECT_EQ(contents(taken), "mine");
     EXPECT_FALSE(fs::exists(planted));
-    EXPECT_EQ(app->document().store().sampleCount, 0);
+    EXPECT_EQ(app->document().live().store().sampleCount, 0);
     EXPECT_FALSE(app->mainFrame()->commandAction(cmd::kSave)->isEnabled());
 }
 
@@ -228,7 +228,7 @@ TEST_F(JournalWindow, OfSeveralTheNewestIsAskedAboutAndTheOthersAreSavedAsFiles)
     ASSERT_TRUE(answers.allGiven());
 
     EXPECT_TRUE(asked.contains("of 4 samples")) << asked.toStdString();
-    EXPECT_EQ(app->document().store().sampleCount, 4);
+    EXPECT_EQ(app->document().live().store().sampleCount, 4);
     const std::vector<fs::path> saved = filesIn(settings, ".RavDat");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].filename(), withDefaultExtension(defaultSaveName(recording.startTime)));
@@ -247,7 +247,7 @@ TEST_F(JournalWindow, EscapeAndTheCloseButtonDoNotAnswerTheQuestion) {
     const auto app = start();
     ASSERT_TRUE(answers.allGiven());
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(app->document().store().sampleCount, 6);
+    EXPECT_EQ(app->document().live().store().sampleCount, 6);
 }
 
 // A stop signal closes the question on its way out: nobody answered, so the journal
@@ -307,7 +307,7 @@ TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
               static_cast<QDialog*>(m)->accept();
           }},
          [](CTavApp& app) {
-             RecordingControl& recording = app.document().recording();
+             RecordingControl& recording = app.document().live().recording();
              app.mainFrame()->runCommand(cmd::kStop);
              recording.acceptReading({}, 1796571990);
              app.mainFrame()->runCommand(cmd::kRun);
@@ -320,7 +320,7 @@ TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
         fs::remove_all(settings);
         fs::create_directories(settings);
         const auto app = start();
-        RecordingControl& recording = app->document().recording();
+        RecordingControl& recording = app->document().live().recording();
         recording.acceptReading({21.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571900);
         PresetRunPrompts rate(1);
         recording.run(rate);
@@ -352,14 +352,14 @@ TEST(JournalProblems, AJournalThatCannotBeStartedIsToldInTheStatusBar) {
     CMainFrame frame(doc);
     frame.show();
     QApplication::processEvents();
-    RecordingControl& recording = doc.recording();
+    RecordingControl& recording = doc.live().recording();
     recording.acceptReading({21.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571900);
     PresetRunPrompts rate(1);
     recording.run(rate);
     recording.acceptReading({22.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571901);
     recording.sampleTimerTick();
 
-    EXPECT_EQ(doc.store().sampleCount, 1);
+    EXPECT_EQ(doc.live().store().sampleCount, 1);
     const QString said = frame.timedMessageText();
     EXPECT_TRUE(said.startsWith("The recording is not kept safe against a crash.") &&
                 said.contains(QString::fromStdString(blocked.string())))

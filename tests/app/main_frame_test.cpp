@@ -150,8 +150,8 @@ TEST_F(MainFrameTest, PrintNeedsASampleAndAsksForAPrinter) {
     frame.updateCommandUi();
     EXPECT_FALSE(frame.commandAction(cmd::kPrint)->isEnabled());
 
-    doc.store().writeStaging({21.0f, 25.0f, 3.0f, 880.0f, 24.9f});
-    doc.store().sampleCount = 1;
+    doc.live().store().writeStaging({21.0f, 25.0f, 3.0f, 880.0f, 24.9f});
+    doc.live().store().sampleCount = 1;
     frame.updateCommandUi();
     ASSERT_TRUE(frame.commandAction(cmd::kPrint)->isEnabled());
 

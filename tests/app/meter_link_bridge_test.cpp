@@ -131,7 +131,7 @@ TEST_P(RecordingOverTheLink, RunRecordsTheMeterAndStopEndsIt) {
     MeterLinkOptions options;
     options.device = server.devicePath();
     MeterLinkBridge bridge(frame, options);
-    RecordingControl& recording = doc.recording();
+    RecordingControl& recording = doc.live().recording();
     if (GetParam().isValid()) {
         frame.resize(GetParam());
     }

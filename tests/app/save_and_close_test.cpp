@@ -37,11 +37,11 @@ std::string contents(const std::filesystem::path& path) {
 }
 
 void record(CTavDoc& doc, int samples) {
-    doc.store().startTime = 1796571910;
-    doc.store().samplePeriodMs = 2000;
+    doc.live().store().startTime = 1796571910;
+    doc.live().store().samplePeriodMs = 2000;
     for (int i = 0; i < samples; ++i) {
-        doc.store().writeStaging({20.0f + float(i), 25.0f, 1.5f, 12.0f, 0.5f});
-        ++doc.store().sampleCount;
+        doc.live().store().writeStaging({20.0f + float(i), 25.0f, 1.5f, 12.0f, 0.5f});
+        ++doc.live().store().sampleCount;
     }
 }
 
@@ -81,8 +81,9 @@ TEST_F(SaveWiring, FileSaveIsAvailableOnceASampleIsRecordedAndWritesBothFiles) {
     ASSERT_TRUE(answer.responded());
 
     const auto folder = doc.settings().folder();
-    const auto expected =
-        encodeDataFile(recordingFromStore(doc.store(), doc.reading().state().units, doc.yScale()));
+    const LiveSession& live = doc.live();
+    const auto expected = encodeDataFile(
+        recordingFromStore(live.store(), live.reading().state().units, live.yScale()));
     EXPECT_EQ(contents(folder / "wired.RavDat"), std::string(expected.begin(), expected.end()));
     EXPECT_TRUE(std::filesystem::exists(folder / "wired.csv"));
 }

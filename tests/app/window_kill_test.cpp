@@ -175,7 +175,7 @@ TEST_F(WindowKill, ARecordingKilledAfterAFewSamplesIsRestoredSampleForSample) {
         asked = box->text();
         box->restoreButton()->click();
     });
-    const LiveSampleStore& store = app->document().store();
+    const LiveSampleStore& store = app->document().live().store();
     EXPECT_TRUE(asked.contains(QStringLiteral("of %1 samples").arg(store.sampleCount)))
         << asked.toStdString();
     // Each sample is flushed before the next is taken: at most the last may be lost.
@@ -244,7 +244,7 @@ TEST_F(WindowKill, WindowsRecordingAtOnceKeepAJournalEachNotOfferedWhileTheyRun)
          }});
     ASSERT_TRUE(app.initInstance());
     EXPECT_TRUE(answers.allGiven());
-    const LiveSampleStore& store = app.document().store();
+    const LiveSampleStore& store = app.document().live().store();
     EXPECT_EQ(store.startTime, newer.startTime);
     EXPECT_EQ(store.sampleCount, static_cast<int>(newer.samples.size()));
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace quelm {
 namespace {
@@ -15,8 +16,8 @@ namespace f = frame;
 
 MeterReading decodeOne(const std::vector<std::uint8_t>& bytes, DecoderState state = {}) {
     auto result = decodeFrame(bytes, state);
-    EXPECT_TRUE(result.reading.has_value());
-    return result.reading.value_or(MeterReading{});
+    EXPECT_TRUE(result.reading.ok()) << result.reading.reason();
+    return result.reading.ok() ? result.reading.value() : MeterReading{};
 }
 
 TEST(FrameRecognition, HeaderTrailerAndLengthDecide) {
@@ -31,11 +32,18 @@ TEST(FrameRecognition, HeaderTrailerAndLengthDecide) {
     shortRead.resize(f::kLength - 1);
     auto midRead = good; // a frame that starts later in the read is not found
     midRead.insert(midRead.begin(), 0x11);
-    for (const auto* bytes : {&badTrailer, &badHeader, &shortRead, &midRead}) {
+    const std::pair<const std::vector<std::uint8_t>*, const char*> dropped[] = {
+        {&badTrailer, "bad trailer 00 at byte 48"},
+        {&badHeader, "no frame header at the start"},
+        {&shortRead, "short read: 48 of 49 bytes"},
+        {&midRead, "no frame header at the start"},
+    };
+    for (const auto& [bytes, reason] : dropped) {
         DecoderState state;
         state.irSettlingCount = 0;
         const auto result = decodeFrame(*bytes, state);
-        EXPECT_FALSE(result.reading.has_value());
+        EXPECT_FALSE(result.reading.ok());
+        EXPECT_EQ(result.reading.reason(), reason) << "the read says why it was dropped";
         EXPECT_EQ(result.state.irSettlingCount, 0) << "a dropped read changes nothing";
     }
     EXPECT_FALSE(isFrame({}));
@@ -50,7 +58,7 @@ TEST(FrameRecognition, ReadsOfAnyLengthAreSafe) {
             std::copy(frameBytes.begin(), frameBytes.end(), bytes.begin());
         }
         const auto result = decodeFrame(bytes, state);
-        EXPECT_EQ(result.reading.has_value(), size >= f::kLength) << size;
+        EXPECT_EQ(result.reading.ok(), size >= f::kLength) << size;
     }
 }
 

@@ -42,7 +42,7 @@ TEST(ReadingApplier, FrameReachesEveryConsumerThenCapacityCheck) {
     RecordingSinks sinks;
     ReadingApplier applier(sinks.all());
     const auto reading = applier.apply(FrameBuilder().real(frame::kAirT, 21.5f).bytes(), 1234);
-    ASSERT_TRUE(reading.has_value());
+    ASSERT_TRUE(reading.ok());
     const std::vector<std::string> expected = {"record", "display", "battery:Normal", "alarms",
                                                "end"};
     EXPECT_EQ(sinks.calls, expected);
@@ -57,7 +57,7 @@ TEST(ReadingApplier, NonFrameRunsOnlyTheCapacityCheck) {
     for (const std::vector<std::uint8_t>& bytes :
          {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(60, 0x00)}) {
         sinks.calls.clear();
-        EXPECT_FALSE(applier.apply(bytes, 0).has_value());
+        EXPECT_FALSE(applier.apply(bytes, 0).ok());
         EXPECT_EQ(sinks.calls, std::vector<std::string>{"end"});
     }
 }
@@ -72,7 +72,7 @@ TEST(ReadingApplier, WatchdogReachesTheAlarmsAndTheRecording) {
 
 TEST(ReadingApplier, WorksWithoutConsumers) {
     ReadingApplier applier;
-    EXPECT_TRUE(applier.apply(FrameBuilder().bytes(), 0).has_value());
+    EXPECT_TRUE(applier.apply(FrameBuilder().bytes(), 0).ok());
     EXPECT_EQ(applier.state().extremes.airTMax, 22.0f);
 }
 

@@ -49,14 +49,14 @@ protected:
 TEST_F(ReadingFlow, FramesReachTheStoreTheBatteryReadoutAndTheExtremes) {
     FrameBuilder frame;
     frame.set(frame::kBatteryLow).real(frame::kAirT, 23.5f).real(frame::kAirV, 2.5f);
-    applier.apply(frame, 100);
+    ASSERT_TRUE(applier.apply(frame, 100).ok());
     EXPECT_TRUE(recording.control.runEnabled());
     EXPECT_EQ(graphBar.batteryReadout()->text(), "Low");
     EXPECT_EQ(alarmPanel.maxReadout(0)->text(), "23.5 C");
     EXPECT_EQ(alarmPanel.minReadout(2)->text(), "2.50m/s");
 
     recording.run(1);
-    applier.apply(frame, 101);
+    ASSERT_TRUE(applier.apply(frame, 101).ok());
     recording.control.sampleTimerTick();
     ASSERT_EQ(recording.store.sampleCount, 1);
     EXPECT_EQ(recording.store.sampleAt(0)[AirT], 23.5f);
@@ -71,7 +71,7 @@ TEST_F(ReadingFlow, AlarmsFollowThePanelLimitsAndTheWatchdogClearsThem) {
 
     FrameBuilder frame;
     frame.real(frame::kAirT, 23.5f);
-    applier.apply(frame, 100);
+    ASSERT_TRUE(applier.apply(frame, 100).ok());
     EXPECT_TRUE(monitor.flags().airTHigh);
     indicatorColour(Indicator::AirTHigh); // the repaint starts the blink timer
     EXPECT_TRUE(alarmPanel.blinkTimer(Indicator::AirTHigh).isActive());
@@ -79,7 +79,7 @@ TEST_F(ReadingFlow, AlarmsFollowThePanelLimitsAndTheWatchdogClearsThem) {
     EXPECT_EQ(indicatorColour(Indicator::AirTHigh), QColor(255, 0, 0));
 
     recording.run(1);
-    applier.apply(frame, 101);
+    ASSERT_TRUE(applier.apply(frame, 101).ok());
     ASSERT_TRUE(recording.control.recording());
 
     // The watchdog found no frame for a whole period.

@@ -24,9 +24,9 @@ protected:
     MeterReading decodeNext() {
         const auto bytes = encodeFrame(model.measure());
         DecodeResult result = decodeFrame(bytes, state);
-        EXPECT_TRUE(result.reading.has_value());
+        EXPECT_TRUE(result.reading.ok()) << result.reading.reason();
         state = result.state;
-        return result.reading.value_or(MeterReading{});
+        return result.reading.ok() ? result.reading.value() : MeterReading{};
     }
     MeterReading afterKeys(std::initializer_list<std::pair<MeterKey, bool>> keys) {
         for (const auto& [key, doubleClick] : keys) {

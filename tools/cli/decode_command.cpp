@@ -5,9 +5,8 @@
 #include "cli/reading_json.h"
 #include "cli/saved_file_input.h"
 
-#include "core/alarms/alarm_monitor.h"
 #include "core/meter/hex_line.h"
-#include "core/meter/reading_applier.h"
+#include "core/session/live_session.h"
 
 #include <QCommandLineParser>
 
@@ -76,8 +75,8 @@ int runDecode(const QStringList& arguments) {
         return kExitFailure;
     }
 
-    AlarmMonitor alarms([limits] { return limits; });
-    ReadingApplier applier(ReadingSinks{.alarms = &alarms});
+    // As the program reads the meter; nothing is recorded here.
+    LiveSession session([limits] { return limits; }, nullptr);
     CheckedOutput output("decode");
     if (!output.openStandardOutput()) {
         return kExitFailure;
@@ -99,10 +98,8 @@ int runDecode(const QStringList& arguments) {
                          lineNumber);
             return kExitUsage;
         }
-        const auto reading = applier.apply(*bytes, 0);
-        const QJsonObject json = reading ? readingJson(*reading, applier.state().extremes,
-                                                       alarms.extremeTexts(), alarms.flags())
-                                         : notFrameJson();
+        const auto reading = session.reading().apply(*bytes, 0);
+        const QJsonObject json = reading ? readingJson(reading.value(), session) : notFrameJson();
         if (!output.write(jsonLine(json))) {
             return kExitFailure;
         }

@@ -6,7 +6,7 @@
 #include "cli/run_loop_app.h"
 #include "cli/saved_file_input.h"
 
-#include "core/alarms/alarm_monitor.h"
+#include "core/session/live_session.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/meter/meter_link_qt.h"
 #include "virtual_meter/pty_meter_server.h"
@@ -24,13 +24,10 @@ namespace {
 // Prints each decoded frame and each loss of the link.
 class MonitorPrinter final : public SessionListener {
 public:
-    MonitorPrinter(const ReadingApplier& applier, const AlarmMonitor& alarms, CheckedOutput& out)
-        : applier_(applier), alarms_(alarms), out_(out) {}
+    MonitorPrinter(const LiveSession& session, CheckedOutput& out) : session_(session), out_(out) {}
 
     void frameDecoded(std::span<const std::uint8_t>, const MeterReading& reading) override {
-        if (!out_.write(jsonLine(readingJson(reading, applier_.state().extremes,
-                                             alarms_.extremeTexts(), alarms_.flags())),
-                        true)) {
+        if (!out_.write(jsonLine(readingJson(reading, session_)), true)) {
             stopWithFailure();
         }
     }
@@ -41,8 +38,7 @@ public:
     }
 
 private:
-    const ReadingApplier& applier_;
-    const AlarmMonitor& alarms_;
+    const LiveSession& session_;
     CheckedOutput& out_;
 };
 
@@ -131,16 +127,15 @@ int runMonitor(const QStringList& arguments) {
     if (!out.openStandardOutput()) {
         return kExitFailure;
     }
-    // Nothing records or shows here; the alarms use the default limits.
-    AlarmMonitor alarms([] { return AlarmLimits{}; });
-    ReadingApplier applier(ReadingSinks{.alarms = &alarms});
-    MeterLinkQt driver(options, applier);
+    // Nothing is recorded here; the alarms use the default limits.
+    LiveSession session([] { return AlarmLimits{}; }, nullptr);
+    MeterLinkQt driver(options, session.reading());
     if (!driver.traceOk()) {
         std::fprintf(stderr, "quelm-cli monitor: cannot write the trace to %s\n",
                      qPrintable(parser.value(traceOption)));
         return kExitFailure;
     }
-    MonitorPrinter printer(applier, alarms, out);
+    MonitorPrinter printer(session, out);
     driver.session().addListener(printer);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
         std::fprintf(stderr, "quelm-cli monitor: %s\n", qPrintable(reason));

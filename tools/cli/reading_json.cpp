@@ -33,9 +33,11 @@ QJsonObject notFrameJson() {
     return QJsonObject{{"frame", false}};
 }
 
-QJsonObject readingJson(const MeterReading& r, const RunningExtremes& e, const ExtremeTexts& et,
-                        const AlarmFlags& a) {
+QJsonObject readingJson(const MeterReading& r, const LiveSession& session) {
     const DisplayTexts& t = r.texts;
+    const RunningExtremes& e = session.reading().state().extremes;
+    const ExtremeTexts& et = session.alarms().extremeTexts();
+    const AlarmFlags& a = session.alarms().flags();
     const QJsonObject texts{
         {"upperValue", text(t.upperValue)},
         {"upperCount", text(t.upperCount)},

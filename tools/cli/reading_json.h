@@ -1,8 +1,8 @@
 #pragma once
 // The JSON form of one receive event, shared by the commands that print readings.
 
-#include "core/alarms/alarm_rules.h"
 #include "core/meter/meter_reading.h"
+#include "core/session/live_session.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -16,9 +16,9 @@ QJsonValue number(float value);
 // {"frame":false}
 QJsonObject notFrameJson();
 
-// Everything one frame yields: channels, units, texts, extremes and alarms.
-QJsonObject readingJson(const MeterReading& reading, const RunningExtremes& extremes,
-                        const ExtremeTexts& extremeTexts, const AlarmFlags& alarms);
+// Everything one frame yields: channels, units and texts, with the session's extremes
+// and alarms after it.
+QJsonObject readingJson(const MeterReading& reading, const LiveSession& session);
 
 // One compact line of JSON with its newline.
 QByteArray jsonLine(const QJsonObject& object);

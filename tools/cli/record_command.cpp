@@ -12,8 +12,7 @@
 #include "core/files/text_export.h"
 #include "core/files/unattended_save.h"
 #include "core/realtime/live_journal.h"
-#include "core/realtime/recording_control.h"
-#include "core/realtime/recording_snapshot.h"
+#include "core/session/live_session.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/user_folders_qt.h"
 #include "qt/meter/meter_link_qt.h"
@@ -71,10 +70,9 @@ enum class RecordEnd { Interrupted, Counted, LinkLost };
 // count or when the link is lost.
 class Recorder final : public SessionListener {
 public:
-    Recorder(RecordingControl& control, const ReadingApplier& applier, LiveJournal& journal,
-             int rateSeconds, int target)
-        : control_(control), applier_(applier), journal_(journal), prompts_(rateSeconds),
-          target_(target), progress_(target) {
+    Recorder(LiveSession& session, int rateSeconds, int target)
+        : session_(session), control_(session.recording()), prompts_(rateSeconds), target_(target),
+          progress_(target) {
         QObject::connect(&sampleTimer_, &QTimer::timeout, [this] { sampleTick(); });
     }
 
@@ -106,7 +104,7 @@ private:
         progress_.sample(store.sampleCount,
                          exportLine(static_cast<std::size_t>(k), store.sampleAt(k),
                                     store.startTime + std::int64_t{k} * intervalSeconds(),
-                                    applier_.state().units));
+                                    session_.reading().state().units));
         if (store.sampleCount >= target_) {
             end(RecordEnd::Counted);
         }
@@ -114,7 +112,7 @@ private:
     // A journal that cannot be written does not stop the recording; the user is told once,
     // and each later commit tries again.
     void keepJournal() {
-        const Status kept = journal_.follow(control_.store(), applier_.state().units, YScale{});
+        const Status kept = session_.keepJournal();
         if (!kept && !journalFailureShown_) {
             journalFailureShown_ = true;
             progress_.finish();
@@ -136,9 +134,8 @@ private:
         QCoreApplication::quit();
     }
 
+    LiveSession& session_;
     RecordingControl& control_;
-    const ReadingApplier& applier_;
-    LiveJournal& journal_;
     PresetRunPrompts prompts_;
     int target_;
     Progress progress_;
@@ -156,8 +153,8 @@ std::filesystem::path folderOf(const std::filesystem::path& dataPath) {
 }
 
 // The recording is saved, so its journal goes.
-void discardJournal(LiveJournal& journal) {
-    if (const Status discarded = journal.discard(); !discarded) {
+void discardJournal(LiveSession& session) {
+    if (const Status discarded = session.discardJournal(); !discarded) {
         std::fprintf(stderr, "quelm-cli record: %s\n", discarded.reason().c_str());
     }
 }
@@ -166,7 +163,7 @@ void discardJournal(LiveJournal& journal) {
 // name, to the first of its folder and the user's own folders that takes it. The exit
 // status stays a failure, as FILE was not written. Saved nowhere, it stays in its journal.
 int saveElsewhere(const std::filesystem::path& dataPath, const SavedRecording& recording,
-                  int recorded, LiveJournal& journal) {
+                  int recorded, LiveSession& session, const LiveJournal& journal) {
     UnattendedSaveReport report;
     const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folderOf(dataPath), userFolders()),
                                               dataPath.filename(), recording, report);
@@ -180,7 +177,7 @@ int saveElsewhere(const std::filesystem::path& dataPath, const SavedRecording& r
         }
         return kExitFailure;
     }
-    discardJournal(journal);
+    discardJournal(session);
     for (const std::string& reason : report.passedOver) {
         std::fprintf(stderr, "quelm-cli record: %s\n", reason.c_str());
     }
@@ -288,13 +285,12 @@ int runRecord(const QStringList& arguments) {
         options.device = parser.value(deviceOption).toStdString();
     }
 
-    LiveSampleStore store;
-    RecordingControl control(store);
-    ReadingApplier applier(ReadingSinks{.recording = &control});
-    MeterLinkQt driver(options, applier);
     // Beside FILE, so that a recording killed midway is recovered where it was meant to go.
     LiveJournal journal(folderOf(dataPath));
-    Recorder recorder(control, applier, journal, rate, count);
+    // The Y scale stays at its default; the alarms are judged against the default limits.
+    LiveSession session([] { return AlarmLimits{}; }, &journal);
+    MeterLinkQt driver(options, session.reading());
+    Recorder recorder(session, rate, count);
     driver.session().addListener(recorder);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [&recorder](const QString& reason) {
         recorder.progress().finish();
@@ -306,7 +302,7 @@ int runRecord(const QStringList& arguments) {
     driver.stop();
     recorder.progress().finish();
 
-    const int recorded = store.sampleCount;
+    const int recorded = session.store().sampleCount;
     if (recorder.endReason() == RecordEnd::LinkLost) {
         std::fprintf(stderr, "quelm-cli record: the meter stopped answering\n");
     }
@@ -315,12 +311,12 @@ int runRecord(const QStringList& arguments) {
                      dataPath.string().c_str());
         return kExitFailure;
     }
-    const SavedRecording recording = recordingFromStore(store, applier.state().units, YScale{});
+    const SavedRecording recording = session.savedRecording();
     if (const Status saved = writeRecordingFiles(dataPath, recording); !saved) {
         std::fprintf(stderr, "quelm-cli record: %s\n", saved.reason().c_str());
-        return saveElsewhere(dataPath, recording, recorded, journal);
+        return saveElsewhere(dataPath, recording, recorded, session, journal);
     }
-    discardJournal(journal);
+    discardJournal(session);
     std::fprintf(stderr, "quelm-cli record: saved %d samples to %s and %s\n", recorded,
                  dataPath.string().c_str(), exportPathFor(dataPath).string().c_str());
     return recorded >= count ? kExitOk : kExitFailure;

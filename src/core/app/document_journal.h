@@ -14,6 +14,7 @@
 #include "core/common/status.h"
 #include "core/files/recording_journal.h"
 #include "core/meter/meter_reading.h"
+#include "core/realtime/journal_keeper.h"
 #include "core/realtime/live_journal.h"
 #include "core/realtime/live_sample_store.h"
 #include "core/realtime/y_scale.h"
@@ -26,7 +27,7 @@
 
 namespace quelm {
 
-class DocumentJournal {
+class DocumentJournal final : public JournalKeeper {
 public:
     // `places` in the order they are tried, the settings folder first.
     explicit DocumentJournal(std::vector<std::filesystem::path> places);
@@ -34,7 +35,7 @@ public:
     // After each commit: the journal is brought up to the store's samples and flushed.
     // A failure says why; the samples are carried by the next call that succeeds.
     Status follow(const LiveSampleStore& store, const DisplayUnitState& units,
-                  const YScale& yScale);
+                  const YScale& yScale) override;
 
     // The store holds a recording restored from the journal `source` holds: a journal of
     // this program takes the whole recording at once, and `source` is removed as soon as
@@ -46,7 +47,7 @@ public:
 
     // The recording is saved or declined: its journal is removed, with the one it was
     // restored from when that is still held.
-    Status discard();
+    Status discard() override;
 
     const std::vector<std::filesystem::path>& places() const { return places_; }
     // The journal being written; empty when there is none.

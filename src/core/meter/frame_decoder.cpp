@@ -340,12 +340,7 @@ void updateExtremes(const ChannelValues& slot, RunningExtremes& e) {
     updateExtreme(slot[AirV], e.airVMax, e.airVMin);
 }
 
-} // namespace
-
-bool isFrame(std::span<const std::uint8_t> bytes) {
-    return frameFault(bytes).empty();
-}
-
+// Why a read is not a frame, in a few words for the trace; empty for a frame.
 std::string frameFault(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < frame::kLength) {
         return "short read: " + std::to_string(bytes.size()) + " of " +
@@ -361,13 +356,18 @@ std::string frameFault(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
+} // namespace
+
+bool isFrame(std::span<const std::uint8_t> bytes) {
+    return frameFault(bytes).empty();
+}
+
 DecodeResult decodeFrame(std::span<const std::uint8_t> bytes, const DecoderState& state) {
-    DecodeResult result{std::nullopt, state};
-    if (!isFrame(bytes)) {
-        return result;
+    if (std::string fault = frameFault(bytes); !fault.empty()) {
+        return DecodeResult{Status::failure(std::move(fault)), state};
     }
     const FrameView f(bytes);
-    DecoderState& s = result.state;
+    DecoderState s = state;
     const FrameModes modes = readModes(f);
     const DisplayValues values = readDisplayValues(f);
 
@@ -392,8 +392,7 @@ DecodeResult decodeFrame(std::span<const std::uint8_t> bytes, const DecoderState
     validateAndAddFlows(r.channels, r.areaFt2, r.areaM2);
     updateExtremes(r.channels, s.extremes);
 
-    result.reading = std::move(r);
-    return result;
+    return DecodeResult{std::move(r), std::move(s)};
 }
 
 ExtremeTexts formatExtremes(const RunningExtremes& e, const DisplayUnitState& units) {

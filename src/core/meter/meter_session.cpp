@@ -28,10 +28,10 @@ void MeterSession::receiveEvent(CalendarTime now) {
     }
     const std::span<const std::uint8_t> bytes = link_.lastInput();
     for (SessionListener* listener : listeners_) {
-        if (outcome_->reading) {
-            listener->frameDecoded(bytes, *outcome_->reading);
+        if (outcome_->ok()) {
+            listener->frameDecoded(bytes, outcome_->value());
         } else {
-            listener->readDropped(bytes, outcome_->dropReason);
+            listener->readDropped(bytes, outcome_->reason());
         }
     }
 }
@@ -39,13 +39,8 @@ void MeterSession::receiveEvent(CalendarTime now) {
 bool MeterSession::decode(std::span<const std::uint8_t> bytes, CalendarTime time) {
     // The applier tells the recording, the meter display, the battery read-out
     // and the alarm panel, in that order, then runs the capacity check.
-    Outcome outcome{applier_.apply(bytes, time), {}};
-    if (!outcome.reading) {
-        outcome.dropReason = frameFault(bytes);
-    }
-    const bool decoded = outcome.reading.has_value();
-    outcome_ = std::move(outcome);
-    return decoded;
+    outcome_.emplace(applier_.apply(bytes, time));
+    return outcome_->ok();
 }
 
 void MeterSession::clearAlarms() {

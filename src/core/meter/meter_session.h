@@ -1,9 +1,9 @@
 #pragma once
-// One live session with the meter: the link on its port, the reading applier
-// that decodes each read and hands it to the document's objects, and the
-// listeners told of what happened. The program's window, `quelm-cli` and the
-// tests wire a frame's path through it the same way, in one direction:
-// port -> link -> decoder -> consumers -> listeners.
+// The link's session with the meter: the link on its port, the reading applier
+// (a live session's, session/live_session.h) that decodes each read and hands it
+// to its consumers, and the listeners told of what happened. The program's
+// window, `quelm-cli` and the tests wire a frame's path through it the same way,
+// in one direction: port -> link -> decoder -> consumers -> listeners.
 
 #include "core/meter/meter_link.h"
 #include "core/meter/reading_applier.h"
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,12 +59,6 @@ public:
     Status sendCommand(const CommandPacket& packet) { return link_.sendCommand(packet); }
 
 private:
-    // What the last read turned out to be: a reading, or why it was dropped.
-    struct Outcome {
-        std::optional<MeterReading> reading;
-        std::string dropReason;
-    };
-
     bool decode(std::span<const std::uint8_t> bytes, CalendarTime time);
 
     // LinkListener
@@ -77,7 +70,8 @@ private:
     ReadingApplier& applier_;
     MeterLink link_;
     std::vector<SessionListener*> listeners_;
-    std::optional<Outcome> outcome_;
+    // What the last read turned out to be: a reading, or why it was dropped.
+    std::optional<Result<MeterReading>> outcome_;
 };
 
 } // namespace quelm

@@ -2,12 +2,12 @@
 
 namespace quelm {
 
-std::optional<MeterReading> ReadingApplier::apply(std::span<const std::uint8_t> bytes,
-                                                  CalendarTime eventTime) {
+Result<MeterReading> ReadingApplier::apply(std::span<const std::uint8_t> bytes,
+                                           CalendarTime eventTime) {
     DecodeResult decoded = decodeFrame(bytes, state_);
     if (decoded.reading) {
         state_ = std::move(decoded.state);
-        const MeterReading& reading = *decoded.reading;
+        const MeterReading& reading = decoded.reading.value();
         if (sinks_.recording) {
             sinks_.recording->acceptReading(reading.channels, eventTime);
         }

@@ -7,7 +7,6 @@
 #include "core/meter/reading_sinks.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace quelm {
@@ -26,8 +25,8 @@ public:
     void setSinks(ReadingSinks sinks) { sinks_ = sinks; }
 
     // One receive event: decode, distribute a frame, then the capacity check.
-    // Returns the reading when the bytes were a frame.
-    std::optional<MeterReading> apply(std::span<const std::uint8_t> bytes, CalendarTime eventTime);
+    // Returns the reading when the bytes were a frame, otherwise why they were dropped.
+    Result<MeterReading> apply(std::span<const std::uint8_t> bytes, CalendarTime eventTime);
 
     // The watchdog found the link lost: it clears the alarms, then stops the recording.
     void clearAlarms();

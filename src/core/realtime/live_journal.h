@@ -2,12 +2,13 @@
 // Keeps the recording journal (files/recording_journal.h) of the live store: after each
 // committed sample it appends what the journal does not hold yet, with the units and the
 // Y axis of the moment, so that a crash, a kill or a power loss costs at most the sample
-// being written. The window's document and `quelm-cli record` use it the same way.
+// being written. The window's journal (app/document_journal.h) and `quelm-cli record`
+// keep one through their live session (session/live_session.h).
 //
-// What the owner calls, and when:
-//   - follow(store, units, yScale) after every commit of a sample (for the window:
-//     RecordingObserver::onSampleCommitted). The first commit of a recording creates
-//     its journal in the folder given; each later one appends the new samples.
+// What the session calls, and when:
+//   - follow(store, units, yScale) after every commit of a sample
+//     (LiveSession::keepJournal). The first commit of a recording creates its journal
+//     in the folder given; each later one appends the new samples.
 //   - discard() once the recording is safe or unwanted: after a Save that succeeded,
 //     after the close question was answered "No", and at a new Run after the recording
 //     was saved. Nothing else removes a journal.
@@ -23,6 +24,7 @@
 #include "core/common/status.h"
 #include "core/files/recording_journal.h"
 #include "core/meter/meter_reading.h"
+#include "core/realtime/journal_keeper.h"
 #include "core/realtime/live_sample_store.h"
 #include "core/realtime/y_scale.h"
 
@@ -31,7 +33,7 @@
 
 namespace quelm {
 
-class LiveJournal {
+class LiveJournal final : public JournalKeeper {
 public:
     explicit LiveJournal(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -39,10 +41,10 @@ public:
     // (a full disk, a folder that cannot be written) says why; the samples not written
     // are carried by the next call that succeeds. Nothing is done for an empty store.
     Status follow(const LiveSampleStore& store, const DisplayUnitState& units,
-                  const YScale& yScale);
+                  const YScale& yScale) override;
 
     // Removes the current journal; the next commit starts a new one.
-    Status discard();
+    Status discard() override;
 
     // The folder journals are made in.
     const std::filesystem::path& folder() const { return folder_; }

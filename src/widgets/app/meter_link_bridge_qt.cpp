@@ -20,25 +20,24 @@ constexpr int kOpenFailureMessageMs = 20000;
 //   CMSComm raises its receive event once 50 bytes wait       (meter/ms_comm)
 //   -> MeterLinkQt stamps it with the time                    (meter/meter_link_qt)
 //   -> MeterSession::receiveEvent: the link reads everything  (meter/meter_session)
-//   -> ReadingApplier::apply decodes with the document's decoder state, then tells
-//        1. the document's RecordingControl: staging slot, fresh-store handshake
+//   -> ReadingApplier::apply of the document's live session (session/live_session)
+//      decodes with the session's decoder state, then tells
+//        1. the session's RecordingControl: staging slot, fresh-store handshake
 //        2. the meter panel: the sixteen display texts
 //        3. the graph bar: the battery read-out
-//        4. the document's AlarmMonitor: extreme texts and alarm flags against
+//        4. the session's AlarmMonitor: extreme texts and alarm flags against
 //           the document's limits, shown by the alarm panel (flags when they change)
 //        5. the recording's capacity check, frame or not
 //   -> the link goes online (keep-alive at the next tick, port commands locked)
-//   -> the session's listeners: this bridge refreshes the commands' state, after
-//      a dropped read too (the capacity check may have ended a recording).
+//   -> the meter session's listeners: this bridge refreshes the commands' state,
+//      after a dropped read too (the capacity check may have ended a recording).
 //
-// The sample timer later commits the staged reading and the views repaint.
+// The sample timer later commits the staged reading; the view has the live session
+// keep the journal, then the views repaint.
 MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& options)
     : frame_(frame), doc_(frame.document()), view_(*frame.view()), panel_(*view_.meterPanel()),
-      linkQt_(options, doc_.reading()) {
-    doc_.reading().setSinks({.recording = &doc_.recording(),
-                             .display = &panel_,
-                             .alarms = &doc_.alarms(),
-                             .battery = view_.graphBar()});
+      linkQt_(options, doc_.live().reading()) {
+    doc_.live().showReadingsOn(&panel_, view_.graphBar());
     linkQt_.session().addListener(*this);
 
     CMSComm& comm = linkQt_.comm();
@@ -62,7 +61,7 @@ MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& opti
 MeterLinkBridge::~MeterLinkBridge() {
     linkQt_.stop();
     linkQt_.session().removeListener(*this);
-    doc_.reading().setSinks({});
+    doc_.live().showReadingsOn(nullptr, nullptr);
     panel_.setPortWriter(nullptr);
     panel_.setOfflineSource({});
     frame_.setPortMenuSource(nullptr);

@@ -157,12 +157,12 @@ void CTavApp::startLink() {
             discardJournal();
         };
         steps.declined = [this] { discardJournal(); };
-        runCloseSequence(doc_->store().sampleCount, steps);
+        runCloseSequence(doc_->live().store().sampleCount, steps);
     });
 }
 
 void CTavApp::discardJournal() {
-    if (const Status discarded = doc_->discardJournal(); !discarded) {
+    if (const Status discarded = doc_->live().discardJournal(); !discarded) {
         note(QString::fromStdString(discarded.reason()));
     }
 }
@@ -186,8 +186,8 @@ void CTavApp::openDataFiles() {
 }
 
 void CTavApp::runAtFirstFrame() {
-    runStarter_ =
-        std::make_unique<RunAtFirstFrame>(*frame_, doc_->recording(), options_.runAtStartSeconds);
+    runStarter_ = std::make_unique<RunAtFirstFrame>(*frame_, doc_->live().recording(),
+                                                    options_.runAtStartSeconds);
     link_->session().addListener(*runStarter_);
 }
 

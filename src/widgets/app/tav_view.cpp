@@ -1,7 +1,6 @@
 #include "widgets/app/tav_view.h"
 
 #include "core/app/tav_doc.h"
-#include "core/realtime/recording_snapshot.h"
 #include "widgets/alarms/alarm_panel.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/logger/logger_graph_dialog.h"
@@ -28,22 +27,21 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 } // namespace
 
 CTavView::CTavView(CMainFrame& frame)
-    : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()),
-      saveCommand_(
-          [this] {
-              return recordingFromStore(doc_.store(), doc_.reading().state().units, doc_.yScale());
-          },
-          doc_.settings(), savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
+    : QWidget(&frame), frame_(frame), doc_(frame.document()),
+      recordingDriver_(doc_.live().recording()),
+      saveCommand_([this] { return doc_.live().savedRecording(); }, doc_.settings(), savePrompts_,
+                   [] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("realTimeView"));
+    LiveSession& live = doc_.live();
     // The panels are children of the frame, so they are placed in its client coordinates.
     graphBar_ =
-        new CGraphBar(doc_.recording(), doc_.channels(), doc_.yScale(), doc_.settings(), &frame);
+        new CGraphBar(live.recording(), live.channels(), live.yScale(), doc_.settings(), &frame);
     alarmPanel_ = new CAlarmPanel(doc_.alarmLimits(), &frame);
-    doc_.alarms().setView(alarmPanel_);
+    live.alarms().setView(alarmPanel_);
     meterPanel_ = new CMeterPanel(&frame);
     scrollStrip_ = new CScrollStrip(&frame);
-    liveGraph_ = new LiveGraphView(*this, doc_.store(), doc_.reading().state().units,
-                                   doc_.channels(), doc_.yScale());
+    liveGraph_ = new LiveGraphView(*this, live.store(), live.reading().state().units,
+                                   live.channels(), live.yScale());
     connectLiveGraph();
 
     doc_.addView([this] { refresh(); });
@@ -65,7 +63,7 @@ CTavView::CTavView(CMainFrame& frame)
 }
 
 CTavView::~CTavView() {
-    doc_.alarms().setView(nullptr);
+    doc_.live().alarms().setView(nullptr);
 }
 
 void CTavView::connectLiveGraph() {
@@ -85,7 +83,7 @@ void CTavView::connectLiveGraph() {
 
 void CTavView::registerRecordingCommands() {
     CommandRouter& commands = frame_.commands();
-    RecordingControl& recording = doc_.recording();
+    RecordingControl& recording = doc_.live().recording();
     commands.setHandler(cmd::kRun, {[this, &recording] { recording.run(runPrompts_); },
                                     [&recording] { return recording.runEnabled(); },
                                     {}});
@@ -95,7 +93,7 @@ void CTavView::registerRecordingCommands() {
 }
 
 void CTavView::registerSaveCommand() {
-    const LiveSampleStore& store = doc_.store();
+    const LiveSampleStore& store = doc_.live().store();
     frame_.commands().setHandler(
         cmd::kSave, {[this] { save(); }, [&store] { return store.sampleCount > 0; }, {}});
     runPrompts_.setSaveCommand([this] { save(); });
@@ -107,14 +105,14 @@ SaveOutcome CTavView::save() {
         return outcome;
     }
     // The journal then stays and is offered again at the next start: nothing is lost.
-    if (const Status removed = doc_.discardJournal(); !removed) {
+    if (const Status removed = doc_.live().discardJournal(); !removed) {
         frame_.showTimedMessage(QString::fromStdString(removed.reason()), kJournalProblemMessageMs);
     }
     return outcome;
 }
 
 void CTavView::keepJournal() {
-    const Status kept = doc_.journalCommittedSamples();
+    const Status kept = doc_.live().keepJournal();
     if (!kept && !journalFailing_) {
         frame_.showTimedMessage(QStringLiteral("The recording is not kept safe against a crash. ") +
                                     QString::fromStdString(kept.reason()),
@@ -156,13 +154,13 @@ CLoggerGraphDlg* CTavView::openLoggerWindow() {
 }
 
 void CTavView::registerPrintCommand() {
-    const LiveSampleStore& store = doc_.store();
-    frame_.commands().setHandler(cmd::kPrint, {[this] {
-                                                   printLiveReport(&frame_, doc_.store(),
-                                                                   doc_.reading().state().units,
-                                                                   doc_.channels(), doc_.yScale());
+    const LiveSession& live = doc_.live();
+    frame_.commands().setHandler(cmd::kPrint, {[this, &live] {
+                                                   printLiveReport(&frame_, live.store(),
+                                                                   live.reading().state().units,
+                                                                   live.channels(), live.yScale());
                                                },
-                                               [&store] { return store.sampleCount >= 1; },
+                                               [&live] { return live.store().sampleCount >= 1; },
                                                {}});
 }
 

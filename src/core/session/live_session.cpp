@@ -1,0 +1,47 @@
+#include "core/session/live_session.h"
+
+#include "core/realtime/recording_snapshot.h"
+
+namespace quelm {
+
+LiveSession::LiveSession(AlarmMonitor::LimitSource limits, JournalKeeper* journal, YScale yScale)
+    : alarms_(std::move(limits)), yScale_(yScale), journal_(journal) {
+    showReadingsOn(nullptr, nullptr);
+}
+
+void LiveSession::showReadingsOn(MeterDisplaySink* display, BatterySink* battery) {
+    reading_.setSinks(
+        {.recording = &recording_, .display = display, .alarms = &alarms_, .battery = battery});
+}
+
+Status LiveSession::keepJournal() {
+    if (!journal_) {
+        return Status::success();
+    }
+    return journal_->follow(store_, reading_.state().units, yScale_);
+}
+
+Status LiveSession::discardJournal() {
+    if (!journal_) {
+        return Status::success();
+    }
+    return journal_->discard();
+}
+
+SavedRecording LiveSession::savedRecording() const {
+    return recordingFromStore(store_, reading_.state().units, yScale_);
+}
+
+bool LiveSession::restore(const SavedRecording& recording) {
+    if (!recording_.restore(recording)) {
+        return false;
+    }
+    reading_.restoreUnits(recording.units);
+    // The live graph draws only the axes of its dialog's lists.
+    if (const auto scale = yScaleOfValues(recording.yScale.yGain, recording.yScale.yOffset)) {
+        yScale_ = *scale;
+    }
+    return true;
+}
+
+} // namespace quelm

@@ -1,0 +1,82 @@
+#pragma once
+// The live session: everything that follows the meter while a program runs, composed once
+// for the window's document and for `quelm-cli record`, `monitor` and `decode`. It owns the
+// reading applier with its decoder state (display units, IR settling, running extremes),
+// the live sample store with its recording control, the alarm monitor, the live graph's
+// channel choice and Y scale, and keeps the recording's journal.
+//
+// A frame's reading goes from the applier to the recording control (the staging slot and
+// the fresh-store handshake), to the panels the owner shows it on, and to the alarm monitor
+// (extreme texts and alarm flags), in that order; then the capacity check. After each
+// commit of a sample keepJournal() brings the journal up to the store. No clock, no timer
+// and no port: the owner feeds the applier from its link and ticks the recording control
+// from its sample timer.
+
+#include "core/alarms/alarm_monitor.h"
+#include "core/common/status.h"
+#include "core/files/saved_recording.h"
+#include "core/meter/reading_applier.h"
+#include "core/meter/reading_sinks.h"
+#include "core/realtime/graph_channels.h"
+#include "core/realtime/journal_keeper.h"
+#include "core/realtime/live_sample_store.h"
+#include "core/realtime/recording_control.h"
+#include "core/realtime/y_scale.h"
+
+namespace quelm {
+
+class LiveSession {
+public:
+    // The alarms are judged against `limits` at every frame. `journal` keeps the recording
+    // safe against a crash, in the place its owner chose, and outlives the session; a
+    // session that never records (one that only watches the meter) has none.
+    LiveSession(AlarmMonitor::LimitSource limits, JournalKeeper* journal, YScale yScale = {});
+    LiveSession(const LiveSession&) = delete;
+    LiveSession& operator=(const LiveSession&) = delete;
+
+    // Decodes each receive event for the consumers below; the link feeds it.
+    ReadingApplier& reading() { return reading_; }
+    const ReadingApplier& reading() const { return reading_; }
+    LiveSampleStore& store() { return store_; }
+    const LiveSampleStore& store() const { return store_; }
+    RecordingControl& recording() { return recording_; }
+    const RecordingControl& recording() const { return recording_; }
+    // Extreme texts and alarm flags after each frame.
+    AlarmMonitor& alarms() { return alarms_; }
+    const AlarmMonitor& alarms() const { return alarms_; }
+    GraphChannels& channels() { return channels_; }
+    const GraphChannels& channels() const { return channels_; }
+    YScale& yScale() { return yScale_; }
+    const YScale& yScale() const { return yScale_; }
+
+    // The window's meter panel and battery read-out show each frame too; nullptr for
+    // none. The recording and the alarms always have it.
+    void showReadingsOn(MeterDisplaySink* display, BatterySink* battery);
+
+    // After each commit of a sample: the journal gets the new samples, with the display
+    // units and the Y axis of the moment. A failure says why; the next call that succeeds
+    // writes what this one could not.
+    Status keepJournal();
+    // The recording is saved or declined: its journal goes.
+    Status discardJournal();
+
+    // The recording as Save writes it: the committed samples with the display units and
+    // the Y axis of the moment.
+    SavedRecording savedRecording() const;
+
+    // Puts a recording that a journal kept back in the store, as Stop leaves one, with the
+    // display units and the Y axis it was recorded with. False, with nothing changed, when
+    // it cannot be restored (see RecordingControl::restore).
+    [[nodiscard]] bool restore(const SavedRecording& recording);
+
+private:
+    ReadingApplier reading_;
+    LiveSampleStore store_;
+    RecordingControl recording_{store_};
+    AlarmMonitor alarms_;
+    GraphChannels channels_;
+    YScale yScale_;
+    JournalKeeper* journal_;
+};
+
+} // namespace quelm

@@ -1,0 +1,95 @@
+// The live session on its own, as the window's document and `quelm-cli record` use it: a
+// frame fed to its applier reaches the recording, the alarms and, once committed, the
+// journal, with the frame's units and the session's Y axis; a restored recording comes
+// back out of it as it went in.
+
+#include "core/session/live_session.h"
+
+#include "core/files/recording_journal.h"
+#include "core/realtime/live_journal.h"
+#include "support/frame_builder.h"
+#include "support/temp_dir.h"
+#include "support/utc_time_zone.h"
+
+#include <gtest/gtest.h>
+
+namespace quelm::test {
+namespace {
+
+constexpr CalendarTime kStart = 1796571910;
+constexpr int kRateSeconds = 2;
+
+class LiveSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { useUtcTimeZone(); }
+
+    void receive(const FrameBuilder& frame, CalendarTime time) {
+        const Result<MeterReading> reading = session.reading().apply(frame, time);
+        ASSERT_TRUE(reading.ok()) << reading.reason();
+    }
+
+    TempDir dir;
+    LiveJournal journal{dir.path()};
+    AlarmLimits limits;
+    LiveSession session{[this] { return limits; }, &journal, YScale{50, -2}};
+};
+
+TEST_F(LiveSessionTest, AFrameReachesTheRecordingTheAlarmsAndOnceCommittedTheJournal) {
+    limits.airTHigh = 30.0f;
+    const FrameBuilder hot = FrameBuilder()
+                                 .clear(frame::kCelsius)
+                                 .set(frame::kFahrenheit)
+                                 .real(frame::kAirT, 35.0f)
+                                 .real(frame::kIrT, 36.0f);
+    receive(hot, kStart - 1); // makes Run available
+    PresetRunPrompts prompts(kRateSeconds);
+    session.recording().run(prompts);
+    receive(hot, kStart); // the recording starts at this frame
+    EXPECT_TRUE(session.alarms().flags().airTHigh) << "judged against the limits given";
+    EXPECT_FALSE(session.alarms().flags().airTLow);
+
+    session.recording().sampleTimerTick();
+    ASSERT_EQ(session.store().sampleCount, 1);
+    EXPECT_EQ(session.store().sampleAt(0)[AirT], 35.0f);
+    EXPECT_TRUE(journal.path().empty()) << "journaled only when the session keeps it";
+
+    const Status kept = session.keepJournal();
+    ASSERT_TRUE(kept.ok()) << kept.reason();
+    const JournalReadResult read = readJournal(journal.path());
+    ASSERT_TRUE(read.ok()) << read.reason();
+    const SavedRecording saved = session.savedRecording();
+    EXPECT_EQ(read.recording.samples, saved.samples);
+    EXPECT_EQ(read.recording.startTime, kStart);
+    EXPECT_EQ(read.recording.sampleRate, kRateSeconds);
+    EXPECT_EQ(read.recording.units.tempInF, 1) << "the units of the frame";
+    EXPECT_EQ(read.recording.units, saved.units);
+    EXPECT_EQ(read.recording.yScale, (SavedYScale{50, -2})) << "the session's Y axis";
+
+    const std::filesystem::path path = journal.path();
+    ASSERT_TRUE(session.discardJournal().ok());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(LiveSessionTest, ARestoredRecordingIsSavedAsItWasRecorded) {
+    SavedRecording recorded;
+    recorded.samples = {{21.0f, 25.0f, 3.0f, 880.0f, 24.9f}, {22.0f, 26.0f, 3.5f, 900.0f, 25.5f}};
+    recorded.startTime = kStart;
+    recorded.sampleRate = kRateSeconds;
+    recorded.units = {.tempInF = 1,
+                      .tempUnitText = "F",
+                      .velocityUnitIndex = KmPerHour,
+                      .velocityUnitText = "km/h",
+                      .velocityFactor = 3.6f};
+    recorded.yScale = {20, 5};
+    ASSERT_TRUE(session.restore(recorded));
+
+    const SavedRecording saved = session.savedRecording();
+    EXPECT_EQ(saved.samples, recorded.samples);
+    EXPECT_EQ(saved.startTime, recorded.startTime);
+    EXPECT_EQ(saved.sampleRate, recorded.sampleRate);
+    EXPECT_EQ(saved.units, recorded.units);
+    EXPECT_EQ(saved.yScale, recorded.yScale);
+}
+
+} // namespace
+} // namespace quelm::test
