@@ -2,8 +2,7 @@
 
 #include "core/app/tav_doc.h"
 #include "core/files/data_file.h"
-#include "core/files/saved_recording.h"
-#include "core/realtime/recording_snapshot.h"
+#include "core/realtime/live_sample_store.h"
 #include "qt/files/documents_folder_qt.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/app/quit_signals_qt.h"
@@ -82,7 +81,7 @@ TEST_F(SaveWiring, FileSaveIsAvailableOnceASampleIsRecordedAndWritesBothFiles) {
 
     const auto folder = doc.settings().folder();
     const auto expected =
-        encodeDataFile(recordingFromStore(doc.store(), doc.reading().state().units, doc.yScale()));
+        encodeDataFile(doc.store().snapshot(doc.reading().state().units, doc.yScale()));
     EXPECT_EQ(contents(folder / "wired.RavDat"), std::string(expected.begin(), expected.end()));
     EXPECT_TRUE(std::filesystem::exists(folder / "wired.csv"));
 }

@@ -13,7 +13,6 @@
 #include "core/files/unattended_save.h"
 #include "core/realtime/live_journal.h"
 #include "core/realtime/recording_control.h"
-#include "core/realtime/recording_snapshot.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/user_folders_qt.h"
 #include "qt/meter/meter_link_qt.h"
@@ -165,8 +164,8 @@ void discardJournal(LiveJournal& journal) {
 // The file asked for could not be written at the end: the recording goes, under the same
 // name, to the first of its folder and the user's own folders that takes it. The exit
 // status stays a failure, as FILE was not written. Saved nowhere, it stays in its journal.
-int saveElsewhere(const std::filesystem::path& dataPath, const SavedRecording& recording,
-                  int recorded, LiveJournal& journal) {
+int saveElsewhere(const std::filesystem::path& dataPath, const Recording& recording, int recorded,
+                  LiveJournal& journal) {
     UnattendedSaveReport report;
     const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folderOf(dataPath), userFolders()),
                                               dataPath.filename(), recording, report);
@@ -315,7 +314,7 @@ int runRecord(const QStringList& arguments) {
                      dataPath.string().c_str());
         return kExitFailure;
     }
-    const SavedRecording recording = recordingFromStore(store, applier.state().units, YScale{});
+    const Recording recording = store.snapshot(applier.state().units, YScale{});
     if (const Status saved = writeRecordingFiles(dataPath, recording); !saved) {
         std::fprintf(stderr, "quelm-cli record: %s\n", saved.reason().c_str());
         return saveElsewhere(dataPath, recording, recorded, journal);

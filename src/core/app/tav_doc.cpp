@@ -12,14 +12,14 @@ Status CTavDoc::journalCommittedSamples() {
     return journal_.follow(store_, reading_.state().units, yScale_);
 }
 
-std::optional<Status> CTavDoc::restoreRecording(const SavedRecording& recording,
+std::optional<Status> CTavDoc::restoreRecording(const Recording& recording,
                                                 std::unique_ptr<JournalClaim> source) {
     if (!recording_.restore(recording)) {
         return std::nullopt;
     }
     reading_.restoreUnits(recording.units);
     // The live graph draws only the axes of its dialog's lists.
-    if (const auto scale = yScaleOfValues(recording.yScale.yGain, recording.yScale.yOffset)) {
+    if (const auto scale = yScaleOfValues(recording.yAxis.yGain, recording.yAxis.yOffset)) {
         yScale_ = *scale;
     }
     Status adopted =

@@ -1,7 +1,6 @@
 #include "widgets/app/tav_view.h"
 
 #include "core/app/tav_doc.h"
-#include "core/realtime/recording_snapshot.h"
 #include "widgets/alarms/alarm_panel.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/logger/logger_graph_dialog.h"
@@ -29,11 +28,8 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 
 CTavView::CTavView(CMainFrame& frame)
     : QWidget(&frame), frame_(frame), doc_(frame.document()), recordingDriver_(doc_.recording()),
-      saveCommand_(
-          [this] {
-              return recordingFromStore(doc_.store(), doc_.reading().state().units, doc_.yScale());
-          },
-          doc_.settings(), savePrompts_, [] { return QDateTime::currentSecsSinceEpoch(); }) {
+      saveCommand_([this] { return liveRecording(); }, doc_.settings(), savePrompts_,
+                   [] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("realTimeView"));
     // The panels are children of the frame, so they are placed in its client coordinates.
     graphBar_ =
@@ -144,8 +140,7 @@ CLoggerGraphDlg* CTavView::openLoggerWindow() {
     loggerWindow_ = new CLoggerGraphDlg(doc_.loggerReview(), doc_.settings(), &frame_);
     loggerWindow_->setPrintCommand([this] {
         const LoggerReview& review = doc_.loggerReview();
-        const LoggerRecord& shown = review.shown();
-        printLoggerReport(loggerWindow_, shown, review.show(), YScale{shown.yGain, shown.yOffset});
+        printReport(loggerWindow_, review.shown(), review.show());
     });
     connect(loggerWindow_, &CLoggerGraphDlg::closed, &frame_, [this] {
         // After the close has finished, so Open follows the cleared flags.
@@ -157,13 +152,14 @@ CLoggerGraphDlg* CTavView::openLoggerWindow() {
 
 void CTavView::registerPrintCommand() {
     const LiveSampleStore& store = doc_.store();
-    frame_.commands().setHandler(cmd::kPrint, {[this] {
-                                                   printLiveReport(&frame_, doc_.store(),
-                                                                   doc_.reading().state().units,
-                                                                   doc_.channels(), doc_.yScale());
-                                               },
-                                               [&store] { return store.sampleCount >= 1; },
-                                               {}});
+    frame_.commands().setHandler(
+        cmd::kPrint, {[this] { printReport(&frame_, liveRecording(), doc_.channels()); },
+                      [&store] { return store.sampleCount >= 1; },
+                      {}});
+}
+
+Recording CTavView::liveRecording() const {
+    return doc_.store().snapshot(doc_.reading().state().units, doc_.yScale());
 }
 
 void CTavView::refresh() {

@@ -81,6 +81,8 @@ private:
     // File > Print, its tool bar button and Ctrl+P: the Test Report of the live recording.
     void registerPrintCommand();
     void refresh();
+    // The live recording as Save writes it and Print draws it, taken when asked.
+    Recording liveRecording() const;
     // After each commit: the new samples go to the journal; a failure is said once, until
     // the journal takes samples again.
     void keepJournal();
