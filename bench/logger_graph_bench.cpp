@@ -23,13 +23,13 @@ namespace {
 
 using namespace quelm;
 
-constexpr int kSamples = LoggerRecord::kMaxSamples;
+constexpr int kSamples = kDataFileMostSamples;
 
 struct Scene {
     explicit Scene(QSize pictureSize)
         : size(pictureSize), image(pictureSize, QImage::Format_RGB32) {
-        LoggerRecord& r = review.shown();
-        r.sampleCount = kSamples;
+        Recording& r = review.shown();
+        r.samples.resize(kSamples);
         for (int i = 0; i < kSamples; ++i) {
             const float t = static_cast<float>(i);
             r.samples[static_cast<std::size_t>(i)] = {
@@ -37,11 +37,11 @@ struct Scene {
                 3.0f + 2.5f * std::sin(t / 13.0f), 40.0f + 35.0f * std::sin(t / 29.0f),
                 50.0f + 30.0f * std::cos(t / 7.0f)};
         }
-        r.startParts = {2026, 12, 12, 10, 0, 0};
+        r.start = recordingStartOfParts({2026, 12, 12, 10, 0, 0});
         r.sampleRate = 1;
-        r.tempUnitText = "C";
-        r.velocityUnitText = "m/s";
-        r.yGain = 10;
+        r.units.tempUnitText = "C";
+        r.units.velocityUnitText = "m/s";
+        r.yAxis.yGain = 10;
         review.flags().recordPending = true;
         (void)review.appendPending();
         review.paintDone();

@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void fill(LiveSampleStore& store, const SavedRecording& recording, int count) {
-    store.startTime = recording.startTime;
+void fill(LiveSampleStore& store, const Recording& recording, int count) {
+    store.startTime = recording.start.seconds;
     store.samplePeriodMs = recording.sampleRate * 1000;
     for (int i = 0; i < count; ++i) {
         store.sampleCount = i;
@@ -48,7 +48,7 @@ std::vector<ChannelValues> samplesIn(const fs::path& journal) {
 
 class DocumentJournalTest : public testing::Test {
 protected:
-    const SavedRecording recording = test::journaledRecording(6, 1796571910);
+    const Recording recording = test::journaledRecording(6, 1796571910);
     LiveSampleStore store;
     test::TempDir home;
     const fs::path settings = home.path() / "Documents" / "Quelm";
@@ -117,7 +117,7 @@ TEST_F(DocumentJournalTest, AJournalThatCannotBeAppendedToStaysWhereItIs) {
     fs::create_directories(state);
     DocumentJournal journal({disk.path(), state});
     // More samples than the journal's first page takes, so the disk must give it more.
-    const SavedRecording longer = test::journaledRecording(400, recording.startTime);
+    const Recording longer = test::journaledRecording(400, recording.start.seconds);
     fill(store, longer, 1);
     ASSERT_TRUE(journal.follow(store, {}, {}).ok());
     const fs::path started = journal.path();
@@ -148,7 +148,7 @@ TEST_F(DocumentJournalTest, ARestoredRecordingTakesAJournalOfItsOwnBeforeItsSour
     ASSERT_NE(journal.path(), source);
     const JournalReadResult own = readJournal(journal.path());
     EXPECT_EQ(own.recording.samples, recording.samples);
-    EXPECT_EQ(own.recording.startTime, recording.startTime);
+    EXPECT_EQ(own.recording.start.seconds, recording.start.seconds);
     EXPECT_EQ(own.recording.units, recording.units);
     EXPECT_TRUE(journalInUse(journal.path())) << "held by this program";
 
@@ -180,7 +180,7 @@ TEST_F(DocumentJournalTest, ASourceThatCannotBeReplacedIsKeptUntilTheRecordingIs
             continue;
         }
         LiveSampleStore next;
-        fill(next, test::journaledRecording(2, recording.startTime + 3600), 2);
+        fill(next, test::journaledRecording(2, recording.start.seconds + 3600), 2);
         EXPECT_FALSE(journal.follow(next, {}, {}).ok());
         ASSERT_TRUE(journal.discard().ok()) << "the new recording's";
         ASSERT_TRUE(fs::exists(source));

@@ -4,7 +4,7 @@
 #include "core/app/tav_doc.h"
 #include "core/files/data_file.h"
 #include "core/files/save_paths.h"
-#include "core/realtime/recording_snapshot.h"
+#include "core/realtime/live_sample_store.h"
 #include "qt/files/documents_folder_qt.h"
 #include "qt/realtime/live_graph_draw.h"
 #include "widgets/app/main_frame.h"
@@ -135,7 +135,7 @@ protected:
     }
 
     const fs::path settings = documentsFolder() / "Quelm";
-    const SavedRecording recording = test::journaledRecording(6, 1796571910);
+    const Recording recording = test::journaledRecording(6, 1796571910);
     StartOptions options;
 };
 
@@ -149,8 +149,7 @@ TEST_F(JournalWindow, ARestoredRecordingIsBackAsStopLeavesOneAndSavesAsRecorded)
 
     const LiveSession& live = app->document().live();
     CMainFrame& frame = *app->mainFrame();
-    EXPECT_EQ(recordingFromStore(live.store(), live.reading().state().units, live.yScale()).samples,
-              recording.samples);
+    EXPECT_EQ(live.snapshot().samples, recording.samples);
     EXPECT_EQ(live.reading().state().units, recording.units);
     EXPECT_EQ(live.yScale(), (YScale{50, -2}));
     EXPECT_TRUE(live.recording().graphDataExists());
@@ -197,7 +196,8 @@ TEST_F(JournalWindow, TheCloseAsksAboutARestoredRecordingAndItsNoRemovesTheJourn
 
 TEST_F(JournalWindow, SaveAsFileWritesTheRecordingBesideWhatIsThereAndSaysWhere) {
     const fs::path planted = test::plantJournal(settings, recording);
-    const fs::path taken = settings / withDefaultExtension(defaultSaveName(recording.startTime));
+    const fs::path taken =
+        settings / withDefaultExtension(defaultSaveName(recording.start.seconds));
     std::ofstream(taken) << "mine";
     QString said;
     ModalAnswers answers({saveAsFile(), readMessage(said)});
@@ -218,7 +218,7 @@ TEST_F(JournalWindow, SaveAsFileWritesTheRecordingBesideWhatIsThereAndSaysWhere)
 // The store holds one recording: the newest is asked about, the older ones are written
 // as files whatever the answer.
 TEST_F(JournalWindow, OfSeveralTheNewestIsAskedAboutAndTheOthersAreSavedAsFiles) {
-    const SavedRecording newer = test::journaledRecording(4, recording.startTime + 3600);
+    const Recording newer = test::journaledRecording(4, recording.start.seconds + 3600);
     test::plantJournal(settings, recording);
     test::plantJournal(settings, newer);
     QString asked;
@@ -231,7 +231,7 @@ TEST_F(JournalWindow, OfSeveralTheNewestIsAskedAboutAndTheOthersAreSavedAsFiles)
     EXPECT_EQ(app->document().live().store().sampleCount, 4);
     const std::vector<fs::path> saved = filesIn(settings, ".RavDat");
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].filename(), withDefaultExtension(defaultSaveName(recording.startTime)));
+    EXPECT_EQ(saved[0].filename(), withDefaultExtension(defaultSaveName(recording.start.seconds)));
     EXPECT_TRUE(said.contains(QString::fromStdString(saved[0].string()))) << said.toStdString();
     EXPECT_EQ(filesIn(settings, kJournalExtension).size(), 1u) << "the restored one's own";
 }

@@ -25,12 +25,12 @@ namespace {
 
 std::filesystem::path writeDataFile(const std::filesystem::path& folder, const char* name,
                                     int count) {
-    SavedRecording rec;
+    Recording rec;
     for (int s = 0; s < count; ++s) {
         rec.samples.push_back({20.0f, 21.0f, 1.0f, 2.0f, 3.0f});
     }
     rec.sampleRate = 1;
-    rec.yScale = {10, 0};
+    rec.yAxis = {10, 0};
     const std::vector<std::uint8_t> bytes = encodeDataFile(rec);
     const std::filesystem::path path = folder / name;
     std::ofstream(path, std::ios::binary)
@@ -94,7 +94,7 @@ TEST(LoggerWindowInTheProgram, DataFilesOnTheCommandLineAreLoadedAndTheLastShown
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->list()->rowCount(), 2);
-    EXPECT_EQ(app.document().loggerReview().shown().sampleCount, 7);
+    EXPECT_EQ(app.document().loggerReview().shown().sampleCount(), 7);
     EXPECT_TRUE(app.mainFrame()->isVisible()) << "the program goes on";
 }
 
@@ -118,7 +118,7 @@ TEST(LoggerWindowInTheProgram, ADataFileNamedInBytesThatAreNotUtf8IsLoaded) {
     CLoggerGraphDlg* window = app.mainFrame()->view()->loggerWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->list()->rowCount(), 1);
-    EXPECT_EQ(app.document().loggerReview().shown().sampleCount, 4);
+    EXPECT_EQ(app.document().loggerReview().shown().sampleCount(), 4);
 }
 
 } // namespace

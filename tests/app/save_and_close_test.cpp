@@ -2,8 +2,7 @@
 
 #include "core/app/tav_doc.h"
 #include "core/files/data_file.h"
-#include "core/files/saved_recording.h"
-#include "core/realtime/recording_snapshot.h"
+#include "core/realtime/live_sample_store.h"
 #include "qt/files/documents_folder_qt.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/app/quit_signals_qt.h"
@@ -81,9 +80,7 @@ TEST_F(SaveWiring, FileSaveIsAvailableOnceASampleIsRecordedAndWritesBothFiles) {
     ASSERT_TRUE(answer.responded());
 
     const auto folder = doc.settings().folder();
-    const LiveSession& live = doc.live();
-    const auto expected = encodeDataFile(
-        recordingFromStore(live.store(), live.reading().state().units, live.yScale()));
+    const auto expected = encodeDataFile(doc.live().snapshot());
     EXPECT_EQ(contents(folder / "wired.RavDat"), std::string(expected.begin(), expected.end()));
     EXPECT_TRUE(std::filesystem::exists(folder / "wired.csv"));
 }

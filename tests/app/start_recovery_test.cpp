@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 TEST(StartRecovery, FindsEveryInterruptedJournalNewestFirstAndHoldsThem) {
     test::TempDir settings;
     test::TempDir state;
-    const SavedRecording older = test::journaledRecording(3, 1796571910);
-    const SavedRecording newer = test::journaledRecording(5, 1796575510);
+    const Recording older = test::journaledRecording(3, 1796571910);
+    const Recording newer = test::journaledRecording(5, 1796575510);
     const fs::path olderJournal = test::plantJournal(settings.path(), older);
     const fs::path newerJournal = test::plantJournal(state.path(), newer);
     const fs::path damaged = settings.path() / ("damaged" + std::string(kJournalExtension));
@@ -34,7 +34,7 @@ TEST(StartRecovery, FindsEveryInterruptedJournalNewestFirstAndHoldsThem) {
     EXPECT_EQ(found.found[0].recording.samples, newer.samples);
     EXPECT_EQ(found.found[0].recording.units, newer.units);
     EXPECT_EQ(found.found[1].journal, olderJournal);
-    EXPECT_EQ(found.found[1].recording.startTime, older.startTime);
+    EXPECT_EQ(found.found[1].recording.start.seconds, older.start.seconds);
     EXPECT_TRUE(journalInUse(newerJournal) && journalInUse(olderJournal))
         << "no other program takes them while the user is asked";
     ASSERT_EQ(found.problems.size(), 1u);
@@ -44,7 +44,7 @@ TEST(StartRecovery, FindsEveryInterruptedJournalNewestFirstAndHoldsThem) {
 
 TEST(StartRecovery, TheQuestionSaysHowManySamplesFromWhen) {
     test::useUtcTimeZone();
-    SavedRecording recording = test::journaledRecording(123, 1797140993);
+    Recording recording = test::journaledRecording(123, 1797140993);
     EXPECT_EQ(recoveryQuestion(recording), "Quelm was closed before a recording of 123 samples "
                                            "from 13/12/26 05:49:53 was saved. Restore it?");
     recording.samples.resize(1);

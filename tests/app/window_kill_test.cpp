@@ -221,14 +221,14 @@ TEST_F(WindowKill, WindowsRecordingAtOnceKeepAJournalEachNotOfferedWhileTheyRun)
 
     first.kill();
     second.kill();
-    std::vector<SavedRecording> recordings;
+    std::vector<Recording> recordings;
     for (const fs::path& journal : journals()) {
         recordings.push_back(readJournal(journal).recording);
     }
     ASSERT_EQ(recordings.size(), 2u);
-    const bool firstIsNewer = recordings[0].startTime > recordings[1].startTime;
-    const SavedRecording& newer = recordings[firstIsNewer ? 0 : 1];
-    const SavedRecording& older = recordings[firstIsNewer ? 1 : 0];
+    const bool firstIsNewer = recordings[0].start.seconds > recordings[1].start.seconds;
+    const Recording& newer = recordings[firstIsNewer ? 0 : 1];
+    const Recording& older = recordings[firstIsNewer ? 1 : 0];
 
     QString said;
     StartOptions options;
@@ -245,7 +245,7 @@ TEST_F(WindowKill, WindowsRecordingAtOnceKeepAJournalEachNotOfferedWhileTheyRun)
     ASSERT_TRUE(app.initInstance());
     EXPECT_TRUE(answers.allGiven());
     const LiveSampleStore& store = app.document().live().store();
-    EXPECT_EQ(store.startTime, newer.startTime);
+    EXPECT_EQ(store.startTime, newer.start.seconds);
     EXPECT_EQ(store.sampleCount, static_cast<int>(newer.samples.size()));
 
     std::vector<fs::path> saved;
@@ -256,9 +256,9 @@ TEST_F(WindowKill, WindowsRecordingAtOnceKeepAJournalEachNotOfferedWhileTheyRun)
     }
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_TRUE(said.contains(QString::fromStdString(saved[0].string()))) << said.toStdString();
-    auto record = std::make_unique<LoggerRecord>();
-    ASSERT_TRUE(readDataFile(saved[0], *record).ok());
-    EXPECT_EQ(record->sampleCount, static_cast<int>(older.samples.size()));
+    Recording record;
+    ASSERT_TRUE(readDataFile(saved[0], record).ok());
+    EXPECT_EQ(record.samples.size(), older.samples.size());
 }
 
 } // namespace

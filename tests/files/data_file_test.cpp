@@ -31,17 +31,17 @@ Bytes ascii(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-SavedRecording celsiusMetres(std::vector<ChannelValues> samples) {
-    SavedRecording r;
+Recording celsiusMetres(std::vector<ChannelValues> samples) {
+    Recording r;
     r.samples = std::move(samples);
-    r.startTime = kStart;
+    r.start = recordingStartAt(kStart);
     r.sampleRate = 2;
     r.units = {.tempInF = 0,
                .tempUnitText = "C",
                .velocityUnitIndex = MetresPerSecond,
                .velocityUnitText = "m/s",
                .velocityFactor = 1.0f};
-    r.yScale = {.yGain = 10, .yOffset = 0};
+    r.yAxis = {.yGain = 10, .yOffset = 0};
     return r;
 }
 
@@ -58,8 +58,8 @@ const Bytes kCelsiusTail = {
 };
 const Bytes kSignature = {0x06, 'V', 'E', 'L', 'K', 'O', 'R'};
 
-std::unique_ptr<LoggerRecord> read(const Bytes& bytes, DataFileReadResult* result = nullptr) {
-    auto record = std::make_unique<LoggerRecord>();
+std::unique_ptr<Recording> read(const Bytes& bytes, DataFileReadResult* result = nullptr) {
+    auto record = std::make_unique<Recording>();
     const DataFileReadResult r = readDataFile(std::span<const std::uint8_t>(bytes), *record);
     if (result != nullptr) {
         *result = r;
@@ -81,26 +81,26 @@ TEST_F(DataFileTest, EmptyRecordingIsFiftyNineBytesAndReadsBack) {
     DataFileReadResult result;
     const auto record = read(written, &result);
     ASSERT_TRUE(result.ok()) << result.reason();
-    EXPECT_EQ(record->sampleCount, 0);
-    EXPECT_EQ(record->startParts, (StartTimeParts{2026, 12, 6, 15, 45, 10}));
+    EXPECT_EQ(record->sampleCount(), 0);
+    EXPECT_EQ(record->start.parts, (StartTimeParts{2026, 12, 6, 15, 45, 10}));
+    EXPECT_EQ(record->start.seconds, kStart);
     EXPECT_EQ(record->sampleRate, 2);
-    EXPECT_EQ(record->tempUnitText, "C");
-    EXPECT_EQ(record->velocityUnitText, "m/s");
-    EXPECT_EQ(record->velocityFactor, 1.0f);
-    EXPECT_EQ(record->yGain, 10);
-    EXPECT_EQ(record->yOffset, 0);
+    EXPECT_EQ(record->units.tempUnitText, "C");
+    EXPECT_EQ(record->units.velocityUnitText, "m/s");
+    EXPECT_EQ(record->units.velocityFactor, 1.0f);
+    EXPECT_EQ(record->yAxis, (YAxis{10, 0}));
 }
 
 TEST_F(DataFileTest, ThreeSamplesInFahrenheitAndFeetPerMinute) {
-    SavedRecording r = celsiusMetres({{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
-                                      {kNoData, kNoData, 3.0f, 123.4f, 2.0f},
-                                      {22.25f, kIrOverRange, 1.0f, 12.34f, 0.5f}});
+    Recording r = celsiusMetres({{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
+                                 {kNoData, kNoData, 3.0f, 123.4f, 2.0f},
+                                 {22.25f, kIrOverRange, 1.0f, 12.34f, 0.5f}});
     r.units = {.tempInF = 1,
                .tempUnitText = "F",
                .velocityUnitIndex = FeetPerMinute,
                .velocityUnitText = "ft/min",
                .velocityFactor = 196.87f};
-    r.yScale = {.yGain = 100, .yOffset = -2};
+    r.yAxis = {.yGain = 100, .yOffset = -2};
     r.sampleRate = 1;
 
     const Bytes expected =
@@ -139,21 +139,15 @@ TEST_F(DataFileTest, ThreeSamplesInFahrenheitAndFeetPerMinute) {
     DataFileReadResult result;
     const auto record = read(written, &result);
     ASSERT_TRUE(result.ok()) << result.reason();
-    ASSERT_EQ(record->sampleCount, 3);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(record->samples[i], r.samples[i]) << "sample " << i;
-    }
-    EXPECT_EQ(record->tempInF, 1);
-    EXPECT_EQ(record->velocityUnitIndex, FeetPerMinute);
-    EXPECT_EQ(record->velocityFactor, 196.87f);
-    EXPECT_EQ(record->tempUnitText, "F");
-    EXPECT_EQ(record->velocityUnitText, "ft/min");
-    EXPECT_EQ(record->yGain, 100);
-    EXPECT_EQ(record->yOffset, -2);
+    EXPECT_EQ(record->samples, r.samples);
+    EXPECT_EQ(record->units, r.units);
+    EXPECT_EQ(record->start, r.start);
+    EXPECT_EQ(record->sampleRate, 1);
+    EXPECT_EQ(record->yAxis, (YAxis{100, -2}));
 }
 
 TEST_F(DataFileTest, NoUnitSeenYetGivesEmptyTextsAndIndexTen) {
-    SavedRecording r = celsiusMetres({});
+    Recording r = celsiusMetres({});
     r.units = DisplayUnitState{};
     const Bytes written = encodeDataFile(r);
     ASSERT_EQ(written.size(), 55u);
@@ -176,7 +170,7 @@ TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBackUpToTheUnitLim
         {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
     };
     for (const Case& c : cases) {
-        SavedRecording r = celsiusMetres({});
+        Recording r = celsiusMetres({});
         r.units.velocityUnitText = std::string(c.length, 'k');
         const Bytes written = encodeDataFile(r);
         ASSERT_EQ(written.size(), 59u - 3 + c.length + c.prefix.size() - 1) << c.length;
@@ -188,8 +182,8 @@ TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBackUpToTheUnitLim
         const auto record = read(written, &result);
         if (c.length <= kLongestUnitText) {
             EXPECT_TRUE(result.ok()) << c.length << ": " << result.reason();
-            EXPECT_EQ(record->velocityUnitText, r.units.velocityUnitText);
-            EXPECT_EQ(record->yGain, 10);
+            EXPECT_EQ(record->units.velocityUnitText, r.units.velocityUnitText);
+            EXPECT_EQ(record->yAxis.yGain, 10);
         } else {
             // Longer than any unit: a damaged or hostile file, refused before its text is read.
             EXPECT_EQ(result.problem, DataFileProblem::TextTooLong) << c.length;
@@ -197,7 +191,7 @@ TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBackUpToTheUnitLim
                                            std::to_string(c.length) +
                                            " characters; a unit text holds at most 255.");
             EXPECT_TRUE(result.invalidFormat());
-            EXPECT_EQ(record->velocityUnitText, "") << "kept as it was";
+            EXPECT_EQ(record->units.velocityUnitText, "") << "kept as it was";
         }
     }
 }
@@ -231,9 +225,9 @@ TEST_F(DataFileTest, ReaderAcceptsEveryLengthFormAndWideTexts) {
         DataFileReadResult result;
         const auto record = read(head + c.text + tail, &result);
         EXPECT_TRUE(result.ok()) << c.name << ": " << result.reason();
-        EXPECT_EQ(record->tempUnitText, c.expected) << c.name;
-        EXPECT_EQ(record->velocityUnitText, "m/s") << c.name;
-        EXPECT_EQ(record->yGain, 10) << c.name;
+        EXPECT_EQ(record->units.tempUnitText, c.expected) << c.name;
+        EXPECT_EQ(record->units.velocityUnitText, "m/s") << c.name;
+        EXPECT_EQ(record->yAxis.yGain, 10) << c.name;
     }
 }
 
@@ -268,6 +262,32 @@ Bytes threeSampleFile() {
                                          {22.5f, 25.5f, 1.75f, 14.0f, 0.7f}}));
 }
 
+// The stored local calendar fields are what a rewritten file holds, whatever moment
+// they name or fail to name.
+TEST_F(DataFileTest, StoredStartFieldsAreWrittenBackAsTheyWere) {
+    const StartTimeParts cases[] = {
+        {2026, 12, 6, 15, 45, 10},
+        {0, 0, 0, 0, 0, 0},
+        {2026, 13, 40, 25, 61, 61},
+        {-1, -2, -3, -4, -5, -6},
+    };
+    for (const StartTimeParts& parts : cases) {
+        Bytes file = threeSampleFile();
+        std::size_t at = 73;
+        for (const std::int32_t part :
+             {parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second}) {
+            for (int i = 0; i < 4; ++i) {
+                file[at++] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(part) >> (8 * i));
+            }
+        }
+        DataFileReadResult result;
+        const auto record = read(file, &result);
+        ASSERT_TRUE(result.ok()) << result.reason();
+        EXPECT_EQ(record->start, recordingStartOfParts(parts)) << parts.year;
+        EXPECT_EQ(encodeDataFile(*record), file) << parts.year;
+    }
+}
+
 TEST_F(DataFileTest, FileCutAtAnyByteEndsEarlyThereInTheRightField) {
     const Bytes whole = threeSampleFile();
     ASSERT_EQ(whole.size(), 119u);
@@ -288,18 +308,18 @@ TEST_F(DataFileTest, FileCutAtAnyByteEndsEarlyThereInTheRightField) {
 
 TEST_F(DataFileTest, FileCutShortKeepsWhatWasReadAndTheRestOld) {
     const Bytes whole = threeSampleFile();
-    LoggerRecord record;
-    record.tempUnitText = "old";
-    record.yGain = 77;
+    Recording record;
+    record.units.tempUnitText = "old";
+    record.yAxis.yGain = 77;
     // Cut inside the temperature unit text.
     const DataFileReadResult result =
         readDataFile(std::span<const std::uint8_t>(whole.data(), 106), record);
     EXPECT_EQ(result.problem, DataFileProblem::EndsEarly);
-    EXPECT_EQ(record.sampleCount, 3);
+    EXPECT_EQ(record.sampleCount(), 3);
     EXPECT_EQ(record.samples[2][AirT], 22.5f);
     EXPECT_EQ(record.sampleRate, 2);
-    EXPECT_EQ(record.tempUnitText, "old");
-    EXPECT_EQ(record.yGain, 77);
+    EXPECT_EQ(record.units.tempUnitText, "old");
+    EXPECT_EQ(record.yAxis.yGain, 77);
     EXPECT_EQ(result.reason(), "The file ends early, at byte 106, in the temperature unit text.");
 }
 
@@ -383,15 +403,15 @@ TEST_F(DataFileTest, RefusedFileLeavesTheRecordAsItWas) {
          {Bytes{6, 'V', 'E', 'L', 'K', 'O', 'r'} + Bytes(whole.begin() + 7, whole.end()),
           Bytes(whole.begin(), whole.begin() + 7) + Bytes{0x71, 0x17, 0, 0} +
               Bytes(whole.begin() + 11, whole.end())}) {
-        LoggerRecord record;
-        record.sampleCount = 42;
+        Recording record;
+        record.samples.resize(42);
         record.samples[0][AirT] = 7.0f;
-        record.tempUnitText = "old";
+        record.units.tempUnitText = "old";
         const DataFileReadResult result = readDataFile(std::span<const std::uint8_t>(bad), record);
         EXPECT_TRUE(result.invalidFormat());
-        EXPECT_EQ(record.sampleCount, 42);
+        EXPECT_EQ(record.sampleCount(), 42);
         EXPECT_EQ(record.samples[0][AirT], 7.0f);
-        EXPECT_EQ(record.tempUnitText, "old");
+        EXPECT_EQ(record.units.tempUnitText, "old");
     }
 }
 
@@ -403,10 +423,10 @@ TEST_F(DataFileTest, ReadsFromAPathAndSaysWhyAPathCannotBeRead) {
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(whole.data()), static_cast<long>(whole.size()));
     }
-    auto record = std::make_unique<LoggerRecord>();
+    auto record = std::make_unique<Recording>();
     const DataFileReadResult good = readDataFile(file, *record);
     EXPECT_TRUE(good.ok()) << good.reason();
-    EXPECT_EQ(record->sampleCount, 3);
+    EXPECT_EQ(record->sampleCount(), 3);
 
     const DataFileReadResult missing = readDataFile(dir.path() / "none.RavDat", *record);
     EXPECT_EQ(missing.problem, DataFileProblem::CannotOpen);
@@ -420,7 +440,7 @@ TEST_F(DataFileTest, ReadsFromAPathAndSaysWhyAPathCannotBeRead) {
     std::filesystem::resize_file(huge, 64 * 1024 * 1024);
     const DataFileReadResult large = readDataFile(huge, *record);
     EXPECT_EQ(large.problem, DataFileProblem::TooLarge);
-    EXPECT_EQ(record->sampleCount, 3);
+    EXPECT_EQ(record->sampleCount(), 3);
 
     const auto pipe = dir.path() / "pipe.RavDat";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -441,7 +461,7 @@ TEST_F(DataFileTest, AFileSwappedForAPipeWhileBeingOpenedIsRefusedWithoutWaiting
     constexpr int kReads = 20000;
     auto reads = std::async(std::launch::async, [&name] {
         std::string unexpected;
-        auto record = std::make_unique<LoggerRecord>();
+        auto record = std::make_unique<Recording>();
         for (int i = 0; i < kReads && unexpected.empty(); ++i) {
             const DataFileReadResult r = readDataFile(name, *record);
             if (!r.ok() && r.problem != DataFileProblem::CannotOpen) {

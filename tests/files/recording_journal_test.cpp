@@ -70,7 +70,7 @@ const JournalDescription kCelsius{
               .velocityUnitIndex = MetresPerSecond,
               .velocityUnitText = "m/s",
               .velocityFactor = 1.0f},
-    .yScale = {.yGain = 10, .yOffset = 0},
+    .yAxis = {.yGain = 10, .yOffset = 0},
 };
 
 JournalDescription fahrenheitInFeet() {
@@ -80,7 +80,7 @@ JournalDescription fahrenheitInFeet() {
                .velocityUnitIndex = 1,
                .velocityUnitText = "ft/min",
                .velocityFactor = 196.85f};
-    d.yScale = {.yGain = 100, .yOffset = -2};
+    d.yAxis = {.yGain = 100, .yOffset = -2};
     return d;
 }
 
@@ -116,10 +116,10 @@ TEST_F(RecordingJournalTest, WhatAWriterLeftReadsBackAsTheRecording) {
     ASSERT_TRUE(read.ok()) << read.reason();
     EXPECT_TRUE(read.dropped.empty()) << read.reason();
     EXPECT_EQ(read.recording.samples, samplesFrom(0, 3));
-    EXPECT_EQ(read.recording.startTime, kCelsius.startTime);
+    EXPECT_EQ(read.recording.start, recordingStartAt(kCelsius.startTime));
     EXPECT_EQ(read.recording.sampleRate, kCelsius.sampleRate);
     EXPECT_EQ(read.recording.units, kCelsius.units);
-    EXPECT_EQ(read.recording.yScale, kCelsius.yScale);
+    EXPECT_EQ(read.recording.yAxis, kCelsius.yAxis);
 }
 
 TEST_F(RecordingJournalTest, TheRecordingTakesTheLatestDescription) {
@@ -135,7 +135,7 @@ TEST_F(RecordingJournalTest, TheRecordingTakesTheLatestDescription) {
     ASSERT_TRUE(read.ok()) << read.reason();
     EXPECT_EQ(read.recording.samples, samplesFrom(0, 4));
     EXPECT_EQ(read.recording.units, fahrenheitInFeet().units);
-    EXPECT_EQ(read.recording.yScale, fahrenheitInFeet().yScale);
+    EXPECT_EQ(read.recording.yAxis, fahrenheitInFeet().yAxis);
 }
 
 TEST_F(RecordingJournalTest, DamageKeepsWhatIsWholeAndSaysWhatWasDropped) {
@@ -206,7 +206,7 @@ TEST_F(RecordingJournalTest, AJournalWithoutAWholeSampleIsRefusedWithItsReason) 
          {'R', 'I', 'F', 'F', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
          JournalProblem::NotAJournal,
          "QUELMJNL"},
-        {"a data file", encodeDataFile(SavedRecording{}), JournalProblem::NotAJournal,
+        {"a data file", encodeDataFile(Recording{}), JournalProblem::NotAJournal,
          "not a recording journal"},
         {"other version", otherVersion, JournalProblem::OtherVersion, "version 2"},
         {"header only", Bytes(whole.begin(), whole.begin() + 12), JournalProblem::NoWholeSample,

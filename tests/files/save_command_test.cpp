@@ -4,7 +4,7 @@
 #include "core/files/file_filter.h"
 #include "core/files/save_paths.h"
 #include "core/files/text_export.h"
-#include "core/realtime/recording_snapshot.h"
+#include "core/realtime/live_sample_store.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/small_tmpfs.h"
@@ -86,15 +86,15 @@ protected:
     }
 
     SaveCommand command() {
-        return SaveCommand([this] { return recordingFromStore(store_, units_, yScale_); },
-                           settings_, prompts_, [] { return kNow; });
+        return SaveCommand([this] { return store_.snapshot(units_, yScale_); }, settings_, prompts_,
+                           [] { return kNow; });
     }
 
     std::string expectedDataFile() const {
-        return asText(encodeDataFile(recordingFromStore(store_, units_, yScale_)));
+        return asText(encodeDataFile(store_.snapshot(units_, yScale_)));
     }
     std::string expectedExport() const {
-        return asText(encodeTextExport(recordingFromStore(store_, units_, yScale_)));
+        return asText(encodeTextExport(store_.snapshot(units_, yScale_)));
     }
 
     TempDir docs_;
@@ -200,9 +200,9 @@ TEST_F(SaveCommandTest, SamplesCommittedWhileTheDialogIsOpenAreSaved) {
     prompts_.names = {std::string("late")};
     prompts_.whileDialogOpen = [this] { addSample({23.0f, 26.0f, 2.0f, 14.0f, 0.7f}); };
     EXPECT_EQ(command().run(), SaveOutcome::Saved);
-    auto record = std::make_unique<LoggerRecord>();
-    ASSERT_TRUE(readDataFile(settings_.folder() / "late.RavDat", *record).ok());
-    EXPECT_EQ(record->sampleCount, 3);
+    Recording saved;
+    ASSERT_TRUE(readDataFile(settings_.folder() / "late.RavDat", saved).ok());
+    EXPECT_EQ(saved.sampleCount(), 3);
 }
 
 TEST_F(SaveCommandTest, ReplacingAskedFirstAndRefusingReturnsToTheDialog) {

@@ -31,11 +31,11 @@ const DisplayUnitState kCelsiusKmh{.tempInF = 0,
                                    .velocityUnitText = "km/h",
                                    .velocityFactor = 3.6f};
 
-SavedRecording recording(std::vector<ChannelValues> samples, DisplayUnitState units,
-                         std::int64_t start = kStart, std::int32_t rate = 2) {
-    SavedRecording r;
+Recording recording(std::vector<ChannelValues> samples, DisplayUnitState units,
+                    std::int64_t start = kStart, std::int32_t rate = 2) {
+    Recording r;
     r.samples = std::move(samples);
-    r.startTime = start;
+    r.start = recordingStartAt(start);
     r.sampleRate = rate;
     r.units = std::move(units);
     return r;
@@ -57,10 +57,10 @@ protected:
 };
 
 TEST_F(TextExportTest, ThreeSamplesMatchTheHandWrittenFile) {
-    const SavedRecording r = recording({{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
-                                        {kNoData, kIrOverRange, 3.0f, 123.4f, kNoData},
-                                        {22.25f, kIrUnderRange, 0.0f, 1234.0f, 9.9996f}},
-                                       kCelsiusMetres);
+    const Recording r = recording({{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
+                                   {kNoData, kIrOverRange, 3.0f, 123.4f, kNoData},
+                                   {22.25f, kIrUnderRange, 0.0f, 1234.0f, 9.9996f}},
+                                  kCelsiusMetres);
     std::ifstream golden(QUELM_TEST_DATA "/export_three_samples.csv", std::ios::binary);
     ASSERT_TRUE(golden) << "golden file missing";
     const std::vector<std::uint8_t> expected{std::istreambuf_iterator<char>(golden),
@@ -120,7 +120,7 @@ TEST_F(TextExportTest, ValueCells) {
 
 TEST_F(TextExportTest, NumbersDatesAndTimesFollowTheSampleRate) {
     // Two-second samples from 23:59:58 cross midnight on the second one.
-    const SavedRecording r =
+    const Recording r =
         recording(std::vector<ChannelValues>(3, ChannelValues{}), kCelsiusMetres, 1796601598, 2);
     const std::vector<std::vector<std::string>> expected = {
         {"1", " 12/06/26", "23:59:58"},

@@ -43,14 +43,14 @@ protected:
         useUtcTimeZone();
         recording_.samples = {{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
                               {22.0f, 25.0f, 1.5f, 13.0f, 0.6f}};
-        recording_.startTime = 1796571910;
+        recording_.start = recordingStartAt(1796571910);
         recording_.sampleRate = 2;
         recording_.units = {.tempInF = 0,
                             .tempUnitText = "C",
                             .velocityUnitIndex = MetresPerSecond,
                             .velocityUnitText = "m/s",
                             .velocityFactor = 1.0f};
-        recording_.yScale = {.yGain = 10, .yOffset = 0};
+        recording_.yAxis = {.yGain = 10, .yOffset = 0};
     }
 
     // True when `dataPath` and its export hold the recording.
@@ -65,7 +65,7 @@ protected:
 
     static constexpr const char* kName = "26-12-06 15.45.14.RavDat";
     TempDir dir_;
-    SavedRecording recording_;
+    Recording recording_;
     UnattendedSaveReport report_;
 };
 

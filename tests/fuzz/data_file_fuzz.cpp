@@ -7,26 +7,25 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto record = std::make_unique<quelm::LoggerRecord>();
-    const auto result = quelm::readDataFile(std::span(data, size), *record);
+    quelm::Recording recording;
+    const auto result = quelm::readDataFile(std::span(data, size), recording);
     if (!result.ok()) {
         if (result.reason().empty()) {
             std::abort();
         }
         return 0;
     }
-    if (record->sampleCount < 0 || record->sampleCount > quelm::LoggerRecord::kMaxSamples) {
+    if (recording.sampleCount() > quelm::kDataFileMostSamples) {
         std::abort();
     }
-    const quelm::SavedRecording recording = quelm::recordingFromRecord(*record);
-    const auto again = std::make_unique<quelm::LoggerRecord>();
+    quelm::Recording again;
     const auto bytes = quelm::encodeDataFile(recording);
-    if (!quelm::readDataFile(std::span(bytes), *again).ok() ||
-        again->sampleCount != record->sampleCount || again->tempUnitText != record->tempUnitText) {
+    if (!quelm::readDataFile(std::span(bytes), again).ok() ||
+        again.sampleCount() != recording.sampleCount() || again.start != recording.start ||
+        again.units.tempUnitText != recording.units.tempUnitText) {
         std::abort();
     }
     (void)quelm::encodeTextExport(recording);

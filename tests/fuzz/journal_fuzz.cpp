@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,15 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    const quelm::SavedRecording& recording = read.recording;
+    const quelm::Recording& recording = read.recording;
     if (recording.samples.empty() ||
         recording.samples.size() > static_cast<std::size_t>(quelm::kJournalMostSamples)) {
         std::abort();
     }
-    const auto record = std::make_unique<quelm::LoggerRecord>();
+    quelm::Recording again;
     const auto bytes = quelm::encodeDataFile(recording);
-    if (!quelm::readDataFile(std::span(bytes), *record).ok() ||
-        record->sampleCount != static_cast<int>(recording.samples.size())) {
+    if (!quelm::readDataFile(std::span(bytes), again).ok() ||
+        again.sampleCount() != recording.sampleCount()) {
         std::abort();
     }
     (void)quelm::encodeTextExport(recording);

@@ -35,16 +35,16 @@ namespace fs = std::filesystem;
 // A data file of `count` samples, each channel rising by one per sample from `base`.
 fs::path writeDataFile(const fs::path& folder, const std::string& name, int count, float base,
                        int gain = 10) {
-    SavedRecording rec;
+    Recording rec;
     for (int s = 0; s < count; ++s) {
         const float v = base + static_cast<float>(s);
         rec.samples.push_back({v, v, v, v, v});
     }
-    rec.startTime = 1765534830; // 2025-12-12 10:20:30 UTC
+    rec.start = recordingStartAt(1765534830); // 2025-12-12 10:20:30 UTC
     rec.sampleRate = 2;
     rec.units.tempUnitText = "C";
     rec.units.velocityUnitText = "m/s";
-    rec.yScale = {gain, 0};
+    rec.yAxis = {gain, 0};
     const std::vector<std::uint8_t> bytes = encodeDataFile(rec);
     const fs::path path = folder / name;
     std::ofstream(path, std::ios::binary)
@@ -167,7 +167,7 @@ TEST_F(LoggerGraphDialog, LoadedFilesAreListedAndTheLastIsShown) {
     EXPECT_EQ(cell(0, 3), "0");
     EXPECT_EQ(cell(2, 0), "3");
     EXPECT_EQ(cell(2, 3), "1");
-    EXPECT_EQ(review_.shown().sampleCount, 1);
+    EXPECT_EQ(review_.shown().sampleCount(), 1);
     EXPECT_FALSE(review_.flags().recordPending);
 }
 
@@ -177,7 +177,7 @@ TEST_F(LoggerGraphDialog, AReadOnlyFileOpens) {
     load(path);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
     EXPECT_EQ(dialog_->list()->rowCount(), 1);
-    EXPECT_EQ(review_.shown().sampleCount, 5);
+    EXPECT_EQ(review_.shown().sampleCount(), 5);
 }
 
 TEST_F(LoggerGraphDialog, BadFilesAreReportedAndNotListed) {
@@ -202,7 +202,7 @@ TEST_F(LoggerGraphDialog, BadFilesAreReportedAndNotListed) {
     EXPECT_EQ(messages_.size(), 3) << "a chosen file that cannot be opened is named";
 
     EXPECT_EQ(dialog_->list()->rowCount(), 1);
-    EXPECT_EQ(review_.shown().sampleCount, 4) << "the shown record is untouched";
+    EXPECT_EQ(review_.shown().sampleCount(), 4) << "the shown record is untouched";
     EXPECT_EQ(review_.shown().samples[3][AirT], 4.0f);
 
     dialog_->setFilePicker([] { return QString(); });
@@ -224,17 +224,17 @@ TEST_F(LoggerGraphDialog, PickAndYAxisRestore) {
     });
     dialog_->button(cmd::kLoggerYAxis)->click();
     ASSERT_TRUE(responder.responded());
-    EXPECT_EQ(review_.shown().yGain, 1);
-    EXPECT_EQ(review_.shown().yOffset, -2);
+    EXPECT_EQ(review_.shown().yAxis.yGain, 1);
+    EXPECT_EQ(review_.shown().yAxis.yOffset, -2);
 
     dialog_->pickRow(1);
-    EXPECT_EQ(review_.shown().yGain, 50) << "the row's own axis";
-    EXPECT_EQ(review_.shown().yOffset, 0);
+    EXPECT_EQ(review_.shown().yAxis.yGain, 50) << "the row's own axis";
+    EXPECT_EQ(review_.shown().yAxis.yOffset, 0);
     dialog_->pickRow(0);
-    EXPECT_EQ(review_.shown().sampleCount, 10);
-    EXPECT_EQ(review_.shown().yGain, 20);
+    EXPECT_EQ(review_.shown().sampleCount(), 10);
+    EXPECT_EQ(review_.shown().yAxis.yGain, 20);
     dialog_->pickRow(2);
-    EXPECT_EQ(review_.shown().sampleCount, 10) << "no such row";
+    EXPECT_EQ(review_.shown().sampleCount(), 10) << "no such row";
 }
 
 TEST_F(LoggerGraphDialog, EnterAndEscapeDoNothing) {
@@ -375,8 +375,8 @@ TEST_F(LoggerGraphDialog, YLabelsAreShownWhole) {
     });
     dialog_->button(cmd::kLoggerYAxis)->click();
     ASSERT_TRUE(responder.responded());
-    ASSERT_EQ(review_.shown().yOffset, -5);
-    ASSERT_EQ(review_.shown().yGain, 1000);
+    ASSERT_EQ(review_.shown().yAxis.yOffset, -5);
+    ASSERT_EQ(review_.shown().yAxis.yGain, 1000);
     const QImage window = dialog_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage& picture = dialog_->picture();
     const LoggerPlotRect plot = review_.layout().plot();

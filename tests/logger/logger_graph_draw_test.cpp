@@ -1,8 +1,8 @@
 // The logger graph's picture, checked pixel by pixel at the layout's coordinates.
 
-#include "logger/logger_record_builder.h"
 #include "qt/logger/logger_graph_draw.h"
 #include "support/golden_refresh.h"
+#include "support/recording_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace quelm {
 namespace {
 
-using test::makeRecord;
+using test::makeRecording;
 
 const QSize kClient(946, 598);
 const QColor kBackground(217, 218, 212);
@@ -33,7 +33,7 @@ const QColor kGreen(0, 255, 0);
 // 313, 358, 402, 447, 492, 537; vertical ones every 37.6 pixels from x 358.
 class LoggerGraphPicture : public ::testing::Test {
 protected:
-    QImage draw(const LoggerRecord& record, bool storeEmpty) {
+    QImage draw(const Recording& record, bool storeEmpty) {
         QImage image(kClient, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(LoggerGraphPicture, EmptyStoreDrawsTheFrameGridAndLegendOnly) {
-    const QImage image = draw(LoggerRecord{}, true);
+    const QImage image = draw(Recording{}, true);
     struct Probe {
         const char* what;
         int x;
@@ -86,7 +86,7 @@ TEST_F(LoggerGraphPicture, EmptyStoreDrawsTheFrameGridAndLegendOnly) {
 
 TEST_F(LoggerGraphPicture, CurvesAtTheirHeights) {
     // Gain 10: the axis runs 0..100 over 447 pixels.
-    LoggerRecord r = makeRecord(101, [](int, Channel c) {
+    Recording r = makeRecording(101, [](int, Channel c) {
         switch (c) {
         case AirT:
             return 50.0f; // y 537 - 223.5
@@ -113,7 +113,7 @@ TEST_F(LoggerGraphPicture, CurvesAtTheirHeights) {
 }
 
 TEST_F(LoggerGraphPicture, TheCursorLineIsPutBackAndRemovedByDrawingItTwice) {
-    const LoggerRecord r = makeRecord(11, [](int, Channel) { return kNoData; });
+    const Recording r = makeRecording(11, [](int, Channel) { return kNoData; });
     const QImage plain = draw(r, false);
     (void)zoom_.moveCursor(600, layout_);
     const QImage withLine = draw(r, false);
@@ -132,7 +132,7 @@ TEST_F(LoggerGraphPicture, TheCursorLineIsPutBackAndRemovedByDrawingItTwice) {
 }
 
 TEST_F(LoggerGraphPicture, ADragFrameDrawnTwiceLeavesNoTrace) {
-    const QImage plain = draw(LoggerRecord{}, true);
+    const QImage plain = draw(Recording{}, true);
     QImage image = plain;
     QPainter p(&image);
     const DragFrame frame{{400, 100}, {500, 200}};
@@ -146,7 +146,7 @@ TEST_F(LoggerGraphPicture, ADragFrameDrawnTwiceLeavesNoTrace) {
 }
 
 TEST_F(LoggerGraphPicture, ZoomedViewSetsTheScrollBarOncePerStep) {
-    LoggerRecord r = makeRecord(101, [](int s, Channel) { return static_cast<float>(s); });
+    Recording r = makeRecording(101, [](int s, Channel) { return static_cast<float>(s); });
     draw(r, false);
     zoom_.buttonDown({462, 100}, layout_.plot());
     (void)zoom_.dragTo({603, 300}, layout_.plot());
@@ -165,7 +165,7 @@ TEST_F(LoggerGraphPicture, ZoomedViewSetsTheScrollBarOncePerStep) {
 // cleared after the curves, but not the tool bar's strip above them.
 TEST_F(LoggerGraphPicture, CurvesStayInsideThePlot) {
     // Gain 10 (axis 0..100): CFM readings of 868 with one missing in between.
-    LoggerRecord r = makeRecord(40, [](int s, Channel c) {
+    Recording r = makeRecording(40, [](int s, Channel c) {
         if (c != Cfm) {
             return kNoData;
         }
@@ -192,10 +192,10 @@ TEST_F(LoggerGraphPicture, CurvesStayInsideThePlot) {
 // place in the read-out row: the picture differs from one with a short unit
 // only there.
 TEST_F(LoggerGraphPicture, ALongUnitTextStaysInItsPlace) {
-    LoggerRecord r = makeRecord(40, [](int, Channel) { return 20.0f; });
+    Recording r = makeRecording(40, [](int, Channel) { return 20.0f; });
     const auto withReadout = [&](const std::string& unit) {
-        r.tempUnitText = unit;
-        r.velocityUnitText = unit;
+        r.units.tempUnitText = unit;
+        r.units.velocityUnitText = unit;
         draw(r, false);
         EXPECT_TRUE(zoom_.moveCursor(600, layout_));
         EXPECT_TRUE(zoom_.takeReadout(r));
@@ -231,18 +231,17 @@ TEST_F(LoggerGraphPicture, ALongUnitTextStaysInItsPlace) {
 // refresh the references as support/golden_refresh.h says, look at them, and
 // commit them.
 TEST_F(LoggerGraphPicture, WholePicturesMatchTheirReferences) {
-    LoggerRecord r = makeRecord(240, [](int s, Channel c) {
+    Recording r = makeRecording(240, [](int s, Channel c) {
         if (c == IrT && s % 60 == 7) {
             return kNoData;
         }
         const float t = static_cast<float>(s) / 25.0f + static_cast<float>(c);
         return 35.0f + 25.0f * std::sin(t) + 4.0f * static_cast<float>(c);
     });
-    r.startTime = 1796571910; // 15:45:10 UTC
+    r.start = recordingStartAt(1796571910); // 15:45:10 UTC
     r.sampleRate = 2;
-    r.yGain = 10;
-    r.yOffset = -2;
-    r.tempInF = 0;
+    r.yAxis = {10, -2};
+    r.units.tempInF = 0;
 
     struct Picture {
         const char* file;

@@ -1,7 +1,7 @@
 // The store of loaded records, its list rows, the pick and the close.
 
 #include "core/logger/logger_review.h"
-#include "logger/logger_record_builder.h"
+#include "support/recording_builder.h"
 
 #include "core/files/data_file.h"
 #include "support/temp_dir.h"
@@ -13,12 +13,11 @@
 namespace quelm {
 namespace {
 
-using test::constantRecord;
+using test::constantRecording;
 
 // Loads a record the way the load command leaves it, then runs a paint's append step.
-LoggerReview::Appended loadAndPaint(LoggerReview& review, const LoggerRecord& record) {
-    copyRecord(record, review.shown());
-    review.shown().startParts = record.startParts;
+LoggerReview::Appended loadAndPaint(LoggerReview& review, const Recording& record) {
+    review.shown() = record;
     review.flags().recordPending = true;
     const auto appended = review.appendPending();
     review.paintDone();
@@ -41,14 +40,14 @@ TEST(LoggerStore, RowTextsOfAppendedRecords) {
     LoggerReview review;
     for (const Case& c : cases) {
         const auto appended =
-            loadAndPaint(review, test::makeRecord(
+            loadAndPaint(review, test::makeRecording(
                                      c.count, [](int, Channel) { return 1.0f; }, c.rate));
         EXPECT_FALSE(appended.restarted);
         EXPECT_EQ(review.store().rowTexts(appended.row), c.row);
     }
     EXPECT_EQ(review.store().lastIndex(), 2);
-    // The shown record took the start time its slot was given.
-    EXPECT_EQ(review.shown().startTime, review.store().slot(2).startTime);
+    // The shown record and its slot are dated alike.
+    EXPECT_EQ(review.shown().start, review.store().slot(2).start);
 }
 
 TEST(LoggerStore, NothingIsAppendedWithoutAPendingRecord) {
@@ -60,12 +59,12 @@ TEST(LoggerStore, NothingIsAppendedWithoutAPendingRecord) {
 TEST(LoggerStore, TheHundredAndFirstLoadStartsTheListAgain) {
     LoggerReview review;
     for (int i = 0; i < LoggerStore::kCapacity; ++i) {
-        const auto appended = loadAndPaint(review, constantRecord(i + 1, 1.0f));
+        const auto appended = loadAndPaint(review, constantRecording(i + 1, 1.0f));
         ASSERT_EQ(appended.row, i);
         ASSERT_FALSE(appended.restarted);
     }
     EXPECT_EQ(review.store().rowTexts(99)[0], "100");
-    const auto appended = loadAndPaint(review, constantRecord(7, 2.0f));
+    const auto appended = loadAndPaint(review, constantRecording(7, 2.0f));
     EXPECT_TRUE(appended.restarted);
     EXPECT_EQ(appended.row, 0);
     EXPECT_EQ(review.store().lastIndex(), 0);
@@ -74,54 +73,52 @@ TEST(LoggerStore, TheHundredAndFirstLoadStartsTheListAgain) {
     // Older records can no longer be picked.
     EXPECT_FALSE(review.pick(1));
     EXPECT_TRUE(review.pick(0));
-    EXPECT_EQ(review.shown().sampleCount, 7);
+    EXPECT_EQ(review.shown().sampleCount(), 7);
 }
 
 TEST(LoggerStore, PickCopiesTheSlotAndRestoresItsYAxis) {
     LoggerReview review;
-    LoggerRecord first = constantRecord(3, 11.0f);
-    first.yGain = 50;
-    first.yOffset = -2;
-    first.tempInF = 1;
-    first.velocityFactor = 3.6f;
-    first.velocityUnitText = "km/h";
+    Recording first = constantRecording(3, 11.0f);
+    first.yAxis = {.yGain = 50, .yOffset = -2};
+    first.units.tempInF = 1;
+    first.units.velocityFactor = 3.6f;
+    first.units.velocityUnitText = "km/h";
     loadAndPaint(review, first);
-    loadAndPaint(review, constantRecord(5, 22.0f));
+    loadAndPaint(review, constantRecording(5, 22.0f));
 
     // Gain position 2 is 5, offset position 4 is -5.
     review.applyYAxis({2, 4});
-    EXPECT_EQ(review.shown().yGain, 5);
-    EXPECT_EQ(review.shown().yOffset, -5);
-    EXPECT_EQ(review.store().slot(1).yGain, 10) << "the slot keeps the axis it was appended with";
+    EXPECT_EQ(review.shown().yAxis, (YAxis{5, -5}));
+    EXPECT_EQ(review.store().slot(1).yAxis.yGain, 10)
+        << "the slot keeps the axis it was appended with";
 
     review.zoom().buttonDown({400, 200}, loggerPlotRect(946, 598));
     ASSERT_TRUE(review.pick(0));
     EXPECT_EQ(review.store().selectedIndex(), 0);
-    const LoggerRecord& shown = review.shown();
-    EXPECT_EQ(shown.sampleCount, 3);
+    const Recording& shown = review.shown();
+    EXPECT_EQ(shown.sampleCount(), 3);
     EXPECT_EQ(shown.samples[2][AirT], 11.0f);
-    EXPECT_EQ(shown.yGain, 50);
-    EXPECT_EQ(shown.yOffset, -2);
-    EXPECT_EQ(shown.tempInF, 1);
-    EXPECT_EQ(shown.velocityFactor, 3.6f);
-    EXPECT_EQ(shown.velocityUnitText, "km/h");
-    EXPECT_EQ(shown.startTime, review.store().slot(0).startTime);
+    EXPECT_EQ(shown.yAxis, (YAxis{50, -2}));
+    EXPECT_EQ(shown.units.tempInF, 1);
+    EXPECT_EQ(shown.units.velocityFactor, 3.6f);
+    EXPECT_EQ(shown.units.velocityUnitText, "km/h");
+    EXPECT_EQ(shown.start, review.store().slot(0).start);
     EXPECT_TRUE(review.zoom().fullView());
 
     review.applyYAxis({2, 4});
     ASSERT_TRUE(review.pick(1));
-    EXPECT_EQ(review.shown().yGain, 10) << "picking the same row again restores its own axis";
-    EXPECT_EQ(review.shown().yOffset, 0);
+    EXPECT_EQ(review.shown().yAxis, (YAxis{10, 0}))
+        << "picking the same row again restores its own axis";
 }
 
 TEST(LoggerStore, RowsOutsideTheListChangeNothing) {
     LoggerReview review;
     EXPECT_FALSE(review.pick(0)) << "empty store";
-    loadAndPaint(review, constantRecord(4, 1.0f));
-    loadAndPaint(review, constantRecord(9, 2.0f));
+    loadAndPaint(review, constantRecording(4, 1.0f));
+    loadAndPaint(review, constantRecording(9, 2.0f));
     for (const int row : {-1, 2, 104}) {
         EXPECT_FALSE(review.pick(row)) << row;
-        EXPECT_EQ(review.shown().sampleCount, 9) << row;
+        EXPECT_EQ(review.shown().sampleCount(), 9) << row;
         EXPECT_EQ(review.store().selectedIndex(), LoggerStore::kEmpty) << row;
     }
 }
@@ -129,7 +126,7 @@ TEST(LoggerStore, RowsOutsideTheListChangeNothing) {
 TEST(LoggerStore, CloseEmptiesTheStoreAndKeepsTheChannelChoice) {
     LoggerReview review;
     review.flags() = {true, true, true};
-    loadAndPaint(review, constantRecord(4, 1.0f));
+    loadAndPaint(review, constantRecording(4, 1.0f));
     review.show().press(ChannelButton::IrT);
     review.close();
     EXPECT_TRUE(review.store().empty());
@@ -138,26 +135,22 @@ TEST(LoggerStore, CloseEmptiesTheStoreAndKeepsTheChannelChoice) {
     EXPECT_FALSE(review.flags().recordPending);
     EXPECT_EQ(review.show(), (GraphChannels{false, true, false, false}));
     // Reopened, the list starts again at row 1.
-    EXPECT_EQ(loadAndPaint(review, constantRecord(2, 1.0f)).row, 0);
+    EXPECT_EQ(loadAndPaint(review, constantRecording(2, 1.0f)).row, 0);
 }
 
-TEST(LoggerStore, AnOverlongCountIsHeldToTheRecordSize) {
-    LoggerRecord big = constantRecord(10, 1.0f);
-    big.sampleCount = 7000;
-    LoggerRecord copy;
-    copyRecord(big, copy);
-    EXPECT_EQ(copy.sampleCount, LoggerRecord::kMaxSamples);
-    big.sampleCount = -3;
-    copyRecord(big, copy);
-    EXPECT_EQ(copy.sampleCount, 0);
+TEST(LoggerStore, ARecordingLongerThanADataFileHoldsIsDrawnUpToTheTables) {
+    LoggerGraphLayout layout;
+    layout.computeLevel0(constantRecording(kDataFileMostSamples + 1000, 1.0f),
+                         loggerPlotRect(946, 598));
+    EXPECT_EQ(layout.sampleCount(), kDataFileMostSamples);
 }
 
 TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
     test::TempDir dir;
-    SavedRecording saved;
+    Recording saved;
     saved.samples = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
     saved.sampleRate = 3;
-    saved.yScale = {20, -2};
+    saved.yAxis = {20, -2};
     const std::vector<std::uint8_t> bytes = encodeDataFile(saved);
     const auto good = dir.path() / "good.RavDat";
     const auto cut = dir.path() / "cut.RavDat";
@@ -177,17 +170,16 @@ TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
     EXPECT_FALSE(review.flags().recordPending);
     EXPECT_EQ(review.load(good), "");
     EXPECT_TRUE(review.flags().recordPending);
-    EXPECT_EQ(review.shown().sampleCount, 2);
+    EXPECT_EQ(review.shown().sampleCount(), 2);
     EXPECT_EQ(review.shown().samples[1][Cmm], 10.0f);
-    EXPECT_EQ(review.shown().yGain, 20);
-    EXPECT_EQ(review.shown().yOffset, -2);
+    EXPECT_EQ(review.shown().yAxis, (YAxis{20, -2}));
     EXPECT_EQ(review.shown().sampleRate, 3);
 
     const std::string problem = review.load(cut);
     EXPECT_NE(problem.find("ends early"), std::string::npos) << problem;
     EXPECT_FALSE(review.flags().recordPending) << "nothing to append";
-    EXPECT_EQ(review.shown().sampleCount, 2) << "the shown record is untouched";
-    EXPECT_EQ(review.shown().yGain, 20);
+    EXPECT_EQ(review.shown().sampleCount(), 2) << "the shown record is untouched";
+    EXPECT_EQ(review.shown().yAxis.yGain, 20);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "core/common/value_format.h"
 #include "core/logger/logger_review.h"
-#include "logger/logger_record_builder.h"
+#include "support/recording_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 namespace quelm {
 namespace {
 
-using test::constantRecord;
-using test::makeRecord;
+using test::constantRecording;
+using test::makeRecording;
 
 // The window's client area: plot 321..885 x 90..537 (W 564, H 447).
 const LoggerPlotRect kPlot = loggerPlotRect(946, 598);
@@ -45,10 +45,10 @@ TEST(LoggerPlot, PlottedValues) {
         {AirV, 3.456f, 0, 1.5f, 5.1},       {AirT, NAN, 0, 1.0f, -9000.0},
     };
     for (const Case& c : cases) {
-        LoggerRecord r = constantRecord(1, 0.0f);
+        Recording r = constantRecording(1, 0.0f);
         r.samples[0][c.channel] = c.stored;
-        r.tempInF = c.tempInF;
-        r.velocityFactor = c.factor;
+        r.units.tempInF = c.tempInF;
+        r.units.velocityFactor = c.factor;
         EXPECT_NEAR(plottedValue(r, 0, c.channel), c.plotted, 1e-6)
             << "channel " << c.channel << " value " << c.stored;
     }
@@ -64,21 +64,20 @@ TEST(LoggerPlot, GridValuesAndLevelZero) {
     const Case cases[] = {{1, 0, 0.0f, 10.0f}, {10, -5, -50.0f, 50.0f}, {100000, 5, 5e5f, 1.5e6f}};
     LoggerGraphLayout layout;
     for (const Case& c : cases) {
-        LoggerRecord r = constantRecord(2, 0.0f);
-        r.yGain = c.gain;
-        r.yOffset = c.offset;
+        Recording r = constantRecording(2, 0.0f);
+        r.yAxis = {c.gain, c.offset};
         layout.computeLevel0(r, kPlot);
         EXPECT_EQ(layout.gridValue(0, 0), c.bottom) << c.gain;
         EXPECT_EQ(layout.gridValue(10, 0), c.top) << c.gain;
     }
     // 50 on a 0..100 axis lies half way up the plot.
-    LoggerRecord r = constantRecord(11, 50.0f);
+    Recording r = constantRecording(11, 50.0f);
     layout.computeLevel0(r, kPlot);
     EXPECT_FLOAT_EQ(layout.xStep(), 56.4f);
     EXPECT_NEAR(layout.x(10, 0), 885.0, 1e-3);
     EXPECT_NEAR(layout.y(3, Cfm, 0), 313.5, 1e-4);
     for (const int count : {0, 1}) {
-        layout.computeLevel0(constantRecord(count, 1.0f), kPlot);
+        layout.computeLevel0(constantRecording(count, 1.0f), kPlot);
         EXPECT_EQ(layout.xStep(), 0.0f) << count;
     }
 }
@@ -86,9 +85,9 @@ TEST(LoggerPlot, GridValuesAndLevelZero) {
 // A review holding one record of `count` samples in the full view.
 struct Graph {
     explicit Graph(int count, int gain = 10) {
-        LoggerRecord r = constantRecord(count, 5.0f);
-        r.yGain = gain;
-        copyRecord(r, review.shown());
+        Recording r = constantRecording(count, 5.0f);
+        r.yAxis.yGain = gain;
+        review.shown() = r;
         review.flags().recordPending = true;
         (void)review.appendPending();
         review.layout().computeLevel0(review.shown(), kPlot);
@@ -137,7 +136,7 @@ TEST(LoggerZoom, AcceptedAndRefusedDrags) {
 
 TEST(LoggerZoom, NothingZoomsWhileTheStoreIsEmpty) {
     LoggerReview review;
-    review.layout().computeLevel0(LoggerRecord{}, kPlot);
+    review.layout().computeLevel0(Recording{}, kPlot);
     review.zoom().buttonDown({400, 100}, kPlot);
     (void)review.zoom().dragTo({600, 300}, kPlot);
     const auto up = review.zoom().buttonUp({600, 300}, review.layout(), true);
@@ -329,9 +328,9 @@ TEST(LoggerReadout, RowTexts) {
 // keeps the start of it, so a pointer move costs the same whatever its length.
 TEST(LoggerReadout, ALongUnitTextIsCut) {
     const std::string longUnit(1'000'000, 'W');
-    LoggerRecord r = constantRecord(3, 20.0f);
-    r.tempUnitText = longUnit;
-    r.velocityUnitText = longUnit;
+    Recording r = constantRecording(3, 20.0f);
+    r.units.tempUnitText = longUnit;
+    r.units.velocityUnitText = longUnit;
     LoggerReview review;
     review.shown() = r;
     LoggerZoom& zoom = review.zoom();
@@ -371,7 +370,7 @@ TEST(LoggerPlot, YLabelsAndTheirPlaces) {
 
 TEST(LoggerReadout, TimeOfTheCursorSample) {
     Graph g(11);
-    g.review.shown().startTime = 36000; // 10:00:00 UTC
+    g.review.shown().start = recordingStartAt(36000); // 10:00:00 UTC
     g.review.shown().sampleRate = 5;
     ASSERT_TRUE(g.review.zoom().moveCursor(321 + 56 * 3 + 2, g.review.layout()));
     ASSERT_TRUE(g.review.zoom().takeReadout(g.review.shown()));

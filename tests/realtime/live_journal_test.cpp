@@ -43,7 +43,7 @@ protected:
         const Status followed = journal_.follow(h_.store, units_, yScale_);
         ASSERT_TRUE(followed.ok()) << followed.reason();
     }
-    SavedRecording journaled(const fs::path& path) const {
+    Recording journaled(const fs::path& path) const {
         const JournalReadResult read = readJournal(path);
         EXPECT_TRUE(read.ok()) << read.reason();
         EXPECT_TRUE(read.dropped.empty()) << read.reason();
@@ -86,12 +86,12 @@ TEST_F(LiveJournalTest, EveryCommitIsJournaledWithTheUnitsAndAxisOfTheMoment) {
     commit(2);
 
     EXPECT_EQ(journal_.path(), path);
-    const SavedRecording recording = journaled(path);
+    const Recording recording = journaled(path);
     EXPECT_EQ(recording.samples, readings(0, 3));
-    EXPECT_EQ(recording.startTime, kStart);
+    EXPECT_EQ(recording.start, recordingStartAt(kStart));
     EXPECT_EQ(recording.sampleRate, 2);
     EXPECT_EQ(recording.units, units_);
-    EXPECT_EQ(recording.yScale, (SavedYScale{100, -2}));
+    EXPECT_EQ(recording.yAxis, (YAxis{100, -2}));
 }
 
 TEST_F(LiveJournalTest, AFreshRecordingGetsItsOwnJournalAndTheUnsavedOneIsKept) {

@@ -394,9 +394,9 @@ TEST(RecordingControl, ViewsUpdateOnConfirmedRunAndFreshStore) {
     EXPECT_EQ(h.observer.viewUpdates, 2);
 }
 
-SavedRecording recordingOf(int samples, std::int32_t rate) {
-    SavedRecording recording;
-    recording.startTime = 1700000000; // 2023-11-14 22:13:20 UTC
+Recording recordingOf(int samples, std::int32_t rate) {
+    Recording recording;
+    recording.start = recordingStartAt(1700000000); // 2023-11-14 22:13:20 UTC
     recording.sampleRate = rate;
     for (int i = 0; i < samples; ++i) {
         recording.samples.push_back({20.0f + float(i), 25.0f, 3.5f, 100.0f, float(i)});
@@ -408,7 +408,7 @@ TEST(RecordingControl, ARestoredRecordingIsAsStopLeavesOne) {
     useUtcTimeZone();
     RecordingHarness h;
     h.frame(100);
-    const SavedRecording restored = recordingOf(4, 3);
+    const Recording restored = recordingOf(4, 3);
     ASSERT_TRUE(h.control.restore(restored));
 
     EXPECT_EQ(flagsOf(h.control), kReady) << "stopped; Run stays as the meter made it";
@@ -437,7 +437,7 @@ TEST(RecordingControl, ARestoreIsRefusedWhereItWouldLoseOrNotFitARecording) {
     struct Case {
         const char* what;
         std::vector<Step> before;
-        SavedRecording recording;
+        Recording recording;
     };
     const Case cases[] = {
         {"while recording", concat({{frameAt(100), runWith(1)}, record(2, 101)}),

@@ -1,5 +1,6 @@
 #include "core/report/report_layout.h"
 
+#include "core/realtime/y_scale.h"
 #include "support/utc_time_zone.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,19 @@ namespace {
 constexpr std::int64_t kNoon = 1773489600;
 constexpr PageExtent kA4{-805, 22, -12, 1157};
 
-ReportInputs inputsWith(std::size_t count, ChannelValues each = {}) {
-    ReportInputs inputs;
-    inputs.samples.assign(count, each);
-    inputs.axisValues = unzoomedAxisValues(YScale{10, 0});
-    inputs.startTime = kNoon;
-    inputs.intervalMs = 10000;
-    return inputs;
+// `count` samples 10 s apart from noon, on gain 10 and offset 0.
+Recording recordingWith(std::size_t count, ChannelValues each = {}) {
+    Recording recording;
+    recording.samples.assign(count, each);
+    recording.yAxis = {10, 0};
+    recording.start = recordingStartAt(kNoon);
+    recording.sampleRate = 10;
+    return recording;
+}
+
+// Every channel shown, printed at `printedAt`.
+ReportChoices printedAt(std::int64_t moment) {
+    return {.printedAt = moment};
 }
 
 std::vector<std::string> textsOf(const std::vector<PageText>& texts) {
@@ -57,7 +64,7 @@ TEST(ReportLayout, SampleXSpreadsTheRecordingAcrossTheFrame) {
 TEST(ReportLayout, AxisEndsLandOnTheFrameEdgesForEveryYScale) {
     for (const int gain : kYGainTable) {
         for (const int offset : kYOffsetTable) {
-            const AxisValues axis = unzoomedAxisValues(YScale{gain, offset});
+            const AxisValues axis = unzoomedAxisValues(YAxis{gain, offset});
             const float lo = axis.front();
             const float hi = axis.back();
             EXPECT_EQ(reportValueY(lo, lo, hi), kReportFrameBottom) << gain << " " << offset;
@@ -122,7 +129,7 @@ TEST(ReportLayout, PlotValuesFollowTheUnitsAndHoldNoReadingsAtTheFloor) {
 
 TEST(ReportLayout, NineSamplesTenSecondsApartMarkEveryTwentySeconds) {
     useUtcTimeZone();
-    const ReportPage page = layoutReportPage(inputsWith(9), kNoon, kA4);
+    const ReportPage page = layoutReportPage(recordingWith(9), printedAt(kNoon), kA4);
     EXPECT_EQ(textsOf(page.timeMarks), (std::vector<std::string>{"12:00:00", "12:00:20", "12:00:40",
                                                                  "12:01:00", "12:01:20"}));
     const int xs[] = {-730, -575, -390, -205, -70};
@@ -144,16 +151,16 @@ TEST(ReportLayout, TimeMarkOffsetsDoNotOverflowForLongIntervals) {
               std::numeric_limits<std::int64_t>::min() / 1000);
 
     useUtcTimeZone();
-    ReportInputs inputs = inputsWith(5000);
-    inputs.startTime = 0;
-    inputs.intervalMs = 430000;
-    const ReportPage page = layoutReportPage(inputs, 0, kA4);
+    Recording recording = recordingWith(5000);
+    recording.start = recordingStartAt(0);
+    recording.sampleRate = 430;
+    const ReportPage page = layoutReportPage(recording, printedAt(0), kA4);
     // 2 150 000 s = 24 days 21:13:20.
     EXPECT_EQ(page.timeMarks.back().text, "21:13:20");
 }
 
 TEST(ReportLayout, AnEmptyRecordingHasTheFrameOnly) {
-    const ReportPage page = layoutReportPage(inputsWith(0), kNoon, kA4);
+    const ReportPage page = layoutReportPage(recordingWith(0), printedAt(kNoon), kA4);
     EXPECT_TRUE(page.frameOnly);
     EXPECT_EQ(page.frame, (PageRect{-730, -10, 200, 1000}));
     EXPECT_TRUE(page.curves.empty());
@@ -167,7 +174,7 @@ TEST(ReportLayout, AnEmptyRecordingHasTheFrameOnly) {
 
 TEST(ReportLayout, OneSampleHasEverythingButTheCurves) {
     useUtcTimeZone();
-    const ReportPage page = layoutReportPage(inputsWith(1), kNoon + 3600, kA4);
+    const ReportPage page = layoutReportPage(recordingWith(1), printedAt(kNoon + 3600), kA4);
     EXPECT_FALSE(page.frameOnly);
     EXPECT_TRUE(page.curves.empty());
     EXPECT_EQ(page.title, (PageText{" Test Report ", {-540, 1120}, ReportFont::Title}));
@@ -179,17 +186,26 @@ TEST(ReportLayout, OneSampleHasEverythingButTheCurves) {
 }
 
 TEST(ReportLayout, AxisLabelsRunFromTheLowestValueUp) {
-    ReportInputs inputs = inputsWith(2);
-    inputs.axisValues = unzoomedAxisValues(YScale{10, -5});
-    const ReportPage page = layoutReportPage(inputs, kNoon, kA4);
+    Recording recording = recordingWith(2);
+    recording.yAxis = {10, -5};
+    const ReportPage page = layoutReportPage(recording, printedAt(kNoon), kA4);
     EXPECT_EQ(textsOf(page.axisLabels),
               (std::vector<std::string>{"-50.0", "-40.0", "-30.0", "-20.0", "-10.0", "0.0", "10.0",
                                         "20.0", "30.0", "40.0", "50.0"}));
     for (std::size_t k = 0; k < page.axisLabels.size(); ++k) {
         EXPECT_EQ(page.axisLabels[k].topLeft, (PagePoint{-800, 210 + 80 * static_cast<int>(k)}));
     }
-    inputs.axisValues = unzoomedAxisValues(YScale{100000, 5});
-    EXPECT_EQ(layoutReportPage(inputs, kNoon, kA4).axisLabels.back().text, "1500000.0");
+    recording.yAxis = {100000, 5};
+    EXPECT_EQ(layoutReportPage(recording, printedAt(kNoon), kA4).axisLabels.back().text,
+              "1500000.0");
+}
+
+TEST(ReportLayout, AxisValuesOfAnyGainAndOffsetDoNotOverflow) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const AxisValues axis = unzoomedAxisValues(YAxis{kMax, 5});
+    EXPECT_EQ(axis.front(), static_cast<float>(5LL * kMax));
+    EXPECT_EQ(axis.back(), static_cast<float>(15LL * kMax));
+    EXPECT_GT(axis.back(), axis.front());
 }
 
 TEST(ReportLayout, HiddenChannelsLoseCurveAndLegendButTheLegendKeepsItsPlaces) {
@@ -210,9 +226,9 @@ TEST(ReportLayout, HiddenChannelsLoseCurveAndLegendButTheLegendKeepsItsPlaces) {
           {"CMM", {-200, 1025}}}},
     };
     for (const auto& c : cases) {
-        ReportInputs inputs = inputsWith(3);
-        inputs.channels.press(c.button);
-        const ReportPage page = layoutReportPage(inputs, kNoon, kA4);
+        ReportChoices choices = printedAt(kNoon);
+        choices.channels.press(c.button);
+        const ReportPage page = layoutReportPage(recordingWith(3), choices, kA4);
         std::vector<Channel> drawn;
         for (const auto& curve : page.curves) {
             drawn.push_back(curve.channel);
@@ -224,12 +240,13 @@ TEST(ReportLayout, HiddenChannelsLoseCurveAndLegendButTheLegendKeepsItsPlaces) {
 }
 
 TEST(ReportLayout, CurvesJoinEverySampleInUnitsOfThePage) {
-    ReportInputs inputs = inputsWith(9);
-    inputs.channels.press(ChannelButton::AirT);
+    Recording recording = recordingWith(9);
+    ReportChoices choices = printedAt(kNoon);
+    choices.channels.press(ChannelButton::AirT);
     for (std::size_t i = 0; i < 9; ++i) {
-        inputs.samples[i][AirT] = 10.0f * static_cast<float>(i); // 0 … 80 on a 0 … 100 axis
+        recording.samples[i][AirT] = 10.0f * static_cast<float>(i); // 0 … 80 on a 0 … 100 axis
     }
-    const ReportPage page = layoutReportPage(inputs, kNoon, kA4);
+    const ReportPage page = layoutReportPage(recording, choices, kA4);
     ASSERT_EQ(page.curves.size(), 1u);
     const auto& points = page.curves[0].points;
     ASSERT_EQ(points.size(), 9u);
@@ -240,16 +257,16 @@ TEST(ReportLayout, CurvesJoinEverySampleInUnitsOfThePage) {
 }
 
 TEST(ReportLayout, AnAxisWithoutARangeDrawsNoCurvesButTheRestOfThePage) {
-    ReportInputs inputs = inputsWith(4);
-    inputs.axisValues = unzoomedAxisValues(YScale{0, 0}); // a record can carry gain 0
-    const ReportPage page = layoutReportPage(inputs, kNoon, kA4);
+    Recording recording = recordingWith(4);
+    recording.yAxis = {0, 0}; // a record can carry gain 0
+    const ReportPage page = layoutReportPage(recording, printedAt(kNoon), kA4);
     EXPECT_TRUE(page.curves.empty());
     EXPECT_EQ(page.axisLabels.front().text, "0.0");
     EXPECT_EQ(page.timeMarks.size(), 5u);
 }
 
 TEST(ReportLayout, GridAndMasksSitAroundTheFrame) {
-    const ReportPage page = layoutReportPage(inputsWith(2), kNoon, kA4);
+    const ReportPage page = layoutReportPage(recordingWith(2), printedAt(kNoon), kA4);
     ASSERT_EQ(page.grid.size(), 13u);
     for (int k = 0; k < 10; ++k) {
         const int y = 280 + 80 * k;

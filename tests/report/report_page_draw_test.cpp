@@ -26,21 +26,21 @@ QPoint pixel(int x, int y) {
     return QPoint(1614 + 2 * x, 2298 - 2 * y);
 }
 
-QImage render(const ReportInputs& inputs) {
+QImage render(const Recording& recording, const GraphChannels& channels = {}) {
     QImage image(kPaperWidth, kPaperHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintReportPage(painter, inputs, kNoon, kPrintable, QRectF(image.rect()), kDpi);
+    paintReportPage(painter, recording, {channels, kNoon}, kPrintable, QRectF(image.rect()), kDpi);
     return image;
 }
 
-ReportInputs flatCurves(ChannelValues each, std::size_t count = 5) {
-    ReportInputs inputs;
-    inputs.samples.assign(count, each);
-    inputs.axisValues = unzoomedAxisValues(YScale{10, 0});
-    inputs.startTime = kNoon;
-    inputs.intervalMs = 1000;
-    return inputs;
+Recording flatCurves(ChannelValues each, std::size_t count = 5) {
+    Recording recording;
+    recording.samples.assign(count, each);
+    recording.yAxis = {10, 0};
+    recording.start = recordingStartAt(kNoon);
+    recording.sampleRate = 1;
+    return recording;
 }
 
 // The curve colours on paper.
@@ -85,9 +85,9 @@ TEST(ReportPageDraw, CurvesInsideTheFrameAreDrawnInTheirColoursAndOthersAreMaske
 }
 
 TEST(ReportPageDraw, HiddenChannelsLeaveNoLine) {
-    ReportInputs inputs = flatCurves({55, 45, 25, 65, 75});
-    inputs.channels.press(ChannelButton::Flow);
-    const QImage image = render(inputs);
+    GraphChannels channels;
+    channels.press(ChannelButton::Flow);
+    const QImage image = render(flatCurves({55, 45, 25, 65, 75}), channels);
     EXPECT_EQ(countColour(image, kAirTInk), 0);
     EXPECT_EQ(countColour(image, kIrTInk), 0);
     EXPECT_EQ(countColour(image, kAirVInk), 0);

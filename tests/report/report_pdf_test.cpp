@@ -32,16 +32,16 @@ protected:
     }
     static std::filesystem::path fsPath(const QString& path) { return path.toStdString(); }
 
-    static ReportInputs nineSamples() {
-        ReportInputs inputs;
+    static Recording nineSamples() {
+        Recording recording;
         for (int i = 0; i < 9; ++i) {
             const float v = 10.0f * static_cast<float>(i);
-            inputs.samples.push_back({v, v + 5, v / 10, v * 2, v / 20});
+            recording.samples.push_back({v, v + 5, v / 10, v * 2, v / 20});
         }
-        inputs.axisValues = unzoomedAxisValues(YScale{});
-        inputs.startTime = kNoon;
-        inputs.intervalMs = 10000;
-        return inputs;
+        recording.yAxis = {10, 0};
+        recording.start = recordingStartAt(kNoon);
+        recording.sampleRate = 10;
+        return recording;
     }
 
     // Whether any pixel of a small box is dark.
@@ -75,7 +75,9 @@ protected:
 
 TEST_F(ReportPdf, OnePageOfA4WithEveryTextAndTheFrame) {
     const QString pdf = path("report.pdf");
-    ASSERT_TRUE(writeReportPdf(fsPath(pdf), nineSamples(), kNoon + 600, ReportPaper::A4).ok());
+    ASSERT_TRUE(
+        writeReportPdf(fsPath(pdf), nineSamples(), {.printedAt = kNoon + 600}, ReportPaper::A4)
+            .ok());
 
     const QString info = pdfInfo(pdf);
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
@@ -98,7 +100,8 @@ TEST_F(ReportPdf, OnePageOfA4WithEveryTextAndTheFrame) {
 
 TEST_F(ReportPdf, TheTitleStandsUprightAtItsPlace) {
     const QString pdf = path("report.pdf");
-    ASSERT_TRUE(writeReportPdf(fsPath(pdf), nineSamples(), kNoon, ReportPaper::A4).ok());
+    ASSERT_TRUE(
+        writeReportPdf(fsPath(pdf), nineSamples(), {.printedAt = kNoon}, ReportPaper::A4).ok());
     // "Test" after the title's leading blank: its cell's top 1120 units above
     // the origin, 1/8 in above the paper's bottom (841.89 pt).
     const QRegularExpression word(
@@ -115,7 +118,8 @@ TEST_F(ReportPdf, TheTitleStandsUprightAtItsPlace) {
 
 TEST_F(ReportPdf, LetterPaperKeepsTheTitleOnThePage) {
     const QString pdf = path("letter.pdf");
-    ASSERT_TRUE(writeReportPdf(fsPath(pdf), nineSamples(), kNoon, ReportPaper::Letter).ok());
+    ASSERT_TRUE(
+        writeReportPdf(fsPath(pdf), nineSamples(), {.printedAt = kNoon}, ReportPaper::Letter).ok());
     EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Page size:\\s+612 x 792 pts")));
     const auto match = QRegularExpression("yMin=\"([\\d.]+)\"[^>]*>Test<").match(pdfWordBoxes(pdf));
     ASSERT_TRUE(match.hasMatch()) << "the title is on the page";
@@ -126,9 +130,9 @@ TEST_F(ReportPdf, LetterPaperKeepsTheTitleOnThePage) {
 
 TEST_F(ReportPdf, AnEmptyRecordingGivesTheFrameAlone) {
     const QString pdf = path("empty.pdf");
-    ReportInputs inputs = nineSamples();
-    inputs.samples.clear();
-    ASSERT_TRUE(writeReportPdf(fsPath(pdf), inputs, kNoon, ReportPaper::A4).ok());
+    Recording recording = nineSamples();
+    recording.samples.clear();
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), recording, {.printedAt = kNoon}, ReportPaper::A4).ok());
     EXPECT_TRUE(pdfText(pdf).trimmed().isEmpty());
     const QImage page = pdfPage(pdf, path("empty"), kDpi);
     expectFrame(page, page.width() - kMarginUnits, page.height() - kMarginUnits);
@@ -136,9 +140,9 @@ TEST_F(ReportPdf, AnEmptyRecordingGivesTheFrameAlone) {
 
 TEST_F(ReportPdf, OneSampleGivesEverythingButCurvesWithEveryMarkAtTheStart) {
     const QString pdf = path("one.pdf");
-    ReportInputs inputs = nineSamples();
-    inputs.samples.resize(1);
-    ASSERT_TRUE(writeReportPdf(fsPath(pdf), inputs, kNoon, ReportPaper::A4).ok());
+    Recording recording = nineSamples();
+    recording.samples.resize(1);
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), recording, {.printedAt = kNoon}, ReportPaper::A4).ok());
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count("12:00:00"), 5) << text.toStdString();
     EXPECT_TRUE(text.contains("Test Report"));
@@ -146,7 +150,8 @@ TEST_F(ReportPdf, OneSampleGivesEverythingButCurvesWithEveryMarkAtTheStart) {
 
 TEST_F(ReportPdf, AnUnwritableFileIsAFailureWithItsPath) {
     const QString pdf = path("missing/folder/report.pdf");
-    const Status status = writeReportPdf(fsPath(pdf), nineSamples(), kNoon, ReportPaper::A4);
+    const Status status =
+        writeReportPdf(fsPath(pdf), nineSamples(), {.printedAt = kNoon}, ReportPaper::A4);
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.reason().find("missing/folder/report.pdf"), std::string::npos);
 }
@@ -169,7 +174,7 @@ TEST_F(ReportPdf, ThePrintDialogsFileChoiceWritesTheSamePage) {
         file->setText(pdf);
         dialog->accept();
     });
-    printLiveReport(nullptr, store, DisplayUnitState{}, GraphChannels{}, YScale{});
+    printReport(nullptr, store.snapshot(DisplayUnitState{}, YScale{}), GraphChannels{});
     ASSERT_TRUE(responder.responded());
     EXPECT_TRUE(pdfInfo(pdf).contains("client   print")) << "the job's name";
     const QString text = pdfText(pdf);

@@ -1,6 +1,5 @@
 #include "widgets/report/report_printer_qt.h"
 
-#include "core/common/logger_record.h"
 #include "core/meter/meter_reading.h"
 #include "core/realtime/live_sample_store.h"
 #include "support/modal_dialog_responder.h"
@@ -94,16 +93,16 @@ TEST(ReportPrint, EachFailingStepShowsItsMessageAndPrintsNothing) {
         {"page fails", Choice::Printer, true, false, "Can't start printing!", true, true, false},
         {"printed", Choice::Printer, true, true, std::nullopt, true, false, true},
     };
-    ReportInputs inputs;
-    inputs.samples.assign(3, ChannelValues{});
-    inputs.axisValues = unzoomedAxisValues(YScale{});
+    Recording recording;
+    recording.samples.assign(3, ChannelValues{});
+    recording.yAxis = {10, 0};
     for (const auto& c : cases) {
         FakeJob job;
         job.choice = c.choice;
         job.jobStarts = c.jobStarts;
         job.pageStarts = c.pageStarts;
         std::vector<QString> messages;
-        runReportPrint(job, inputs, 0, [&](const QString& m) { messages.push_back(m); });
+        runReportPrint(job, recording, {}, [&](const QString& m) { messages.push_back(m); });
 
         EXPECT_EQ(messages.empty() ? std::nullopt : std::optional(messages.front()), c.message)
             << c.name;
@@ -121,38 +120,36 @@ TEST(ReportPrint, EachFailingStepShowsItsMessageAndPrintsNothing) {
 TEST(ReportPrint, AnEmptyLiveRecordingStillPrintsItsFrame) {
     FakeJob job;
     LiveSampleStore store;
-    const ReportInputs inputs =
-        liveReportInputs(store, DisplayUnitState{}, GraphChannels{}, YScale{});
-    runReportPrint(job, inputs, 0, [](const QString&) { FAIL() << "no message expected"; });
+    runReportPrint(job, store.snapshot(DisplayUnitState{}, YScale{}), {},
+                   [](const QString&) { FAIL() << "no message expected"; });
     EXPECT_TRUE(job.ended);
     EXPECT_TRUE(job.inked());
 }
 
 TEST(ReportPrint, AGraphRecordWithoutSamplesAsksForNoPrinter) {
-    auto record = std::make_unique<LoggerRecord>();
-    for (const int count : {0, -1}) {
-        record->sampleCount = count;
-        ModalResponder responder([](QWidget* modal) { modal->close(); });
-        printLoggerReport(nullptr, *record, GraphChannels{}, YScale{});
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(responder.responded()) << count;
-    }
+    const Recording record;
+    ModalResponder responder([](QWidget* modal) { modal->close(); });
+    printReport(nullptr, record, GraphChannels{});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(responder.responded());
 }
 
 TEST(ReportPrint, AGraphRecordWithSamplesAsksForAPrinter) {
-    auto record = std::make_unique<LoggerRecord>();
-    record->sampleCount = 3;
+    Recording record;
+    record.samples.resize(3);
     bool asked = false;
     ModalResponder responder([&](QWidget* modal) {
         asked = qobject_cast<QPrintDialog*>(modal) != nullptr;
         modal->close();
     });
-    printLoggerReport(nullptr, *record, GraphChannels{}, YScale{});
+    printReport(nullptr, record, GraphChannels{});
     EXPECT_TRUE(asked);
 }
 
 TEST(ReportPrint, TheLivePrintAsksForAPrinterWithoutSelectionOrRange) {
     LiveSampleStore store;
+    store.writeStaging({20, 25, 3, 100, 2});
+    ++store.sampleCount;
     bool sawDialog = false;
     ModalResponder responder([&](QWidget* modal) {
         auto* dialog = qobject_cast<QPrintDialog*>(modal);
@@ -163,7 +160,7 @@ TEST(ReportPrint, TheLivePrintAsksForAPrinterWithoutSelectionOrRange) {
         EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
         dialog->reject();
     });
-    printLiveReport(nullptr, store, DisplayUnitState{}, GraphChannels{}, YScale{});
+    printReport(nullptr, store.snapshot(DisplayUnitState{}, YScale{}), GraphChannels{});
     EXPECT_TRUE(sawDialog);
 }
 

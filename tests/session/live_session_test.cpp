@@ -57,13 +57,13 @@ TEST_F(LiveSessionTest, AFrameReachesTheRecordingTheAlarmsAndOnceCommittedTheJou
     ASSERT_TRUE(kept.ok()) << kept.reason();
     const JournalReadResult read = readJournal(journal.path());
     ASSERT_TRUE(read.ok()) << read.reason();
-    const SavedRecording saved = session.savedRecording();
+    const Recording saved = session.snapshot();
     EXPECT_EQ(read.recording.samples, saved.samples);
-    EXPECT_EQ(read.recording.startTime, kStart);
+    EXPECT_EQ(read.recording.start.seconds, kStart);
     EXPECT_EQ(read.recording.sampleRate, kRateSeconds);
     EXPECT_EQ(read.recording.units.tempInF, 1) << "the units of the frame";
     EXPECT_EQ(read.recording.units, saved.units);
-    EXPECT_EQ(read.recording.yScale, (SavedYScale{50, -2})) << "the session's Y axis";
+    EXPECT_EQ(read.recording.yAxis, (YAxis{50, -2})) << "the session's Y axis";
 
     const std::filesystem::path path = journal.path();
     ASSERT_TRUE(session.discardJournal().ok());
@@ -71,24 +71,24 @@ TEST_F(LiveSessionTest, AFrameReachesTheRecordingTheAlarmsAndOnceCommittedTheJou
 }
 
 TEST_F(LiveSessionTest, ARestoredRecordingIsSavedAsItWasRecorded) {
-    SavedRecording recorded;
+    Recording recorded;
     recorded.samples = {{21.0f, 25.0f, 3.0f, 880.0f, 24.9f}, {22.0f, 26.0f, 3.5f, 900.0f, 25.5f}};
-    recorded.startTime = kStart;
+    recorded.start = recordingStartAt(kStart);
     recorded.sampleRate = kRateSeconds;
     recorded.units = {.tempInF = 1,
                       .tempUnitText = "F",
                       .velocityUnitIndex = KmPerHour,
                       .velocityUnitText = "km/h",
                       .velocityFactor = 3.6f};
-    recorded.yScale = {20, 5};
+    recorded.yAxis = {20, 5};
     ASSERT_TRUE(session.restore(recorded));
 
-    const SavedRecording saved = session.savedRecording();
+    const Recording saved = session.snapshot();
     EXPECT_EQ(saved.samples, recorded.samples);
-    EXPECT_EQ(saved.startTime, recorded.startTime);
+    EXPECT_EQ(saved.start, recorded.start);
     EXPECT_EQ(saved.sampleRate, recorded.sampleRate);
     EXPECT_EQ(saved.units, recorded.units);
-    EXPECT_EQ(saved.yScale, recorded.yScale);
+    EXPECT_EQ(saved.yAxis, recorded.yAxis);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // quelm-cli with file names the system allows but that are not UTF-8: every command
 // reads and writes exactly the bytes it was given.
 
+#include "core/common/recording.h"
 #include "core/files/save_command.h"
-#include "core/files/saved_recording.h"
 
 #include "support/temp_dir.h"
 
@@ -45,10 +45,10 @@ int runCli(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-SavedRecording twoSamples() {
-    SavedRecording r;
+Recording twoSamples() {
+    Recording r;
     r.samples = {{21.5f, 24.75f, 1.0f, 12.34f, 0.5f}, {22.0f, 25.0f, 1.5f, 13.0f, 0.6f}};
-    r.startTime = 1796571910;
+    r.start = recordingStartAt(1796571910);
     r.sampleRate = 1;
     r.units = {.tempInF = 0,
                .tempUnitText = "C",

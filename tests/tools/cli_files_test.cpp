@@ -45,19 +45,19 @@ QString q(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-SavedRecording threeSamples() {
-    SavedRecording r;
+Recording threeSamples() {
+    Recording r;
     r.samples = {{21.5f, 24.75f, 1.0f, 12.34f, 0.5f},
                  {kNoData, kNoData, 3.0f, 123.4f, 2.0f},
                  {22.25f, 25.0f, 1.5f, 1234.0f, 0.5f}};
-    r.startTime = 1796571910; // 2026-12-06 15:45:10 UTC
+    r.start = recordingStartAt(1796571910); // 2026-12-06 15:45:10 UTC
     r.sampleRate = 2;
     r.units = {.tempInF = 1,
                .tempUnitText = "F",
                .velocityUnitIndex = FeetPerMinute,
                .velocityUnitText = "ft/min",
                .velocityFactor = 196.87f};
-    r.yScale = {.yGain = 50, .yOffset = -5};
+    r.yAxis = {.yGain = 50, .yOffset = -5};
     return r;
 }
 
@@ -168,8 +168,8 @@ TEST_F(CliFiles, BadFilesAndBadUsage) {
 // Unit texts are copied onto every line of the export: a file with 6000 samples and texts
 // of megabytes would ask for an export of tens of gigabytes.
 TEST_F(CliFiles, AFileWithHostileUnitTextsIsRefusedAsDamaged) {
-    SavedRecording hostile = threeSamples();
-    hostile.samples.resize(LoggerRecord::kMaxSamples, hostile.samples.front());
+    Recording hostile = threeSamples();
+    hostile.samples.resize(kDataFileMostSamples, hostile.samples.front());
     hostile.units.tempUnitText = std::string(2 * 1024 * 1024, 'F');
     hostile.units.velocityUnitText = std::string(2 * 1024 * 1024, 'v');
     const auto file = dir_.path() / "hostile.RavDat";

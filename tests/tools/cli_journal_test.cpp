@@ -32,19 +32,19 @@ std::string contents(const fs::path& path) {
 }
 
 // A running `quelm-cli record` and the samples' export lines it printed on standard error.
-class Recording {
+class RecordProcess {
 public:
-    explicit Recording(const fs::path& output) {
+    explicit RecordProcess(const fs::path& output) {
         process_.setReadChannel(QProcess::StandardError);
         process_.start(QUELM_CLI_PATH,
                        {"record", "--simulate", "--rate", "1", "--count", "50", "-o", q(output)});
     }
-    ~Recording() {
+    ~RecordProcess() {
         process_.kill();
         process_.waitForFinished(5000);
     }
-    Recording(const Recording&) = delete;
-    Recording& operator=(const Recording&) = delete;
+    RecordProcess(const RecordProcess&) = delete;
+    RecordProcess& operator=(const RecordProcess&) = delete;
 
     // Waits until `count` samples were printed.
     bool printed(int count) {
@@ -111,18 +111,18 @@ std::vector<std::string> outputLines(const std::string& text) {
     return lines;
 }
 
-SavedRecording savedRecording(const fs::path& path) {
-    auto record = std::make_unique<LoggerRecord>();
-    const DataFileReadResult read = readDataFile(path, *record);
+Recording savedRecording(const fs::path& path) {
+    Recording recording;
+    const DataFileReadResult read = readDataFile(path, recording);
     EXPECT_TRUE(read.ok()) << path << ": " << read.reason();
-    return recordingFromRecord(*record);
+    return recording;
 }
 
 // Every sample record printed is in the recovered file with its time; at most the one
 // being journaled when the kill came is there beyond them (the journal is flushed at
 // every commit, before the sample is shown).
 void expectRecovered(const fs::path& dataPath, const std::vector<std::string>& printed) {
-    const SavedRecording recording = savedRecording(dataPath);
+    const Recording recording = savedRecording(dataPath);
     ASSERT_GE(recording.samples.size(), printed.size());
     EXPECT_LE(recording.samples.size(), printed.size() + 1);
     EXPECT_EQ(recording.sampleRate, 1);
@@ -142,7 +142,7 @@ protected:
 };
 
 TEST_F(CliJournal, ARecordKilledOutrightLeavesAJournalThatRecoverCompletesBesideATakenName) {
-    Recording record(dir_.path() / "x");
+    RecordProcess record(dir_.path() / "x");
     ASSERT_TRUE(record.printed(4)) << record.err();
     record.killOutright();
     const std::vector<std::string> printed = record.lines();
@@ -173,8 +173,8 @@ TEST_F(CliJournal, ARecordKilledOutrightLeavesAJournalThatRecoverCompletesBeside
 }
 
 TEST_F(CliJournal, TwoRecordsAtOnceKeepTheirOwnJournalsWhichRecoverLeavesWhileTheyRun) {
-    Recording first(dir_.path() / "a");
-    Recording second(dir_.path() / "b");
+    RecordProcess first(dir_.path() / "a");
+    RecordProcess second(dir_.path() / "b");
     ASSERT_TRUE(first.printed(2)) << first.err();
     ASSERT_TRUE(second.printed(2)) << second.err();
 
@@ -200,7 +200,7 @@ TEST_F(CliJournal, TwoRecordsAtOnceKeepTheirOwnJournalsWhichRecoverLeavesWhileTh
     std::vector<std::vector<std::string>> printed = {first.lines(), second.lines()};
     for (const std::size_t data : {std::size_t{0}, std::size_t{2}}) {
         SCOPED_TRACE(names[data]);
-        const SavedRecording recording = savedRecording(names[data]);
+        const Recording recording = savedRecording(names[data]);
         const auto match = std::find_if(printed.begin(), printed.end(), [&](const auto& lines) {
             return !recording.samples.empty() && exportLine(recording, 0) == lines[0];
         });

@@ -29,12 +29,12 @@ std::string contents(const std::filesystem::path& path) {
 
 struct Saved {
     DataFileReadResult result;
-    std::unique_ptr<LoggerRecord> record = std::make_unique<LoggerRecord>();
+    Recording record;
 };
 
 Saved readSaved(const std::filesystem::path& path) {
     Saved saved;
-    saved.result = readDataFile(path, *saved.record);
+    saved.result = readDataFile(path, saved.record);
     return saved;
 }
 
@@ -61,12 +61,12 @@ TEST(CliRecord, RecordsTheCountAndSavesBothFilesAsSaveDoes) {
 
     const Saved saved = readSaved(dir.path() / "rec.RavDat");
     ASSERT_TRUE(saved.result.ok()) << saved.result.reason();
-    EXPECT_EQ(saved.record->sampleCount, 3);
-    EXPECT_EQ(saved.record->sampleRate, 1);
-    EXPECT_EQ(saved.record->velocityUnitText, "m/s");
-    EXPECT_EQ(saved.record->yGain, 10);
-    EXPECT_NEAR(saved.record->samples[2][AirT], 22.0, 2.0);
-    const auto exportBytes = encodeTextExport(recordingFromRecord(*saved.record));
+    EXPECT_EQ(saved.record.sampleCount(), 3);
+    EXPECT_EQ(saved.record.sampleRate, 1);
+    EXPECT_EQ(saved.record.units.velocityUnitText, "m/s");
+    EXPECT_EQ(saved.record.yAxis.yGain, 10);
+    EXPECT_NEAR(saved.record.samples[2][AirT], 22.0, 2.0);
+    const auto exportBytes = encodeTextExport(saved.record);
     EXPECT_EQ(contents(dir.path() / "rec.csv"),
               std::string(exportBytes.begin(), exportBytes.end()));
     EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved recording's journal is removed";
@@ -91,7 +91,7 @@ TEST(CliRecord, ASignalEndsTheRecordingAndWhatWasRecordedIsSaved) {
 
     const Saved saved = readSaved(dir.path() / "part.dat");
     ASSERT_TRUE(saved.result.ok()) << saved.result.reason();
-    EXPECT_EQ(saved.record->sampleCount, progressLines(err));
+    EXPECT_EQ(saved.record.sampleCount(), progressLines(err));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "part.dat.csv"));
     EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved recording's journal is removed";
 }
@@ -112,8 +112,8 @@ TEST(CliRecord, ALostLinkEndsTheRecordingAndSavesIt) {
     EXPECT_TRUE(err.contains("the meter stopped answering")) << err.toStdString();
     const Saved saved = readSaved(dir.path() / "lost.RavDat");
     ASSERT_TRUE(saved.result.ok()) << saved.result.reason();
-    EXPECT_GE(saved.record->sampleCount, 1);
-    EXPECT_EQ(saved.record->sampleCount, progressLines(err));
+    EXPECT_GE(saved.record.sampleCount(), 1);
+    EXPECT_EQ(saved.record.sampleCount(), progressLines(err));
     simulate.waitForFinished(5000);
 }
 
@@ -223,7 +223,7 @@ TEST(CliRecord, AFinalSaveThatFailsGoesElsewhereAndSaysWhere) {
         const fs::path savedAs = dir.path() / c.savedAs;
         const Saved saved = readSaved(savedAs);
         ASSERT_TRUE(saved.result.ok()) << c.what << ": " << err.toStdString();
-        EXPECT_EQ(saved.record->sampleCount, 3) << c.what;
+        EXPECT_EQ(saved.record.sampleCount(), 3) << c.what;
         EXPECT_TRUE(fs::exists(fs::path(savedAs).replace_extension(".csv"))) << c.what;
         EXPECT_TRUE(err.contains("saved 3 samples to " + q(savedAs))) << err.toStdString();
     }

@@ -36,33 +36,30 @@ QString q(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-SavedRecording wave() {
-    SavedRecording r;
+Recording wave() {
+    Recording r;
     for (int s = 0; s < 300; ++s) {
         const float v = 40.0f + 30.0f * std::sin(static_cast<float>(s) / 30.0f);
         r.samples.push_back({v, v + 5, v / 10, v * 2, v / 3});
     }
-    r.startTime = 1796571910;
+    r.start = recordingStartAt(1796571910);
     r.sampleRate = 2;
     r.units.tempUnitText = "C";
     r.units.velocityUnitText = "m/s";
-    r.yScale = {10, 0};
+    r.yAxis = {10, 0};
     return r;
 }
 
 // The window's first paint after loading the recording.
-QImage windowPicture(const SavedRecording& saved, QSize size, GraphChannels show,
+QImage windowPicture(const Recording& saved, QSize size, GraphChannels show,
                      std::optional<YScale> scale = std::nullopt) {
     const std::vector<std::uint8_t> bytes = encodeDataFile(saved);
     LoggerReview review;
-    LoggerRecord record;
-    EXPECT_TRUE(readDataFile(bytes, record).ok());
-    copyRecord(record, review.shown());
+    EXPECT_TRUE(readDataFile(bytes, review.shown()).ok());
     review.flags().recordPending = true;
     (void)review.appendPending();
     if (scale) {
-        review.shown().yGain = scale->yGain;
-        review.shown().yOffset = scale->yOffset;
+        review.shown().yAxis = {scale->yGain, scale->yOffset};
     }
     QImage image(size, QImage::Format_RGB32);
     QPainter p(&image);

@@ -43,20 +43,20 @@ void put(const std::filesystem::path& path, const std::vector<std::uint8_t>& byt
 }
 
 // Nine samples 10 s apart from 12:00:00, kept with a -250 … 250 axis.
-SavedRecording nineSamples() {
-    SavedRecording r;
+Recording nineSamples() {
+    Recording r;
     for (int i = 0; i < 9; ++i) {
         const float v = 10.0f * static_cast<float>(i);
         r.samples.push_back({v, v + 5, v / 10, v * 2, v / 20});
     }
-    r.startTime = 1773489600; // 2026-03-14 12:00:00 UTC
+    r.start = recordingStartAt(1773489600); // 2026-03-14 12:00:00 UTC
     r.sampleRate = 10;
     r.units = {.tempInF = 0,
                .tempUnitText = "C",
                .velocityUnitIndex = MetresPerSecond,
                .velocityUnitText = "m/s",
                .velocityFactor = 1.0f};
-    r.yScale = {.yGain = 50, .yOffset = -5};
+    r.yAxis = {.yGain = 50, .yOffset = -5};
     return r;
 }
 
@@ -108,7 +108,7 @@ TEST_F(CliReport, BadFilesFailAsInfoDoesAndWriteNothing) {
     wrong[1] = 'v';
     put(out("wrong.RavDat"), wrong);
     put(out("short.RavDat"), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 50));
-    SavedRecording empty = nineSamples();
+    Recording empty = nineSamples();
     empty.samples.clear();
     put(out("empty.RavDat"), encodeDataFile(empty));
 

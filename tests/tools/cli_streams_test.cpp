@@ -32,7 +32,7 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
         file.write(QByteArray("02 05\n").repeated(10000));
     }
     const QString saved = folder + "/saved.RavDat";
-    SavedRecording recording;
+    Recording recording;
     recording.samples = {{21.5f, 24.75f, 1.5f, 12.0f, 0.5f}};
     recording.sampleRate = 1;
     ASSERT_TRUE(writeRecordingFiles(saved.toStdString(), recording).ok());

@@ -36,14 +36,14 @@ int runExport(const QStringList& arguments) {
         std::fprintf(stderr, "quelm-cli export: give one FILE\n");
         return kExitUsage;
     }
-    const auto record = readSavedFile(positional[1]);
-    if (!record) {
+    const auto recording = readSavedFile(positional[1]);
+    if (!recording) {
         return kExitFailure;
     }
     const std::filesystem::path out = parser.isSet(outOption)
                                           ? toFilesystemPath(parser.value(outOption))
                                           : exportPathFor(toFilesystemPath(positional[1]));
-    const std::vector<std::uint8_t> bytes = encodeTextExport(recordingFromRecord(*record));
+    const std::vector<std::uint8_t> bytes = encodeTextExport(*recording);
     const Status written = replaceFileContents(
         out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!written) {

@@ -38,22 +38,23 @@ int runInfo(const QStringList& arguments) {
         std::fprintf(stderr, "quelm-cli info: give one FILE\n");
         return kExitUsage;
     }
-    const auto record = readSavedFile(positional[1]);
-    if (!record) {
+    const auto recording = readSavedFile(positional[1]);
+    if (!recording) {
         return kExitFailure;
     }
+    const DisplayUnitState& units = recording->units;
     const QJsonObject info{
         {"signature", kDataFileSignature},
-        {"sampleCount", record->sampleCount},
-        {"tempInF", record->tempInF},
-        {"velocityUnitIndex", record->velocityUnitIndex},
-        {"start", startText(record->startParts)},
-        {"sampleRate", record->sampleRate},
-        {"velocityFactor", number(record->velocityFactor)},
-        {"tempUnitText", QString::fromLatin1(record->tempUnitText)},
-        {"velocityUnitText", QString::fromLatin1(record->velocityUnitText)},
-        {"yGain", record->yGain},
-        {"yOffset", record->yOffset},
+        {"sampleCount", recording->sampleCount()},
+        {"tempInF", units.tempInF},
+        {"velocityUnitIndex", units.velocityUnitIndex},
+        {"start", startText(recording->start.parts)},
+        {"sampleRate", recording->sampleRate},
+        {"velocityFactor", number(units.velocityFactor)},
+        {"tempUnitText", QString::fromLatin1(units.tempUnitText)},
+        {"velocityUnitText", QString::fromLatin1(units.velocityUnitText)},
+        {"yGain", recording->yAxis.yGain},
+        {"yOffset", recording->yAxis.yOffset},
     };
     CheckedOutput output("info");
     if (!output.openStandardOutput() || !output.write(jsonLine(info)) || !output.finish()) {

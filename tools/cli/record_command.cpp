@@ -162,8 +162,8 @@ void discardJournal(LiveSession& session) {
 // The file asked for could not be written at the end: the recording goes, under the same
 // name, to the first of its folder and the user's own folders that takes it. The exit
 // status stays a failure, as FILE was not written. Saved nowhere, it stays in its journal.
-int saveElsewhere(const std::filesystem::path& dataPath, const SavedRecording& recording,
-                  int recorded, LiveSession& session, const LiveJournal& journal) {
+int saveElsewhere(const std::filesystem::path& dataPath, const Recording& recording, int recorded,
+                  LiveSession& session, const LiveJournal& journal) {
     UnattendedSaveReport report;
     const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folderOf(dataPath), userFolders()),
                                               dataPath.filename(), recording, report);
@@ -311,7 +311,7 @@ int runRecord(const QStringList& arguments) {
                      dataPath.string().c_str());
         return kExitFailure;
     }
-    const SavedRecording recording = session.savedRecording();
+    const Recording recording = session.snapshot();
     if (const Status saved = writeRecordingFiles(dataPath, recording); !saved) {
         std::fprintf(stderr, "quelm-cli record: %s\n", saved.reason().c_str());
         return saveElsewhere(dataPath, recording, recorded, session, journal);

@@ -146,16 +146,17 @@ int runRender(const QStringList& arguments) {
         return usage("--y-offset takes one of " + listOf(kYOffsetTable));
     }
 
-    const auto record = readSavedFile(positional[1]);
-    if (!record) {
+    auto recording = readSavedFile(positional[1]);
+    if (!recording) {
         return kExitFailure;
     }
     // The window's first paint after the load: the record joins the store and is shown.
-    copyRecord(*record, review.shown());
+    review.shown() = std::move(*recording);
     review.flags().recordPending = true;
     (void)review.appendPending();
-    review.shown().yGain = gain.value_or(review.shown().yGain);
-    review.shown().yOffset = offset.value_or(review.shown().yOffset);
+    YAxis& axis = review.shown().yAxis;
+    axis.yGain = gain.value_or(axis.yGain);
+    axis.yOffset = offset.value_or(axis.yOffset);
 
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);

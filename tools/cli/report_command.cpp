@@ -3,9 +3,7 @@
 #include "cli/commands.h"
 #include "cli/saved_file_input.h"
 
-#include "core/common/local_time.h"
-#include "core/common/logger_record.h"
-#include "core/report/report_inputs.h"
+#include "core/report/report_layout.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/report/report_pdf_qt.h"
 
@@ -102,21 +100,17 @@ int runReport(const QStringList& arguments) {
         paper = *parsed;
     }
 
-    const auto record = readSavedFile(positional[1]);
-    if (!record) {
+    const auto recording = readSavedFile(positional[1]);
+    if (!recording) {
         return kExitFailure;
     }
-    if (record->sampleCount <= 0) {
+    if (recording->samples.empty()) {
         std::fprintf(stderr, "quelm-cli report: %s holds no samples; there is no report\n",
                      qPrintable(positional[1]));
         return kExitFailure;
     }
-    // Loading into the "Graph" window dates the record from its stored local fields.
-    record->startTime = secondsFromLocalTimeParts(record->startParts).value_or(0);
-    const YScale scale{record->yGain, record->yOffset};
-    const Status written = writeReportPdf(toFilesystemPath(parser.value(outOption)),
-                                          recordReportInputs(*record, shown, scale),
-                                          QDateTime::currentSecsSinceEpoch(), paper);
+    const Status written = writeReportPdf(toFilesystemPath(parser.value(outOption)), *recording,
+                                          {shown, QDateTime::currentSecsSinceEpoch()}, paper);
     if (!written) {
         std::fprintf(stderr, "quelm-cli report: %s\n", written.reason().c_str());
         return kExitFailure;

@@ -13,14 +13,14 @@
 
 namespace quelm::cli {
 
-std::unique_ptr<LoggerRecord> readSavedFile(const QString& path) {
-    auto record = std::make_unique<LoggerRecord>();
-    const DataFileReadResult result = readDataFile(toFilesystemPath(path), *record);
+std::optional<Recording> readSavedFile(const QString& path) {
+    Recording recording;
+    const DataFileReadResult result = readDataFile(toFilesystemPath(path), recording);
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", result.reason().c_str());
-        return nullptr;
+        return std::nullopt;
     }
-    return record;
+    return recording;
 }
 
 bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const char* command) {

@@ -2,7 +2,7 @@
 // What the commands share: reading a data file named on the command line and
 // parsing their own arguments. Arguments become paths through toFilesystemPath.
 
-#include "core/common/logger_record.h"
+#include "core/common/recording.h"
 
 #include <filesystem>
 
@@ -10,13 +10,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <optional>
 
 namespace quelm::cli {
 
-// The record, or nothing after printing on standard error what is wrong:
+// The recording, or nothing after printing on standard error what is wrong:
 // "Invalid Format!" alone for a wrong signature, else the reason.
-std::unique_ptr<LoggerRecord> readSavedFile(const QString& path);
+std::optional<Recording> readSavedFile(const QString& path);
 
 // Parses the command's own arguments. On a usage error prints it with the
 // command's name and returns false; --help prints the help and ends the process,

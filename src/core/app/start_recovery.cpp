@@ -21,8 +21,8 @@ std::string samplesText(std::size_t count) {
 }
 
 bool newerFirst(const FoundRecording& a, const FoundRecording& b) {
-    if (a.recording.startTime != b.recording.startTime) {
-        return a.recording.startTime > b.recording.startTime;
+    if (a.recording.start.seconds != b.recording.start.seconds) {
+        return a.recording.start.seconds > b.recording.start.seconds;
     }
     return a.journal > b.journal;
 }
@@ -59,9 +59,9 @@ InterruptedRecordings findInterruptedRecordings(const std::vector<fs::path>& pla
     return result;
 }
 
-std::string recoveryQuestion(const SavedRecording& recording) {
+std::string recoveryQuestion(const Recording& recording) {
     return "Quelm was closed before a recording of " + samplesText(recording.samples.size()) +
-           " from " + formatLocalTime(recording.startTime, kDateClockFormat) +
+           " from " + formatLocalTime(recording.start.seconds, kDateClockFormat) +
            " was saved. Restore it?";
 }
 

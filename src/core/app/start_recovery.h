@@ -3,9 +3,9 @@
 // the recordings of interrupted journals, held so that no other program takes them
 // while the user is asked, and the texts of the question and of what became of each.
 
+#include "core/common/recording.h"
 #include "core/files/journal_recovery.h"
 #include "core/files/recording_journal.h"
-#include "core/files/saved_recording.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,7 +18,7 @@ namespace quelm {
 struct FoundRecording {
     std::filesystem::path journal;
     std::unique_ptr<JournalClaim> claim;
-    SavedRecording recording;
+    Recording recording;
     // What the journal lost (a torn or damaged tail), one sentence each.
     std::vector<std::string> dropped;
 };
@@ -36,7 +36,7 @@ InterruptedRecordings findInterruptedRecordings(const std::vector<std::filesyste
 
 // "Quelm was closed before a recording of 123 samples from 13/12/26 05:49:53 was saved.
 // Restore it?"
-std::string recoveryQuestion(const SavedRecording& recording);
+std::string recoveryQuestion(const Recording& recording);
 // What each answer does, where "Save as file" writes, how many older recordings are saved
 // as files whatever the answer, and what the journal lost.
 std::string recoveryDetails(const FoundRecording& newest, int olderCount,

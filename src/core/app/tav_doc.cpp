@@ -8,7 +8,7 @@ CTavDoc::CTavDoc(const std::filesystem::path& documentsFolder, const UserFolders
     alarmLimits_.load(readAlarmLimitTexts(settings_));
 }
 
-std::optional<Status> CTavDoc::restoreRecording(const SavedRecording& recording,
+std::optional<Status> CTavDoc::restoreRecording(const Recording& recording,
                                                 std::unique_ptr<JournalClaim> source) {
     if (!live_.restore(recording)) {
         return std::nullopt;

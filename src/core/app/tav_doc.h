@@ -50,7 +50,7 @@ public:
     // Its journal is then this program's (DocumentJournal::adoptRestored): the result
     // says whether that journal was written. Nothing, and nothing changed, when the
     // recording cannot be restored (see RecordingControl::restore).
-    std::optional<Status> restoreRecording(const SavedRecording& recording,
+    std::optional<Status> restoreRecording(const Recording& recording,
                                            std::unique_ptr<JournalClaim> source);
 
     // The live session's alarm monitor judges each frame against these.

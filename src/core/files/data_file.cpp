@@ -217,7 +217,7 @@ std::optional<DataFileReadResult> readUnitText(ByteReader& in, std::size_t fileS
 
 } // namespace
 
-std::vector<std::uint8_t> encodeDataFile(const SavedRecording& recording) {
+std::vector<std::uint8_t> encodeDataFile(const Recording& recording) {
     ByteWriter out;
     out.text(kDataFileSignature);
     out.i32(static_cast<std::int32_t>(recording.samples.size()));
@@ -228,7 +228,7 @@ std::vector<std::uint8_t> encodeDataFile(const SavedRecording& recording) {
     }
     out.u8(recording.units.tempInF);
     out.u8(recording.units.velocityUnitIndex);
-    const StartTimeParts start = localTimeParts(recording.startTime);
+    const StartTimeParts& start = recording.start.parts;
     for (const std::int32_t part :
          {start.year, start.month, start.day, start.hour, start.minute, start.second}) {
         out.i32(part);
@@ -237,8 +237,8 @@ std::vector<std::uint8_t> encodeDataFile(const SavedRecording& recording) {
     out.f32(recording.units.velocityFactor);
     out.text(recording.units.tempUnitText);
     out.text(recording.units.velocityUnitText);
-    out.i32(recording.yScale.yGain);
-    out.i32(recording.yScale.yOffset);
+    out.i32(recording.yAxis.yGain);
+    out.i32(recording.yAxis.yOffset);
     return out.take();
 }
 
@@ -255,7 +255,7 @@ std::string DataFileReadResult::reason() const {
     case DataFileProblem::CountOutOfRange:
         return std::string(kInvalidFormatMessage) + " The file claims " +
                std::to_string(claimedCount) + " samples; a recording holds 0 to " +
-               std::to_string(LoggerRecord::kMaxSamples) + ".";
+               std::to_string(kDataFileMostSamples) + ".";
     case DataFileProblem::TextTooLong:
         return std::string(kInvalidFormatMessage) + " The " + field + " at byte " +
                std::to_string(offset) + " claims " + std::to_string(claimedCount) +
@@ -270,7 +270,7 @@ Status DataFileReadResult::status() const {
     return ok() ? Status::success() : Status::failure(reason());
 }
 
-DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, LoggerRecord& record) {
+DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, Recording& recording) {
     ByteReader in(bytes);
 
     // A signature of any other length is refused without reading its characters.
@@ -294,47 +294,50 @@ DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, LoggerRecor
     if (!in.i32(count, "sample count")) {
         return endsEarly(in, bytes.size());
     }
-    if (count < 0 || count > LoggerRecord::kMaxSamples) {
+    if (count < 0 || count > kDataFileMostSamples) {
         DataFileReadResult result = problemOf(DataFileProblem::CountOutOfRange);
         result.offset = countOffset;
         result.claimedCount = count;
         return result;
     }
-    record.sampleCount = count;
-    for (std::int32_t i = 0; i < count; ++i) {
-        for (float& value : record.samples[static_cast<std::size_t>(i)]) {
+    recording.samples.resize(static_cast<std::size_t>(count));
+    for (ChannelValues& sample : recording.samples) {
+        for (float& value : sample) {
             if (!in.f32(value, kSampleField)) {
                 return endsEarly(in, bytes.size());
             }
         }
     }
 
-    const bool complete = in.u8(record.tempInF, "temperature unit flag") &&
-                          in.u8(record.velocityUnitIndex, "velocity unit index") &&
-                          in.i32(record.startParts.year, "start year") &&
-                          in.i32(record.startParts.month, "start month") &&
-                          in.i32(record.startParts.day, "start day") &&
-                          in.i32(record.startParts.hour, "start hour") &&
-                          in.i32(record.startParts.minute, "start minute") &&
-                          in.i32(record.startParts.second, "start second") &&
-                          in.i32(record.sampleRate, "sampling interval") &&
-                          in.f32(record.velocityFactor, "velocity factor");
-    if (!complete) {
+    DisplayUnitState& units = recording.units;
+    StartTimeParts& start = recording.start.parts;
+    const bool startRead = in.u8(units.tempInF, "temperature unit flag") &&
+                           in.u8(units.velocityUnitIndex, "velocity unit index") &&
+                           in.i32(start.year, "start year") && in.i32(start.month, "start month") &&
+                           in.i32(start.day, "start day") && in.i32(start.hour, "start hour") &&
+                           in.i32(start.minute, "start minute") &&
+                           in.i32(start.second, "start second");
+    if (!startRead) {
         return endsEarly(in, bytes.size());
     }
-    for (const auto& [text, field] : {std::pair{&record.tempUnitText, "temperature unit text"},
-                                      std::pair{&record.velocityUnitText, "velocity unit text"}}) {
+    recording.start = recordingStartOfParts(start);
+    if (!in.i32(recording.sampleRate, "sampling interval") ||
+        !in.f32(units.velocityFactor, "velocity factor")) {
+        return endsEarly(in, bytes.size());
+    }
+    for (const auto& [text, field] : {std::pair{&units.tempUnitText, "temperature unit text"},
+                                      std::pair{&units.velocityUnitText, "velocity unit text"}}) {
         if (auto refused = readUnitText(in, bytes.size(), *text, field)) {
             return *refused;
         }
     }
-    if (!in.i32(record.yGain, "Y gain") || !in.i32(record.yOffset, "Y offset")) {
+    if (!in.i32(recording.yAxis.yGain, "Y gain") || !in.i32(recording.yAxis.yOffset, "Y offset")) {
         return endsEarly(in, bytes.size());
     }
     return {};
 }
 
-DataFileReadResult readDataFile(const std::filesystem::path& path, LoggerRecord& record) {
+DataFileReadResult readDataFile(const std::filesystem::path& path, Recording& recording) {
     const FileRead file = readRegularFile(path, kLargestDataFile);
     const auto withDetail = [&path](DataFileProblem problem, const std::string& detail) {
         DataFileReadResult result = problemOf(problem);
@@ -355,7 +358,7 @@ DataFileReadResult readDataFile(const std::filesystem::path& path, LoggerRecord&
     }
     return readDataFile(
         std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
-        record);
+        recording);
 }
 
 } // namespace quelm

@@ -1,13 +1,12 @@
 #pragma once
 // The data file (".RavDat"): one recording as little-endian binary that starts
 // with the counted text "VELKOR". The writer produces the layout into bytes;
-// the reader takes bytes or a path and fills a LoggerRecord. Files are
-// untrusted: nothing is read past the bytes given, and nothing beyond a
-// record's 6000 samples is written.
+// the reader takes bytes or a path and fills a Recording. Files are
+// untrusted: nothing is read past the bytes given, and a count beyond
+// kDataFileMostSamples is refused before anything is stored.
 
-#include "core/common/logger_record.h"
+#include "core/common/recording.h"
 #include "core/common/status.h"
-#include "core/files/saved_recording.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +24,11 @@ inline constexpr const char* kInvalidFormatMessage = "Invalid Format!";
 // Far longer than any unit the meter shows ("ft/min"); a longer unit text marks a damaged
 // or hostile file, whose texts would be copied onto every line of the export.
 inline constexpr std::size_t kLongestUnitText = 255;
+// Samples a data file holds at most; the "Graph" window's tables are made for as many.
+inline constexpr int kDataFileMostSamples = 6000;
 
 // The whole file for a recording.
-std::vector<std::uint8_t> encodeDataFile(const SavedRecording& recording);
+std::vector<std::uint8_t> encodeDataFile(const Recording& recording);
 
 enum class DataFileProblem {
     None,
@@ -63,13 +64,14 @@ struct DataFileReadResult {
     Status status() const;
 };
 
-// Fills the record in file order. With a wrong signature, a refused count or a
-// refused text length the record keeps its old contents from that field on; when the file ends
-// early, the fields read so far hold their new values and the rest keep
-// their old ones. A sample count is only taken once it is inside 0 to 6000.
-DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, LoggerRecord& record);
+// Fills the recording in file order. With a wrong signature, a refused count or a
+// refused text length the recording keeps its old contents from that field on; when the file
+// ends early, the fields read so far hold their new values and the rest keep
+// their old ones. A sample count is only taken once it is inside 0 to 6000. The
+// start is dated from its stored local calendar fields once they are all read.
+DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, Recording& recording);
 // Opens the file read-only and reads it as above; anything but a regular file
 // (a folder, a pipe, a device) is refused as CannotOpen without waiting on it.
-DataFileReadResult readDataFile(const std::filesystem::path& path, LoggerRecord& record);
+DataFileReadResult readDataFile(const std::filesystem::path& path, Recording& recording);
 
 } // namespace quelm

@@ -95,8 +95,8 @@ void writeDescription(RecordWriter& out, const JournalDescription& description) 
     out.u8(description.units.velocityUnitIndex);
     out.text(description.units.velocityUnitText);
     out.f32(description.units.velocityFactor);
-    out.i32(description.yScale.yGain);
-    out.i32(description.yScale.yOffset);
+    out.i32(description.yAxis.yGain);
+    out.i32(description.yAxis.yOffset);
     out.endRecord();
 }
 
@@ -187,7 +187,7 @@ bool readDescription(std::span<const std::uint8_t> payload, JournalDescription& 
                        in.u8(read.units.tempInF) && in.text(read.units.tempUnitText) &&
                        in.u8(read.units.velocityUnitIndex) &&
                        in.text(read.units.velocityUnitText) && in.f32(read.units.velocityFactor) &&
-                       in.i32(read.yScale.yGain) && in.i32(read.yScale.yOffset) && in.atEnd();
+                       in.i32(read.yAxis.yGain) && in.i32(read.yAxis.yOffset) && in.atEnd();
     if (whole) {
         description = std::move(read);
     }
@@ -460,10 +460,10 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
         }
         return refused(JournalProblem::NoWholeSample, refusal);
     }
-    result.recording.startTime = description.startTime;
+    result.recording.start = recordingStartAt(description.startTime);
     result.recording.sampleRate = description.sampleRate;
     result.recording.units = description.units;
-    result.recording.yScale = description.yScale;
+    result.recording.yAxis = description.yAxis;
     return result;
 }
 
@@ -557,8 +557,8 @@ Status JournalClaim::remove() {
     return Status::success();
 }
 
-fs::path recoveredFileName(const SavedRecording& recording) {
-    const std::string name = defaultSaveName(recording.startTime);
+fs::path recoveredFileName(const Recording& recording) {
+    const std::string name = defaultSaveName(recording.start.seconds);
     return withDefaultExtension(fs::path(name.empty() ? kUnnamedRecording : name));
 }
 

@@ -19,10 +19,9 @@
 // dropped and said so; nothing outside the bytes read is touched.
 
 #include "core/common/channels.h"
+#include "core/common/recording.h"
 #include "core/common/status.h"
 #include "core/files/locked_file.h"
-#include "core/files/saved_recording.h"
-#include "core/meter/meter_reading.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -45,7 +44,7 @@ struct JournalDescription {
     std::int64_t startTime = 0;  // time of sample 0, whole seconds since 1970
     std::int32_t sampleRate = 0; // whole seconds between two samples
     DisplayUnitState units;
-    SavedYScale yScale;
+    YAxis yAxis;
 
     bool operator==(const JournalDescription&) const = default;
 };
@@ -116,7 +115,7 @@ enum class JournalProblem {
 struct JournalReadResult {
     JournalProblem problem = JournalProblem::None;
     // None: the recording as far as it is whole, with the latest whole description.
-    SavedRecording recording;
+    Recording recording;
     // What was dropped and why, one sentence each; empty when the whole file was taken.
     std::vector<std::string> dropped;
     // A refusal: its cause, in sentences that leave naming the file to the caller.
@@ -166,6 +165,6 @@ private:
 
 // The file a recovered journal is saved as: the default save name of its start time,
 // "%y-%m-%d %H.%M.%S.RavDat" in local time.
-std::filesystem::path recoveredFileName(const SavedRecording& recording);
+std::filesystem::path recoveredFileName(const Recording& recording);
 
 } // namespace quelm

@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRecording& recording) {
+Status writeRecordingFiles(const std::filesystem::path& dataPath, const Recording& recording) {
     const std::vector<std::uint8_t> exportBytes = encodeTextExport(recording);
     const std::vector<std::uint8_t> dataBytes = encodeDataFile(recording);
     const FileReplacement files[] = {{exportPathFor(dataPath), asChars(exportBytes)},

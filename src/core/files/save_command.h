@@ -5,9 +5,9 @@
 // failed save leaves both old files as they were, never an empty, half-written
 // or mismatched one; the user is told why a save failed.
 
+#include "core/common/recording.h"
 #include "core/common/status.h"
 #include "core/files/fallback_save_places.h"
-#include "core/files/saved_recording.h"
 #include "core/files/settings_file.h"
 #include "core/files/unattended_save.h"
 
@@ -39,7 +39,7 @@ public:
 };
 
 // Writes the export and the data file, replacing both whole or neither.
-Status writeRecordingFiles(const std::filesystem::path& dataPath, const SavedRecording& recording);
+Status writeRecordingFiles(const std::filesystem::path& dataPath, const Recording& recording);
 
 class SaveCommand {
 public:
@@ -47,7 +47,7 @@ public:
     using Clock = std::function<std::int64_t()>;
 
     // The recording as it stands, taken once a path is chosen.
-    using Snapshot = std::function<SavedRecording()>;
+    using Snapshot = std::function<Recording()>;
 
     SaveCommand(Snapshot recording, const SettingsFile& settings, SavePrompts& prompts, Clock now);
 

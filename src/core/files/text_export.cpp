@@ -21,9 +21,9 @@ void appendUtf16(std::vector<std::uint8_t>& out, const std::string& line) {
 
 } // namespace
 
-std::string exportLine(const SavedRecording& recording, std::size_t k) {
+std::string exportLine(const Recording& recording, std::size_t k) {
     return exportLine(k, recording.samples.at(k),
-                      recording.startTime + static_cast<std::int64_t>(k) * recording.sampleRate,
+                      recording.start.seconds + static_cast<std::int64_t>(k) * recording.sampleRate,
                       recording.units);
 }
 
@@ -48,7 +48,7 @@ std::string exportLine(std::size_t k, const ChannelValues& x, std::int64_t when,
     return line;
 }
 
-std::vector<std::uint8_t> encodeTextExport(const SavedRecording& recording) {
+std::vector<std::uint8_t> encodeTextExport(const Recording& recording) {
     std::vector<std::uint8_t> out(std::begin(kByteOrderMark), std::end(kByteOrderMark));
     const auto addLine = [&out](const std::string& line) { appendUtf16(out, line + kLineEnd); };
     addLine(kExportHeader);

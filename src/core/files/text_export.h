@@ -3,7 +3,7 @@
 // mark, a header line, then one tab-separated line of eight cells per sample,
 // each line ending in CR LF.
 
-#include "core/files/saved_recording.h"
+#include "core/common/recording.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +18,12 @@ inline constexpr const char* kExportDateFormat = " %m/%d/%y";
 inline constexpr const char* kExportTimeFormat = "%H:%M:%S";
 
 // The 8-bit line of sample k (0-based), without its line end.
-std::string exportLine(const SavedRecording& recording, std::size_t k);
+std::string exportLine(const Recording& recording, std::size_t k);
 // The same line for one sample taken at `when` (whole seconds since 1970).
 std::string exportLine(std::size_t k, const ChannelValues& sample, std::int64_t when,
                        const DisplayUnitState& units);
 
 // The whole export file.
-std::vector<std::uint8_t> encodeTextExport(const SavedRecording& recording);
+std::vector<std::uint8_t> encodeTextExport(const Recording& recording);
 
 } // namespace quelm

@@ -70,7 +70,7 @@ std::optional<fs::path> freeName(const fs::path& folder, const fs::path& fileNam
 } // namespace
 
 Status saveInFirstFreePlace(const std::vector<fs::path>& folders, const fs::path& fileName,
-                            const SavedRecording& recording, UnattendedSaveReport& report) {
+                            const Recording& recording, UnattendedSaveReport& report) {
     report = {};
     for (const fs::path& folder : folders) {
         if (const auto problem = makeFolder(folder)) {

@@ -3,8 +3,8 @@
 // folders that takes it, under a name that is free there, so nothing the user
 // recorded is lost and no file is ever replaced.
 
+#include "core/common/recording.h"
 #include "core/common/status.h"
-#include "core/files/saved_recording.h"
 
 #include <filesystem>
 #include <string>
@@ -24,7 +24,7 @@ struct UnattendedSaveReport {
 // that cannot be made or written is passed over with its reason. The failure
 // names every folder's reason, the first folder's first.
 Status saveInFirstFreePlace(const std::vector<std::filesystem::path>& folders,
-                            const std::filesystem::path& fileName, const SavedRecording& recording,
+                            const std::filesystem::path& fileName, const Recording& recording,
                             UnattendedSaveReport& report);
 
 } // namespace quelm

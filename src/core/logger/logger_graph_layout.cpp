@@ -28,9 +28,10 @@ PlotPoint clampToPlot(PlotPoint point, const LoggerPlotRect& plot) {
     return {std::max(left, std::min(point.x, right)), std::max(top, std::min(point.y, bottom))};
 }
 
-double plottedValue(const LoggerRecord& record, int sample, Channel channel) {
+double plottedValue(const Recording& record, int sample, Channel channel) {
     const float stored = record.samples[static_cast<std::size_t>(sample)][channel];
-    return fmt::plottedValue(channel, stored, record.tempInF != 0, record.velocityFactor);
+    return fmt::plottedValue(channel, stored, record.units.tempInF != 0,
+                             record.units.velocityFactor);
 }
 
 int yLabelX(double value, const LoggerPlotRect& plot) {
@@ -44,17 +45,17 @@ int yLabelsLeft(const LoggerPlotRect& plot) {
 }
 
 LoggerGraphLayout::LoggerGraphLayout()
-    : y0_(std::make_unique<std::array<ChannelValues, LoggerRecord::kMaxSamples>>()) {}
+    : y0_(std::make_unique<std::array<ChannelValues, kDataFileMostSamples>>()) {}
 
-void LoggerGraphLayout::computeLevel0(const LoggerRecord& shown, const LoggerPlotRect& plot) {
+void LoggerGraphLayout::computeLevel0(const Recording& shown, const LoggerPlotRect& plot) {
     plot_ = plot;
-    sampleCount_ = std::clamp(shown.sampleCount, 0, LoggerRecord::kMaxSamples);
+    sampleCount_ = std::clamp(shown.sampleCount(), 0, kDataFileMostSamples);
     const float w = plot.width();
     const float h = plot.height();
     xStep_ = sampleCount_ > 1 ? w / static_cast<float>(sampleCount_ - 1) : 0.0f;
     for (int i = 0; i < kGridValueCount; ++i) {
         grid_[static_cast<std::size_t>(i)][0] =
-            static_cast<float>((static_cast<double>(i) + shown.yOffset) * shown.yGain);
+            static_cast<float>((static_cast<double>(i) + shown.yAxis.yOffset) * shown.yAxis.yGain);
     }
     levels_[0] = LevelMap{};
     derivedLevels_ = 1;

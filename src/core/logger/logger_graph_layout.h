@@ -8,7 +8,8 @@
 // handlers find any sample's position by arithmetic.
 
 #include "core/common/channels.h"
-#include "core/common/logger_record.h"
+#include "core/common/recording.h"
+#include "core/files/data_file.h"
 #include "core/realtime/graph_rules.h"
 
 #include <array>
@@ -53,7 +54,7 @@ inline constexpr int kGridValueCount = 12;
 // The value a channel is plotted at: temperatures in the record's unit, AirT
 // rounded and IRT cut to one decimal, AirV in the record's unit (cut to one
 // decimal unless in m/s), missing readings at the no-data marker.
-double plottedValue(const LoggerRecord& record, int sample, Channel channel);
+double plottedValue(const Recording& record, int sample, Channel channel);
 
 // Left edge of the Y label of a grid value: the indent's pitches right of a
 // fixed column left of the plot; -1000 is not indented here.
@@ -68,7 +69,7 @@ public:
     LoggerGraphLayout();
 
     // Plot rectangle and level 0 from the shown record (every paint).
-    void computeLevel0(const LoggerRecord& shown, const LoggerPlotRect& plot);
+    void computeLevel0(const Recording& shown, const LoggerPlotRect& plot);
     // The plot rectangle alone, with no samples: nothing is listed.
     void computeEmpty(const LoggerPlotRect& plot);
     // Maps and grid values of levels 1 to the zoom depth, from the zoom rectangles.
@@ -106,7 +107,7 @@ private:
     std::array<LevelMap, kGraphZoomLevels> levels_{};
     std::array<std::array<float, kGraphZoomLevels>, kGridValueCount> grid_{};
     // Level 0: Y per sample and channel. X is the same for every channel.
-    std::unique_ptr<std::array<ChannelValues, LoggerRecord::kMaxSamples>> y0_;
+    std::unique_ptr<std::array<ChannelValues, kDataFileMostSamples>> y0_;
 };
 
 } // namespace quelm

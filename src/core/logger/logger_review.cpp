@@ -4,9 +4,6 @@
 
 namespace quelm {
 
-LoggerReview::LoggerReview()
-    : shown_(std::make_unique<LoggerRecord>()), loading_(std::make_unique<LoggerRecord>()) {}
-
 bool LoggerReview::beginLoad() {
     if (!flags_.loggerOpen) {
         return false;
@@ -19,14 +16,16 @@ std::string LoggerReview::load(const std::filesystem::path& path) {
     if (path.empty()) {
         return {};
     }
-    const DataFileReadResult result = readDataFile(path, *loading_);
+    // Read aside first, so a bad file never reaches the shown record.
+    Recording loaded;
+    const DataFileReadResult result = readDataFile(path, loaded);
     if (!result.ok()) {
         // A file that ends early is refused whole: half a recording listed as
         // if it were complete would mislead.
         flags_.recordPending = false;
         return result.reason();
     }
-    copyRecord(*loading_, *shown_);
+    shown_ = std::move(loaded);
     flags_.recordPending = true;
     flags_.loggerOpen = true;
     zoom_.reset();
@@ -37,12 +36,12 @@ std::optional<LoggerReview::Appended> LoggerReview::appendPending() {
     if (!flags_.recordPending) {
         return std::nullopt;
     }
-    const bool restarted = store_.append(*shown_);
+    const bool restarted = store_.append(shown_);
     return Appended{store_.lastIndex(), restarted};
 }
 
 bool LoggerReview::pick(int row) {
-    if (!store_.pick(row, *shown_)) {
+    if (!store_.pick(row, shown_)) {
         return false;
     }
     zoom_.reset();
@@ -50,10 +49,9 @@ bool LoggerReview::pick(int row) {
 }
 
 void LoggerReview::applyYAxis(YAxisIndices selection) {
-    YScale scale{shown_->yGain, shown_->yOffset};
+    YScale scale{shown_.yAxis.yGain, shown_.yAxis.yOffset};
     applyYAxisSelection(scale, selection);
-    shown_->yGain = scale.yGain;
-    shown_->yOffset = scale.yOffset;
+    shown_.yAxis = {scale.yGain, scale.yOffset};
 }
 
 void LoggerReview::close() {

@@ -10,7 +10,6 @@
 #include "core/realtime/y_scale.h"
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,14 +17,11 @@ namespace quelm {
 
 class LoggerReview {
 public:
-    LoggerReview();
-
     LoggerStore& store() { return store_; }
     const LoggerStore& store() const { return store_; }
-    // The record the graph draws, reads out and prints. Its yGain and yOffset
-    // are the graph's Y axis.
-    LoggerRecord& shown() { return *shown_; }
-    const LoggerRecord& shown() const { return *shown_; }
+    // The record the graph draws, reads out and prints. Its Y axis is the graph's.
+    Recording& shown() { return shown_; }
+    const Recording& shown() const { return shown_; }
     LoggerFlags& flags() { return flags_; }
     const LoggerFlags& flags() const { return flags_; }
     GraphChannels& show() { return show_; }
@@ -68,9 +64,7 @@ public:
 
 private:
     LoggerStore store_;
-    std::unique_ptr<LoggerRecord> shown_;
-    // A file is read here first, so a bad one never reaches the shown record.
-    std::unique_ptr<LoggerRecord> loading_;
+    Recording shown_;
     LoggerFlags flags_;
     GraphChannels show_;
     LoggerZoom zoom_;

@@ -2,10 +2,9 @@
 // The table of loaded recordings behind the "Graph" window's list, and the
 // flags the window shares with the main frame.
 
-#include "core/common/logger_record.h"
+#include "core/common/recording.h"
 
 #include <array>
-#include <memory>
 #include <string>
 
 namespace quelm {
@@ -30,24 +29,20 @@ public:
     static constexpr int kSlotCount = 105;
     static constexpr int kEmpty = -1;
 
-    // All slots are allocated here, once.
-    LoggerStore();
-
     int lastIndex() const { return lastIndex_; }
     int selectedIndex() const { return selectedIndex_; }
     bool empty() const { return lastIndex_ == kEmpty; }
     // A filled slot, 0 to lastIndex().
-    const LoggerRecord& slot(int index) const;
+    const Recording& slot(int index) const;
 
     // The append step: copies the shown record into the next slot (slot 0 again
-    // after slot 99), builds its start time from the shown record's start parts
-    // and gives the shown record that start time too. True when the list must be
-    // emptied first because the store started again.
-    bool append(LoggerRecord& shown);
+    // after slot 99). True when the list must be emptied first because the store
+    // started again.
+    bool append(const Recording& shown);
 
     // Copies a listed record into the shown record. False, changing nothing,
     // for a row that is not listed.
-    bool pick(int row, LoggerRecord& shown);
+    bool pick(int row, Recording& shown);
 
     // Closing the window empties the store; slot contents become unreachable.
     void clear() { lastIndex_ = kEmpty; }
@@ -56,13 +51,9 @@ public:
     LoggerRowTexts rowTexts(int index) const;
 
 private:
-    std::unique_ptr<std::array<LoggerRecord, kSlotCount>> slots_;
+    std::array<Recording, kSlotCount> slots_;
     int lastIndex_ = kEmpty;
     int selectedIndex_ = kEmpty;
 };
-
-// Copies the listed fields of a record; samples only up to its sample count,
-// which is held to 0 .. kMaxSamples.
-void copyRecord(const LoggerRecord& from, LoggerRecord& to);
 
 } // namespace quelm

@@ -86,18 +86,18 @@ std::optional<CursorLineMove> LoggerZoom::moveCursor(int x, LoggerGraphLayout& l
     return move;
 }
 
-bool LoggerZoom::takeReadout(const LoggerRecord& shown) {
-    const int count = std::clamp(shown.sampleCount, 0, LoggerRecord::kMaxSamples);
-    if (cursorSample_ < 0 || cursorSample_ >= count) {
+bool LoggerZoom::takeReadout(const Recording& shown) {
+    if (cursorSample_ < 0 || cursorSample_ >= shown.sampleCount()) {
         return false;
     }
     const ChannelValues& v = shown.samples[static_cast<std::size_t>(cursorSample_)];
+    const DisplayUnitState& units = shown.units;
     for (std::size_t c = 0; c < kChannelCount; ++c) {
         readout_.values[c] = fmt::loggerReadoutText(static_cast<Channel>(c), v[c],
-                                                    shown.tempInF != 0, shown.velocityFactor,
-                                                    shown.tempUnitText, shown.velocityUnitText);
+                                                    units.tempInF != 0, units.velocityFactor,
+                                                    units.tempUnitText, units.velocityUnitText);
     }
-    readout_.time = formatLocalTime(shown.startTime +
+    readout_.time = formatLocalTime(shown.start.seconds +
                                         static_cast<std::int64_t>(cursorSample_) * shown.sampleRate,
                                     kClockFormat);
     return true;

@@ -74,7 +74,7 @@ public:
 
     // Keeps the read-out texts of the cursor sample when it lies in the
     // record; false leaves them as they were.
-    bool takeReadout(const LoggerRecord& shown);
+    bool takeReadout(const Recording& shown);
 
     // Left button up: the frame to remove, if one is on the screen. Then the
     // zoom step: a drag with motion over a non-empty store switches to the

@@ -39,7 +39,7 @@ Status LiveJournal::follow(const LiveSampleStore& store, const DisplayUnitState&
         .startTime = store.startTime,
         .sampleRate = store.samplePeriodMs / RecordingControl::kMillisecondsPerSecond,
         .units = units,
-        .yScale = {yScale.yGain, yScale.yOffset},
+        .yAxis = {yScale.yGain, yScale.yOffset},
     };
     return writer_.append(description, fresh);
 }

@@ -4,6 +4,10 @@
 
 namespace quelm {
 
+namespace {
+constexpr int kMillisecondsPerSecond = 1000;
+} // namespace
+
 void LiveSampleStore::writeStaging(const ChannelValues& values) {
     if (sampleCount < 0 || sampleCount >= kArrayCapacity) {
         return; // the capacity stop keeps the slot inside; never write past the arrays
@@ -25,6 +29,20 @@ ChannelValues LiveSampleStore::sampleAt(int index) const {
         values[c] = channels_[c][i];
     }
     return values;
+}
+
+Recording LiveSampleStore::snapshot(const DisplayUnitState& units, const YScale& yScale) const {
+    Recording recording;
+    const int count = std::clamp(sampleCount, 0, kArrayCapacity);
+    recording.samples.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        recording.samples.push_back(sampleAt(i));
+    }
+    recording.units = units;
+    recording.start = recordingStartAt(startTime);
+    recording.sampleRate = samplePeriodMs / kMillisecondsPerSecond;
+    recording.yAxis = {yScale.yGain, yScale.yOffset};
+    return recording;
 }
 
 } // namespace quelm

@@ -4,6 +4,8 @@
 // that pass a reading from the receive event to the sample timer and the painter.
 
 #include "core/common/channels.h"
+#include "core/common/recording.h"
+#include "core/realtime/y_scale.h"
 
 #include <array>
 #include <cstdint>
@@ -42,6 +44,10 @@ public:
     std::span<const float> committed(Channel channel) const;
     // Element i of every channel; i must lie inside the arrays.
     ChannelValues sampleAt(int index) const;
+
+    // The recording as it stands: the committed samples with the display units and
+    // the Y axis of the moment; the rate is the sample period in whole seconds.
+    Recording snapshot(const DisplayUnitState& units, const YScale& yScale) const;
 
 private:
     std::array<ChannelArray, kChannelCount> channels_{};

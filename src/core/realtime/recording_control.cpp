@@ -113,7 +113,7 @@ void RecordingControl::stopForLinkLoss() {
     disarm();
 }
 
-bool RecordingControl::restore(const SavedRecording& recording) {
+bool RecordingControl::restore(const Recording& recording) {
     const auto count = recording.samples.size();
     if (recording_ || runPending_ || count == 0 ||
         count > static_cast<std::size_t>(LiveSampleStore::kMaxSamples)) {
@@ -124,7 +124,7 @@ bool RecordingControl::restore(const SavedRecording& recording) {
         store_.writeStaging(recording.samples[i]);
     }
     store_.sampleCount = static_cast<int>(count);
-    store_.startTime = recording.startTime;
+    store_.startTime = recording.start.seconds;
     const int seconds =
         std::clamp(recording.sampleRate, kDefaultSampleRateSeconds, kLongestSampleRateSeconds);
     store_.samplePeriodMs = seconds * kMillisecondsPerSecond;

@@ -3,7 +3,7 @@
 // starts afresh, when the newest reading becomes a sample, and when recording
 // ends. Driven by readings, timer ticks and commands; reads no clock itself.
 
-#include "core/files/saved_recording.h"
+#include "core/common/recording.h"
 #include "core/meter/reading_sinks.h"
 #include "core/realtime/live_sample_store.h"
 
@@ -88,7 +88,7 @@ public:
     // data (Save and Print available, the next Run asks to save it first). Refused, with
     // nothing changed, while a recording runs or is armed, and for a recording with no
     // sample or more than a recording can hold.
-    [[nodiscard]] bool restore(const SavedRecording& recording);
+    [[nodiscard]] bool restore(const Recording& recording);
     // The painter has drawn the cursor line for the latest commit.
     void clearSampleTick() { store_.sampleTick = false; }
 

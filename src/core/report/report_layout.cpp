@@ -122,6 +122,16 @@ float reportPlotValue(const ChannelValues& sample, Channel channel, bool tempInF
     return stored;
 }
 
+AxisValues unzoomedAxisValues(const YAxis& axis) {
+    AxisValues values{};
+    for (std::size_t i = 0; i < kAxisValueCount; ++i) {
+        const std::int64_t divisions =
+            static_cast<std::int64_t>(axis.yOffset) + static_cast<std::int64_t>(i);
+        values[i] = static_cast<float>(divisions * axis.yGain);
+    }
+    return values;
+}
+
 std::int64_t reportTimeMarkOffset(int mark, std::int64_t count, std::int64_t intervalMs) {
     const std::int64_t samplesPerMark = count / kMarkDivisor;
     const std::int64_t ms =
@@ -134,29 +144,31 @@ int reportOriginDrop(int printableHeight) {
     return std::clamp(needed, 0, kReportFooterY - kReportFooterDepth);
 }
 
-ReportPage layoutReportPage(const ReportInputs& inputs, std::int64_t printedAt,
+ReportPage layoutReportPage(const Recording& recording, const ReportChoices& choices,
                             const PageExtent& paper) {
     ReportPage page;
-    const auto count = static_cast<int>(inputs.samples.size());
+    const int count = recording.sampleCount();
     page.frameOnly = count < 1;
     if (page.frameOnly) {
         return page;
     }
 
-    const float lo = inputs.axisValues.front();
-    const float hi = inputs.axisValues.back();
+    const AxisValues axisValues = unzoomedAxisValues(recording.yAxis);
+    const float lo = axisValues.front();
+    const float hi = axisValues.back();
+    const bool tempInF = recording.units.tempInF != 0;
     // One sample draws no segment, and neither does an axis without a range.
     if (count >= 2 && reportValueY(lo, lo, hi).has_value()) {
         for (const auto& entry : kLegend) {
-            if (!inputs.channels.shows(entry.channel)) {
+            if (!choices.channels.shows(entry.channel)) {
                 continue;
             }
             ChannelCurve curve{entry.channel, reportCurveColour(entry.channel), {}};
-            curve.points.reserve(inputs.samples.size());
+            curve.points.reserve(recording.samples.size());
             for (int i = 0; i < count; ++i) {
                 const float v =
-                    reportPlotValue(inputs.samples[static_cast<std::size_t>(i)], entry.channel,
-                                    inputs.tempInF, inputs.velocityFactor);
+                    reportPlotValue(recording.samples[static_cast<std::size_t>(i)], entry.channel,
+                                    tempInF, recording.units.velocityFactor);
                 curve.points.push_back({reportSampleX(i, count), *reportValueY(v, lo, hi)});
             }
             page.curves.push_back(std::move(curve));
@@ -170,18 +182,19 @@ ReportPage layoutReportPage(const ReportInputs& inputs, std::int64_t printedAt,
 
     page.title = PageText{kReportTitle, {kReportTitleX, kReportTitleY}, ReportFont::Title};
     for (const auto& entry : kLegend) {
-        if (inputs.channels.shows(entry.channel)) {
+        if (choices.channels.shows(entry.channel)) {
             page.legend.push_back(PageText{entry.name, {entry.x, kReportLegendY}});
         }
     }
     for (std::size_t k = 0; k < kAxisValueCount; ++k) {
         const int y = kReportAxisLabelBottomY + static_cast<int>(k) * kReportAxisLabelStep;
-        page.axisLabels.push_back(PageText{fmt::printfValue(kAxisLabelFormat, inputs.axisValues[k]),
-                                           {kReportAxisLabelX, y}});
+        page.axisLabels.push_back(
+            PageText{fmt::printfValue(kAxisLabelFormat, axisValues[k]), {kReportAxisLabelX, y}});
     }
+    const std::int64_t intervalMs = std::int64_t{recording.sampleRate} * kMillisecondsPerSecond;
     for (int j = 0; j < kReportTimeMarkCount; ++j) {
         const std::int64_t at =
-            saturatingAdd(inputs.startTime, reportTimeMarkOffset(j, count, inputs.intervalMs));
+            saturatingAdd(recording.start.seconds, reportTimeMarkOffset(j, count, intervalMs));
         page.timeMarks.push_back(
             PageText{formatLocalTime(at, kClockFormat),
                      {kReportTimeMarkX[static_cast<std::size_t>(j)], kReportTimeMarkY}});
@@ -194,8 +207,8 @@ ReportPage layoutReportPage(const ReportInputs& inputs, std::int64_t printedAt,
     for (const int x : kReportGridVerticalX) {
         page.grid.push_back(PageLine{{x, kReportFrameBottom}, {x, kReportFrameTop}});
     }
-    page.footer =
-        PageText{formatLocalTime(printedAt, kDateMinuteFormat), {kReportFooterX, kReportFooterY}};
+    page.footer = PageText{formatLocalTime(choices.printedAt, kDateMinuteFormat),
+                           {kReportFooterX, kReportFooterY}};
     return page;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The Test Report page as plain arithmetic. Units are hundredths of an inch;
-// the origin is the bottom-right corner of the printable area, x grows to the
-// right (so the page lies at x <= 0) and y grows upward. Computed coordinates
-// are truncated toward zero.
+// The Test Report page as plain arithmetic, drawn from a recording and the
+// report's own choices; the page never knows whose recording it is. Units are hundredths of an
+// inch; the origin is the bottom-right corner of the printable area, x grows to the right (so the
+// page lies at x <= 0) and y grows upward. Computed coordinates are truncated toward zero.
 
+#include "core/common/channels.h"
+#include "core/common/local_time.h"
+#include "core/common/recording.h"
 #include "core/common/rgb.h"
-#include "core/report/report_inputs.h"
+#include "core/realtime/graph_channels.h"
 
 #include <array>
 #include <cstdint>
@@ -58,6 +61,21 @@ inline constexpr int kReportSmallFontHeight = 15;
 // the footer's text reaches below its top edge, with room to spare.
 inline constexpr int kReportContentTop = kReportTitleY;
 inline constexpr int kReportFooterDepth = 20;
+
+// What the report adds to the recording it draws.
+struct ReportChoices {
+    GraphChannels channels;
+    // The moment the footer shows.
+    CalendarTime printedAt = 0;
+};
+
+// Values at the 11 horizontal grid positions, lowest first.
+inline constexpr std::size_t kAxisValueCount = 11;
+using AxisValues = std::array<float, kAxisValueCount>;
+
+// The unzoomed grid values of a Y axis: (yOffset + i) × yGain for i = 0 … 10,
+// formed in 64 bits so no gain and offset a file can hold overflow.
+AxisValues unzoomedAxisValues(const YAxis& axis);
 
 struct PagePoint {
     int x = 0;
@@ -147,8 +165,8 @@ std::int64_t reportTimeMarkOffset(int mark, std::int64_t count, std::int64_t int
 // most as far as keeps the footer printable.
 int reportOriginDrop(int printableHeight);
 
-// The whole page; printedAt is the moment shown in the footer.
-ReportPage layoutReportPage(const ReportInputs& inputs, std::int64_t printedAt,
+// The whole page: the recording as its graph shows it unzoomed, on its own Y axis.
+ReportPage layoutReportPage(const Recording& recording, const ReportChoices& choices,
                             const PageExtent& paper);
 
 } // namespace quelm

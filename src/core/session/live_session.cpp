@@ -1,7 +1,5 @@
 #include "core/session/live_session.h"
 
-#include "core/realtime/recording_snapshot.h"
-
 namespace quelm {
 
 LiveSession::LiveSession(AlarmMonitor::LimitSource limits, JournalKeeper* journal, YScale yScale)
@@ -28,17 +26,17 @@ Status LiveSession::discardJournal() {
     return journal_->discard();
 }
 
-SavedRecording LiveSession::savedRecording() const {
-    return recordingFromStore(store_, reading_.state().units, yScale_);
+Recording LiveSession::snapshot() const {
+    return store_.snapshot(reading_.state().units, yScale_);
 }
 
-bool LiveSession::restore(const SavedRecording& recording) {
+bool LiveSession::restore(const Recording& recording) {
     if (!recording_.restore(recording)) {
         return false;
     }
     reading_.restoreUnits(recording.units);
     // The live graph draws only the axes of its dialog's lists.
-    if (const auto scale = yScaleOfValues(recording.yScale.yGain, recording.yScale.yOffset)) {
+    if (const auto scale = yScaleOfValues(recording.yAxis.yGain, recording.yAxis.yOffset)) {
         yScale_ = *scale;
     }
     return true;

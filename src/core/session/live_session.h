@@ -13,8 +13,8 @@
 // from its sample timer.
 
 #include "core/alarms/alarm_monitor.h"
+#include "core/common/recording.h"
 #include "core/common/status.h"
-#include "core/files/saved_recording.h"
 #include "core/meter/reading_applier.h"
 #include "core/meter/reading_sinks.h"
 #include "core/realtime/graph_channels.h"
@@ -62,12 +62,12 @@ public:
 
     // The recording as Save writes it: the committed samples with the display units and
     // the Y axis of the moment.
-    SavedRecording savedRecording() const;
+    Recording snapshot() const;
 
     // Puts a recording that a journal kept back in the store, as Stop leaves one, with the
     // display units and the Y axis it was recorded with. False, with nothing changed, when
     // it cannot be restored (see RecordingControl::restore).
-    [[nodiscard]] bool restore(const SavedRecording& recording);
+    [[nodiscard]] bool restore(const Recording& recording);
 
 private:
     ReadingApplier reading_;

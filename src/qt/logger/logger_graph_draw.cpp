@@ -120,8 +120,7 @@ void clearMargins(QPainter& painter, QSize client, const LoggerPlotRect& plot) {
 LoggerGraphPainter::LoggerGraphPainter()
     : largeFont_(fontFromRow(kLargeFont)), smallFont_(fontFromRow(kSmallFont)),
       gridPen_(solidPen(kGridColour)), framePen_(solidPen(kFrameColour)),
-      tickPen_(solidPen(kTickColour)),
-      points_(std::make_unique<QPoint[]>(LoggerRecord::kMaxSamples)) {
+      tickPen_(solidPen(kTickColour)), points_(std::make_unique<QPoint[]>(kDataFileMostSamples)) {
     for (std::size_t c = 0; c < kChannelCount; ++c) {
         curvePens_[c] = solidPen(live_graph::kChannelColors[c]);
         legendPens_[c] = solidPen(live_graph::kChannelColors[c], live_graph::kLegendPenWidth);
@@ -130,10 +129,9 @@ LoggerGraphPainter::LoggerGraphPainter()
 
 LoggerGraphPainter::~LoggerGraphPainter() = default;
 
-LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
-                                            const LoggerRecord& shown, bool storeEmpty,
-                                            const GraphChannels& show, LoggerZoom& zoom,
-                                            LoggerGraphLayout& layout) {
+LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client, const Recording& shown,
+                                            bool storeEmpty, const GraphChannels& show,
+                                            LoggerZoom& zoom, LoggerGraphLayout& layout) {
     LoggerPaintResult result;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRect(QPoint(0, 0), client), kBackground);
@@ -177,9 +175,10 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client,
         if (zoom.fullView()) {
             drawCurves(painter, show, layout, 0, 0);
             clearMargins(painter, client, plot);
-            drawText(painter, largeFont_, left, bottom + kTimeLabelGap, timeText(shown.startTime));
+            drawText(painter, largeFont_, left, bottom + kTimeLabelGap,
+                     timeText(shown.start.seconds));
             const std::int64_t end =
-                shown.startTime +
+                shown.start.seconds +
                 static_cast<std::int64_t>(std::max(count - 1, 0)) * shown.sampleRate;
             drawText(painter, largeFont_, right - kEndTimeInset, bottom + kTimeLabelGap,
                      timeText(end));
@@ -238,7 +237,7 @@ void LoggerGraphPainter::drawCurves(QPainter& painter, const GraphChannels& show
     painter.restore();
 }
 
-void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const LoggerRecord& shown,
+void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const Recording& shown,
                                         const GraphChannels& show, LoggerZoom& zoom,
                                         LoggerGraphLayout& layout, LoggerPaintResult& result) {
     const LoggerPlotRect& plot = layout.plot();
@@ -271,7 +270,7 @@ void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const L
             tickSample[i] = firstVisible + m * i;
             x = layout.x(firstVisible, d) + static_cast<double>(m) * i * step;
         }
-        tickTime[i] = shown.startTime +
+        tickTime[i] = shown.start.seconds +
                       (static_cast<std::int64_t>(tickSample[i]) - offset) * shown.sampleRate;
         if (drawn) {
             const int xi = px(std::clamp(x, -kPixelLimit, kPixelLimit));

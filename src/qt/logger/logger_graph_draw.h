@@ -36,7 +36,7 @@ public:
 
     // The whole picture of a client area of the given size, in paint order.
     // Fills the layout's tables and works out the zoom's first visible sample.
-    LoggerPaintResult paint(QPainter& painter, QSize client, const LoggerRecord& shown,
+    LoggerPaintResult paint(QPainter& painter, QSize client, const Recording& shown,
                             bool storeEmpty, const GraphChannels& show, LoggerZoom& zoom,
                             LoggerGraphLayout& layout);
 
@@ -51,7 +51,7 @@ public:
 private:
     void drawCurves(QPainter& painter, const GraphChannels& show, const LoggerGraphLayout& layout,
                     int level, int offset);
-    void drawZoomedView(QPainter& painter, QSize client, const LoggerRecord& shown,
+    void drawZoomedView(QPainter& painter, QSize client, const Recording& shown,
                         const GraphChannels& show, LoggerZoom& zoom, LoggerGraphLayout& layout,
                         LoggerPaintResult& result);
     void drawYLabels(QPainter& painter, const LoggerGraphLayout& layout, int level) const;

@@ -46,7 +46,7 @@ ReportPaper localeReportPaper() {
     return ReportPaper::A4;
 }
 
-QByteArray reportPdf(const ReportInputs& inputs, std::int64_t printedAt, ReportPaper paper) {
+QByteArray reportPdf(const Recording& recording, const ReportChoices& choices, ReportPaper paper) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
@@ -63,14 +63,14 @@ QByteArray reportPdf(const ReportInputs& inputs, std::int64_t printedAt, ReportP
     const QRectF printable(0, 0, paint.width(), paint.height());
     const QRectF paperArea =
         QRectF(layout.fullRectPixels(kPdfDotsPerInch)).translated(-paint.topLeft());
-    paintReportPage(painter, inputs, printedAt, printable, paperArea, kPdfDotsPerInch);
+    paintReportPage(painter, recording, choices, printable, paperArea, kPdfDotsPerInch);
     painter.end();
     return buffer.data();
 }
 
-Status writeReportPdf(const std::filesystem::path& path, const ReportInputs& inputs,
-                      std::int64_t printedAt, ReportPaper paper) {
-    const QByteArray pdf = reportPdf(inputs, printedAt, paper);
+Status writeReportPdf(const std::filesystem::path& path, const Recording& recording,
+                      const ReportChoices& choices, ReportPaper paper) {
+    const QByteArray pdf = reportPdf(recording, choices, paper);
     return replaceFileContents(
         path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }

@@ -3,11 +3,10 @@
 // and for quelm-cli: the same page the printer gets.
 
 #include "core/common/status.h"
-#include "core/report/report_inputs.h"
+#include "core/report/report_layout.h"
 
 #include <QByteArray>
 
-#include <cstdint>
 #include <filesystem>
 
 namespace quelm {
@@ -18,11 +17,11 @@ enum class ReportPaper { A4, Letter };
 ReportPaper localeReportPaper();
 
 // The one-page PDF document.
-QByteArray reportPdf(const ReportInputs& inputs, std::int64_t printedAt, ReportPaper paper);
+QByteArray reportPdf(const Recording& recording, const ReportChoices& choices, ReportPaper paper);
 
 // Writes the document as the file's whole new contents: a file that cannot be
 // written gives a failure with the reason, and leaves any old file as it was.
-Status writeReportPdf(const std::filesystem::path& path, const ReportInputs& inputs,
-                      std::int64_t printedAt, ReportPaper paper);
+Status writeReportPdf(const std::filesystem::path& path, const Recording& recording,
+                      const ReportChoices& choices, ReportPaper paper);
 
 } // namespace quelm

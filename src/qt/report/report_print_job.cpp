@@ -14,7 +14,7 @@ constexpr qreal kUnitsPerInch = 100.0;
 
 } // namespace
 
-void runReportPrint(ReportPrintJob& job, const ReportInputs& inputs, std::int64_t printedAt,
+void runReportPrint(ReportPrintJob& job, const Recording& recording, const ReportChoices& choices,
                     const ReportMessage& message) {
     switch (job.choosePrinter()) {
     case ReportPrintJob::Choice::Cancelled:
@@ -34,12 +34,12 @@ void runReportPrint(ReportPrintJob& job, const ReportInputs& inputs, std::int64_
         job.abortJob();
         return;
     }
-    paintReportPage(job.painter(), inputs, printedAt, job.printableArea(), job.paperArea(),
+    paintReportPage(job.painter(), recording, choices, job.printableArea(), job.paperArea(),
                     job.dotsPerInch());
     job.endJob();
 }
 
-void paintReportPage(QPainter& painter, const ReportInputs& inputs, std::int64_t printedAt,
+void paintReportPage(QPainter& painter, const Recording& recording, const ReportChoices& choices,
                      const QRectF& printableArea, const QRectF& paperArea, qreal dotsPerInch) {
     const qreal pixelsPerUnit = dotsPerInch / kUnitsPerInch;
     const auto heightInUnits = static_cast<int>(std::floor(printableArea.height() / pixelsPerUnit));
@@ -47,7 +47,7 @@ void paintReportPage(QPainter& painter, const ReportInputs& inputs, std::int64_t
     const QTransform pageToDevice = reportPageTransform(
         QPointF(printableArea.right(), printableArea.bottom() + drop), dotsPerInch);
     const ReportPage page =
-        layoutReportPage(inputs, printedAt, reportPaperExtent(paperArea, pageToDevice));
+        layoutReportPage(recording, choices, reportPaperExtent(paperArea, pageToDevice));
     drawReportPage(painter, page, pageToDevice);
 }
 

@@ -3,12 +3,11 @@
 // sequence with its three failure messages, run by the print dialog's printer
 // and by tests against an image.
 
-#include "core/report/report_inputs.h"
+#include "core/report/report_layout.h"
 
 #include <QRectF>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 
 class QPainter;
@@ -44,13 +43,13 @@ using ReportMessage = std::function<void(const QString&)>;
 
 // Chooses a printer, starts the job and its page, draws the page and ends the
 // job; a failing step shows its message and nothing is printed.
-void runReportPrint(ReportPrintJob& job, const ReportInputs& inputs, std::int64_t printedAt,
+void runReportPrint(ReportPrintJob& job, const Recording& recording, const ReportChoices& choices,
                     const ReportMessage& message);
 
 // Draws the page for a device whose printable area and paper are given in its
 // pixels. The origin is the printable area's bottom-right corner, lowered when
 // the area is too short for the title (see reportOriginDrop).
-void paintReportPage(QPainter& painter, const ReportInputs& inputs, std::int64_t printedAt,
+void paintReportPage(QPainter& painter, const Recording& recording, const ReportChoices& choices,
                      const QRectF& printableArea, const QRectF& paperArea, qreal dotsPerInch);
 
 } // namespace quelm

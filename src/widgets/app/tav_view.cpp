@@ -29,7 +29,7 @@ void place(QWidget* panel, const PanelRect& r, QPoint origin) {
 CTavView::CTavView(CMainFrame& frame)
     : QWidget(&frame), frame_(frame), doc_(frame.document()),
       recordingDriver_(doc_.live().recording()),
-      saveCommand_([this] { return doc_.live().savedRecording(); }, doc_.settings(), savePrompts_,
+      saveCommand_([this] { return doc_.live().snapshot(); }, doc_.settings(), savePrompts_,
                    [] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("realTimeView"));
     LiveSession& live = doc_.live();
@@ -142,8 +142,7 @@ CLoggerGraphDlg* CTavView::openLoggerWindow() {
     loggerWindow_ = new CLoggerGraphDlg(doc_.loggerReview(), doc_.settings(), &frame_);
     loggerWindow_->setPrintCommand([this] {
         const LoggerReview& review = doc_.loggerReview();
-        const LoggerRecord& shown = review.shown();
-        printLoggerReport(loggerWindow_, shown, review.show(), YScale{shown.yGain, shown.yOffset});
+        printReport(loggerWindow_, review.shown(), review.show());
     });
     connect(loggerWindow_, &CLoggerGraphDlg::closed, &frame_, [this] {
         // After the close has finished, so Open follows the cleared flags.
@@ -155,13 +154,10 @@ CLoggerGraphDlg* CTavView::openLoggerWindow() {
 
 void CTavView::registerPrintCommand() {
     const LiveSession& live = doc_.live();
-    frame_.commands().setHandler(cmd::kPrint, {[this, &live] {
-                                                   printLiveReport(&frame_, live.store(),
-                                                                   live.reading().state().units,
-                                                                   live.channels(), live.yScale());
-                                               },
-                                               [&live] { return live.store().sampleCount >= 1; },
-                                               {}});
+    frame_.commands().setHandler(
+        cmd::kPrint, {[this, &live] { printReport(&frame_, live.snapshot(), live.channels()); },
+                      [&live] { return live.store().sampleCount >= 1; },
+                      {}});
 }
 
 void CTavView::refresh() {

@@ -1,8 +1,5 @@
 #include "widgets/report/report_printer_qt.h"
 
-#include "core/common/logger_record.h"
-#include "core/meter/meter_reading.h"
-#include "core/realtime/live_sample_store.h"
 #include "qt/report/report_page_draw.h"
 
 #include <QDateTime>
@@ -83,24 +80,15 @@ ReportMessage messageBoxFor(QWidget* parent) {
     };
 }
 
-void printInputs(QWidget* parent, const ReportInputs& inputs) {
-    PrinterJob job(parent);
-    runReportPrint(job, inputs, QDateTime::currentSecsSinceEpoch(), messageBoxFor(parent));
-}
-
 } // namespace
 
-void printLiveReport(QWidget* parent, const LiveSampleStore& store, const DisplayUnitState& units,
-                     const GraphChannels& channels, const YScale& scale) {
-    printInputs(parent, liveReportInputs(store, units, channels, scale));
-}
-
-void printLoggerReport(QWidget* parent, const LoggerRecord& record, const GraphChannels& channels,
-                       const YScale& scale) {
-    if (record.sampleCount <= 0) {
+void printReport(QWidget* parent, const Recording& recording, const GraphChannels& channels) {
+    if (recording.samples.empty()) {
         return;
     }
-    printInputs(parent, recordReportInputs(record, channels, scale));
+    PrinterJob job(parent);
+    runReportPrint(job, recording, {channels, QDateTime::currentSecsSinceEpoch()},
+                   messageBoxFor(parent));
 }
 
 } // namespace quelm

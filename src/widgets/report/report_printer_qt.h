@@ -1,6 +1,6 @@
 #pragma once
-// Printing the Test Report through the print dialog: the two commands that
-// print the live recording or the record the "Graph" window shows.
+// Printing the Test Report through the print dialog: the command that prints
+// the live recording and the one that prints the record the "Graph" window shows.
 
 #include "qt/report/report_print_job.h"
 
@@ -8,17 +8,9 @@ class QWidget;
 
 namespace quelm {
 
-class LiveSampleStore;
-struct DisplayUnitState;
-struct LoggerRecord;
-
-// File > Print: the live recording as the live graph shows it unzoomed.
-void printLiveReport(QWidget* parent, const LiveSampleStore& store, const DisplayUnitState& units,
-                     const GraphChannels& channels, const YScale& scale);
-
-// The "Graph" window's Print: the shown record with that window's channel
-// choice and Y axis. A record without samples prints nothing and asks nothing.
-void printLoggerReport(QWidget* parent, const LoggerRecord& record, const GraphChannels& channels,
-                       const YScale& scale);
+// File > Print (the live recording) and the "Graph" window's Print (its shown
+// record): the recording as its graph shows it unzoomed, with that graph's
+// channel choice. A recording without samples prints nothing and asks nothing.
+void printReport(QWidget* parent, const Recording& recording, const GraphChannels& channels);
 
 } // namespace quelm
