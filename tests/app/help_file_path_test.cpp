@@ -25,9 +25,5 @@ TEST(HelpFilePath, CutsTheProgramPathAtItsLastSeparator) {
     }
 }
 
-TEST(HelpFilePath, KeepsTheOriginalRuleWithTheCompiledHelpName) {
-    EXPECT_EQ(helpFilePath(R"(C:\app\prog.exe)", "Quelm.chm"), R"(C:\app\Quelm.chm)");
-}
-
 } // namespace
 } // namespace quelm

@@ -9,16 +9,16 @@ bool isSeparator(char c) {
 
 } // namespace
 
-std::string helpFilePath(std::string_view programPath, std::string_view fileName) {
+std::string helpFilePath(std::string_view programPath) {
     const auto cut = programPath.find_last_of("/\\");
     if (cut == std::string_view::npos) {
-        return std::string(fileName);
+        return std::string(kHelpFileName);
     }
     std::string path(programPath.substr(0, cut));
     if (path.empty() || !isSeparator(path.back())) {
         path += programPath[cut];
     }
-    path += fileName;
+    path += kHelpFileName;
     return path;
 }
 

@@ -89,8 +89,6 @@ public:
     // nothing changed, while a recording runs or is armed, and for a recording with no
     // sample or more than a recording can hold.
     [[nodiscard]] bool restore(const Recording& recording);
-    // The painter has drawn the cursor line for the latest commit.
-    void clearSampleTick() { store_.sampleTick = false; }
 
     bool runEnabled() const { return runEnabled_; }
     bool stopEnabled() const { return stopEnabled_; }

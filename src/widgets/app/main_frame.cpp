@@ -211,7 +211,7 @@ void CMainFrame::showHelpContents() {
     if (!helpWindow_) {
         helpWindow_ = new HelpWindow(this);
     }
-    helpWindow_->showGuide(helpFile_.isEmpty() ? defaultHelpFile() : helpFile_);
+    helpWindow_->showGuide(defaultHelpFile());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

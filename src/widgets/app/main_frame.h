@@ -89,10 +89,6 @@ public:
     // True when the window closed.
     bool closeWithoutQuestions();
 
-    // Where the user guide is looked for; found beside the program by default.
-    void setHelpFile(const QString& path) { helpFile_ = path; }
-    const QString& helpFile() const { return helpFile_; }
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -128,7 +124,6 @@ private:
     PortMenuSource* portSource_ = nullptr;
     CTavView* view_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
-    QString helpFile_;
     QFont textFont_;
     std::function<void()> closeSequence_;
 };

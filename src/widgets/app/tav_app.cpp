@@ -101,12 +101,6 @@ void CTavApp::onAppAbout() {
     about.exec();
 }
 
-void CTavApp::addToRecentFileList(const QString& path) {
-    recentFiles_.add(path.toStdString());
-    QSettings profile;
-    saveRecentFiles(profile, recentFiles_);
-}
-
 void CTavApp::startLink() {
     MeterLinkOptions linkOptions;
     linkOptions.storedPortNumber = doc_->settings().readInt(Setting::ComPort);

@@ -30,10 +30,6 @@ public:
     CMainFrame* mainFrame() const { return frame_.get(); }
     CTavDoc& document() const { return *doc_; }
 
-    const RecentFileList& recentFiles() const { return recentFiles_; }
-    // Puts a data file at the top of the recent-file list and stores the list.
-    void addToRecentFileList(const QString& path);
-
 private:
     // The About command belongs to the application.
     void onAppAbout();

@@ -42,14 +42,10 @@ public:
     // The live graph: its picture, zoom, cursor read-out and scroll strip.
     LiveGraphView& liveGraph() const { return *liveGraph_; }
 
-    // The two heights taken at the first resize; zero before it.
-    const PanelHeights& panelHeights() const { return heights_; }
-
     // Places the panels for the frame's current client size.
     void layoutPanels();
 
     CTavDoc& document() const { return doc_; }
-    const CRecordingDriver& recordingDriver() const { return recordingDriver_; }
     // File > Open: creates and shows the "Graph" window, or brings the one
     // that exists to the front.
     CLoggerGraphDlg* openLoggerWindow();
