@@ -1,15 +1,16 @@
 // quelm-cli decode: replays receive events, one hex line each, through the decoder.
 
 #include "cli/checked_output.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/reading_json.h"
-#include "cli/saved_file_input.h"
 
 #include "core/meter/hex_line.h"
 #include "core/session/live_session.h"
 
-#include <QCommandLineParser>
+#include <QStringList>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -17,71 +18,77 @@ namespace quelm::cli {
 
 namespace {
 
-constexpr int kLimitCount = 6;
+// The six limits in the order --limits takes them.
+constexpr std::array<float AlarmLimits::*, 6> kLimitOrder = {
+    &AlarmLimits::airTHigh, &AlarmLimits::irTHigh, &AlarmLimits::airVHigh,
+    &AlarmLimits::airTLow,  &AlarmLimits::irTLow,  &AlarmLimits::airVLow,
+};
 
-// "HI1,HI2,HI3,LO1,LO2,LO3".
-std::optional<AlarmLimits> parseLimits(const QString& text) {
-    const QStringList parts = text.split(',');
-    if (parts.size() != kLimitCount) {
-        return std::nullopt;
+QString limitsText(const AlarmLimits& limits) {
+    QStringList values;
+    for (float AlarmLimits::*limit : kLimitOrder) {
+        values << QString::number(limits.*limit);
     }
-    float values[kLimitCount];
-    for (int i = 0; i < kLimitCount; ++i) {
-        bool ok = false;
-        values[i] = parts[i].trimmed().toFloat(&ok);
-        if (!ok) {
-            return std::nullopt;
-        }
-    }
-    return AlarmLimits{values[0], values[1], values[2], values[3], values[4], values[5]};
+    return values.join(',');
 }
 
-} // namespace
-
-int runDecode(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Decodes receive events, one per line in hexadecimal, as the program does, and prints "
-        "one JSON object per event. Empty lines and lines starting with # are skipped.");
-    parser.addPositionalArgument("decode", "The command.");
-    parser.addPositionalArgument("FILE", "Input file; standard input when absent.", "[FILE]");
-    const QCommandLineOption limitsOption(
-        "limits", "The six alarm limits (default 140,940,5900,0,0,0).", "HI1,HI2,HI3,LO1,LO2,LO3");
-    parser.addOption(limitsOption);
-    if (!parseArguments(parser, arguments, "decode")) {
-        return kExitUsage;
+Result<AlarmLimits> parseLimits(const QString& text) {
+    const QStringList parts = text.split(',');
+    const Status refused = Status::failure("--limits needs six numbers separated by commas.");
+    if (parts.size() != qsizetype(kLimitOrder.size())) {
+        return refused;
     }
-
     AlarmLimits limits;
-    if (parser.isSet(limitsOption)) {
-        const auto parsed = parseLimits(parser.value(limitsOption));
-        if (!parsed) {
-            std::fprintf(stderr,
-                         "quelm-cli decode: --limits needs six numbers separated by commas\n");
-            return kExitUsage;
+    for (std::size_t i = 0; i < kLimitOrder.size(); ++i) {
+        bool ok = false;
+        limits.*kLimitOrder[i] = parts[qsizetype(i)].trimmed().toFloat(&ok);
+        if (!ok) {
+            return refused;
         }
-        limits = *parsed;
+    }
+    return limits;
+}
+
+struct DecodeRequest {
+    AlarmLimits limits;
+    std::optional<QString> file; // standard input when absent
+};
+
+class DecodeOptions {
+public:
+    explicit DecodeOptions(CommandLine& line) {
+        line.addArgument("FILE", "Input file; standard input when absent.",
+                         CommandLine::Presence::Optional);
+        line.addOption(limits_);
     }
 
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 2) {
-        std::fprintf(stderr, "quelm-cli decode: at most one FILE\n");
-        return kExitUsage;
-    }
-    CheckedInput input("decode");
-    const bool opened =
-        positional.size() == 2 ? input.openFile(positional[1]) : input.openStandardInput();
-    if (!opened) {
-        return kExitFailure;
+    Result<DecodeRequest> read(const CommandLine& line) const {
+        DecodeRequest request;
+        if (line.argumentCount() > 0) {
+            request.file = line.argument(0);
+        }
+        if (line.isSet(limits_)) {
+            const Result<AlarmLimits> limits = parseLimits(line.value(limits_));
+            if (!limits) {
+                return limits.status();
+            }
+            request.limits = limits.value();
+        }
+        return request;
     }
 
-    // As the program reads the meter; nothing is recorded here.
-    LiveSession session([limits] { return limits; }, nullptr);
+private:
+    QCommandLineOption limits_{"limits",
+                               "The six alarm limits (default " + limitsText(AlarmLimits{}) + ").",
+                               "HI1,HI2,HI3,LO1,LO2,LO3"};
+};
+
+// Every event of `input` through the session, one JSON line each.
+int decodeLines(CheckedInput& input, LiveSession& session) {
     CheckedOutput output("decode");
     if (!output.openStandardOutput()) {
         return kExitFailure;
     }
-
     int lineNumber = 0;
     while (const auto raw = input.readLine()) {
         ++lineNumber;
@@ -104,10 +111,36 @@ int runDecode(const QStringList& arguments) {
             return kExitFailure;
         }
     }
-    if (input.failed() || !output.finish()) {
+    return input.failed() || !output.finish() ? kExitFailure : kExitOk;
+}
+
+int decode(const DecodeRequest& request) {
+    CheckedInput input("decode");
+    const bool opened = request.file ? input.openFile(*request.file) : input.openStandardInput();
+    if (!opened) {
         return kExitFailure;
     }
-    return kExitOk;
+    // As the program reads the meter; nothing is recorded here.
+    LiveSession session([limits = request.limits] { return limits; }, nullptr);
+    return decodeLines(input, session);
+}
+
+} // namespace
+
+int runDecode(const QStringList& arguments) {
+    CommandLine line("decode",
+                     "Decodes receive events, one per line in hexadecimal, as the program does, "
+                     "and prints one JSON object per event. Empty lines and lines starting with # "
+                     "are skipped.");
+    const DecodeOptions options(line);
+    if (const auto end = line.parse(arguments)) {
+        return *end;
+    }
+    const Result<DecodeRequest> request = options.read(line);
+    if (!request) {
+        return line.usageError(request.status());
+    }
+    return decode(request.value());
 }
 
 } // namespace quelm::cli

@@ -1,5 +1,6 @@
 // quelm-cli export: the text export of a data file, as Save writes it.
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/saved_file_input.h"
 
@@ -8,41 +9,19 @@
 #include "core/files/text_export.h"
 #include "qt/common/filesystem_path_qt.h"
 
-#include <QCommandLineParser>
-
 #include <cstdio>
 #include <string_view>
 
 namespace quelm::cli {
 
-int runExport(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Writes the text export of a data file byte for byte as Save writes it beside the data "
-        "file: UTF-16LE with a byte order mark, tab-separated, CR LF. Sample times are the "
-        "stored start as local time plus the sample rate per sample. A bad file exits with "
-        "status 1 as for info.");
-    parser.addPositionalArgument("export", "The command.");
-    parser.addPositionalArgument("FILE", "The data file (.RavDat).");
-    const QCommandLineOption outOption(
-        QStringList{"o", "output"},
-        "The export to write (default: FILE without a trailing .RavDat, then .csv).", "OUT");
-    parser.addOption(outOption);
-    if (!parseArguments(parser, arguments, "export")) {
-        return kExitUsage;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) {
-        std::fprintf(stderr, "quelm-cli export: give one FILE\n");
-        return kExitUsage;
-    }
-    const auto recording = readSavedFile(positional[1]);
+namespace {
+
+// FILE's text export, written to `out`.
+int exportFile(const QString& file, const std::filesystem::path& out) {
+    const auto recording = readSavedFile(file);
     if (!recording) {
         return kExitFailure;
     }
-    const std::filesystem::path out = parser.isSet(outOption)
-                                          ? toFilesystemPath(parser.value(outOption))
-                                          : exportPathFor(toFilesystemPath(positional[1]));
     const std::vector<std::uint8_t> bytes = encodeTextExport(*recording);
     const Status written = replaceFileContents(
         out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -51,6 +30,27 @@ int runExport(const QStringList& arguments) {
         return kExitFailure;
     }
     return kExitOk;
+}
+
+} // namespace
+
+int runExport(const QStringList& arguments) {
+    CommandLine line("export",
+                     "Writes the text export of a data file byte for byte as Save writes it "
+                     "beside the data file: UTF-16LE with a byte order mark, tab-separated, CR LF. "
+                     "Sample times are the stored start as local time plus the sample rate per "
+                     "sample. A bad file exits with status 1 as for info.");
+    line.addArgument("FILE", "The data file (.RavDat).");
+    const QCommandLineOption outOption(
+        QStringList{"o", "output"},
+        "The export to write (default: FILE without a trailing .RavDat, then .csv).", "OUT");
+    line.addOption(outOption);
+    if (const auto end = line.parse(arguments)) {
+        return *end;
+    }
+    const QString file = line.argument(0);
+    return exportFile(file, line.isSet(outOption) ? toFilesystemPath(line.value(outOption))
+                                                  : exportPathFor(toFilesystemPath(file)));
 }
 
 } // namespace quelm::cli

@@ -1,15 +1,12 @@
 // quelm-cli info: what a data file holds, as one JSON object.
 
 #include "cli/checked_output.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/reading_json.h"
 #include "cli/saved_file_input.h"
 
 #include "core/files/data_file.h"
-
-#include <QCommandLineParser>
-
-#include <cstdio>
 
 namespace quelm::cli {
 
@@ -20,25 +17,9 @@ QString startText(const StartTimeParts& p) {
                              p.minute, p.second);
 }
 
-} // namespace
-
-int runInfo(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Prints what a data file holds as one JSON object. A file that is not a data file "
-        "prints \"Invalid Format!\" on standard error, other damage (such as where the file "
-        "ends) prints what is wrong; both exit with status 1.");
-    parser.addPositionalArgument("info", "The command.");
-    parser.addPositionalArgument("FILE", "The data file (.RavDat).");
-    if (!parseArguments(parser, arguments, "info")) {
-        return kExitUsage;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) {
-        std::fprintf(stderr, "quelm-cli info: give one FILE\n");
-        return kExitUsage;
-    }
-    const auto recording = readSavedFile(positional[1]);
+// The data file's header as one JSON line on standard output.
+int printInfo(const QString& file) {
+    const auto recording = readSavedFile(file);
     if (!recording) {
         return kExitFailure;
     }
@@ -61,6 +42,20 @@ int runInfo(const QStringList& arguments) {
         return kExitFailure;
     }
     return kExitOk;
+}
+
+} // namespace
+
+int runInfo(const QStringList& arguments) {
+    CommandLine line("info",
+                     "Prints what a data file holds as one JSON object. A file that is not a data "
+                     "file prints \"Invalid Format!\" on standard error, other damage (such as "
+                     "where the file ends) prints what is wrong; both exit with status 1.");
+    line.addArgument("FILE", "The data file (.RavDat).");
+    if (const auto end = line.parse(arguments)) {
+        return *end;
+    }
+    return printInfo(line.argument(0));
 }
 
 } // namespace quelm::cli

@@ -5,8 +5,11 @@
 #include "qt/common/filesystem_path_qt.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
@@ -47,16 +50,41 @@ void printUsage(std::FILE* to) {
 // display unless one is asked for.
 const char* const kDrawingCommands[] = {"render", "report"};
 
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+struct Application {
+    // Outlives the application, which may use it to the end.
+    std::unique_ptr<QTemporaryDir> runtimeFolder;
+    std::unique_ptr<QCoreApplication> app;
+};
+
+// A GUI application looks in the user's runtime folder (XDG_RUNTIME_DIR) as it starts, for
+// the mark of a sandbox. A run outside a login session (root in a container, a cron job)
+// has none: Qt would warn on standard error at every run and make /tmp/runtime-<user>
+// itself. Such a run gets a private runtime folder instead, removed when it ends.
+std::unique_ptr<QTemporaryDir> provideRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        return nullptr;
+    }
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/quelm-cli-runtime-XXXXXX");
+    if (!folder->isValid()) {
+        return nullptr; // Qt's own fallback then, with its warning
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+    return folder;
+}
+
+Application makeApplication(int& argc, char* argv[]) {
     for (const char* name : kDrawingCommands) {
         if (argc > 1 && std::strcmp(argv[1], name) == 0) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             }
-            return std::make_unique<QGuiApplication>(argc, argv);
+            Application drawing{.runtimeFolder = provideRuntimeFolder(), .app = nullptr};
+            drawing.app = std::make_unique<QGuiApplication>(argc, argv);
+            return drawing;
         }
     }
-    return std::make_unique<QCoreApplication>(argc, argv);
+    return Application{.runtimeFolder = nullptr,
+                       .app = std::make_unique<QCoreApplication>(argc, argv)};
 }
 
 } // namespace
@@ -66,7 +94,7 @@ int main(int argc, char* argv[]) {
     // A reader that went away is a write error the commands report, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    const auto app = makeApplication(argc, argv);
+    const Application application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName("quelm-cli");
     // File names are any bytes: they cross into the commands without losing one.
     const QStringList args = quelm::programArguments(argc, argv);

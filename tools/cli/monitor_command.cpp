@@ -1,25 +1,82 @@
 // quelm-cli monitor: runs the meter link as the program does and prints what arrives.
 
 #include "cli/checked_output.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/meter_source.h"
+#include "cli/option_values.h"
 #include "cli/reading_json.h"
 #include "cli/run_loop_app.h"
-#include "cli/saved_file_input.h"
 
+#include "core/meter/link_trace.h"
 #include "core/session/live_session.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/meter/meter_link_qt.h"
-#include "virtual_meter/pty_meter_server.h"
 
-#include <QCommandLineParser>
 #include <QJsonObject>
 
 #include <cstdio>
-#include <memory>
+#include <optional>
 
 namespace quelm::cli {
 
 namespace {
+
+constexpr int kMillisecondsPerSecond = 1000;
+constexpr std::uintmax_t kBytesPerMiB = 1024 * 1024;
+
+QString description() {
+    return QString("Runs the meter link as the program does: opens the port with the start "
+                   "command, answers frames with a keep-alive every %1 s, and reopens the port "
+                   "when no frame came for %2 s. Prints one JSON object per decoded frame, as "
+                   "decode does, and {\"event\":\"offline\"} each time the link is found lost.")
+        .arg(MeterLink::kKeepAlivePeriodMs / kMillisecondsPerSecond)
+        .arg(MeterLink::kWatchdogPeriodMs / kMillisecondsPerSecond);
+}
+
+struct MonitorRequest {
+    MeterSource source;
+    std::optional<std::chrono::milliseconds> duration;
+    std::optional<QString> traceFile;
+};
+
+class MonitorOptions {
+public:
+    explicit MonitorOptions(CommandLine& line)
+        : source_(line, "Talk to a virtual meter of its own.") {
+        line.addOption(seconds_);
+        line.addOption(trace_);
+    }
+
+    Result<MonitorRequest> read(const CommandLine& line) const {
+        const Result<MeterSource> source = source_.read(line);
+        if (!source) {
+            return source.status();
+        }
+        MonitorRequest request{.source = source.value(), .duration = {}, .traceFile = {}};
+        if (line.isSet(seconds_)) {
+            const auto duration = runDuration(line.value(seconds_));
+            if (!duration) {
+                return duration.status();
+            }
+            request.duration = duration.value();
+        }
+        if (line.isSet(trace_)) {
+            request.traceFile = line.value(trace_);
+        }
+        return request;
+    }
+
+private:
+    MeterSourceOptions source_;
+    QCommandLineOption seconds_ = runSecondsOption();
+    QCommandLineOption trace_{
+        "trace",
+        QString("Append every read (hex line) and write (# comment) to FILE; tracing stops when "
+                "the file reaches %1 MiB.")
+            .arg(TraceWriter::kDefaultLimitBytes / kBytesPerMiB),
+        "FILE"};
+};
 
 // Prints each decoded frame and each loss of the link.
 class MonitorPrinter final : public SessionListener {
@@ -27,112 +84,37 @@ public:
     MonitorPrinter(const LiveSession& session, CheckedOutput& out) : session_(session), out_(out) {}
 
     void frameDecoded(std::span<const std::uint8_t>, const MeterReading& reading) override {
-        if (!out_.write(jsonLine(readingJson(reading, session_)), true)) {
-            stopWithFailure();
-        }
+        print(readingJson(reading, session_));
     }
-    void linkLost() override {
-        if (!out_.write(jsonLine(QJsonObject{{"event", "offline"}}), true)) {
+    void linkLost() override { print(QJsonObject{{"event", "offline"}}); }
+
+private:
+    void print(const QJsonObject& object) {
+        if (!out_.write(jsonLine(object), true)) {
             stopWithFailure();
         }
     }
 
-private:
     const LiveSession& session_;
     CheckedOutput& out_;
 };
 
-} // namespace
+void traceInto(const QString& file, MeterLinkOptions& link) {
+    link.traceFile = toFilesystemPath(file);
+    link.traceStopped = [](const std::string& notice) {
+        std::fprintf(stderr, "quelm-cli monitor: %s\n", notice.c_str());
+        stopWithFailure(); // the trace asked for is incomplete
+    };
+}
 
-int runMonitor(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Runs the meter link as the program does: opens the port with the start command, "
-        "answers frames with a keep-alive every second, and reopens the port when no frame "
-        "came for three seconds. Prints one JSON object per decoded frame, as decode does, "
-        "and {\"event\":\"offline\"} each time the link is found lost.");
-    parser.addPositionalArgument("monitor", "The command.");
-    const QCommandLineOption deviceOption("device", "The serial device to use.", "PATH");
-    const QCommandLineOption portOption(
-        "port", "Port number 1 to 16 (Linux: /dev/ttyUSB<N-1>, ttyACM<N-1> or ttyS<N-1>).", "N");
-    const QCommandLineOption simulateOption("simulate", "Talk to a virtual meter of its own.");
-    const QCommandLineOption secondsOption("seconds", "Stop after S seconds.", "S");
-    const QCommandLineOption traceOption(
-        "trace",
-        "Append every read (hex line) and write (# comment) to FILE; tracing stops when the "
-        "file reaches 64 MiB.",
-        "FILE");
-    parser.addOptions({deviceOption, portOption, simulateOption, secondsOption, traceOption});
-    if (!parseArguments(parser, arguments, "monitor")) {
-        return kExitUsage;
-    }
-
-    if (parser.positionalArguments().size() > 1) {
-        std::fprintf(stderr, "quelm-cli monitor: unexpected argument '%s'\n",
-                     qPrintable(parser.positionalArguments()[1]));
-        return kExitUsage;
-    }
-    const int sources = int(parser.isSet(deviceOption)) + int(parser.isSet(portOption)) +
-                        int(parser.isSet(simulateOption));
-    if (sources != 1) {
-        std::fprintf(stderr, "quelm-cli monitor: give one of --device, --port or --simulate\n");
-        return kExitUsage;
-    }
-    MeterLinkOptions options;
-    if (parser.isSet(portOption)) {
-        bool ok = false;
-        options.storedPortNumber = parser.value(portOption).toInt(&ok);
-        if (!ok || options.storedPortNumber < MeterLink::kFirstPort ||
-            options.storedPortNumber > MeterLink::kLastPort) {
-            std::fprintf(stderr, "quelm-cli monitor: --port needs a number from 1 to 16\n");
-            return kExitUsage;
-        }
-    }
-    std::optional<std::chrono::milliseconds> duration;
-    if (parser.isSet(secondsOption)) {
-        duration = parseRunSeconds(parser.value(secondsOption));
-        if (!duration) {
-            std::fprintf(stderr, "quelm-cli monitor: --seconds needs a number above zero\n");
-            return kExitUsage;
-        }
-    }
-
-    if (parser.isSet(deviceOption) && parser.value(deviceOption).isEmpty()) {
-        std::fprintf(stderr, "quelm-cli monitor: --device needs a path\n");
-        return kExitUsage;
-    }
-
-    catchStopSignals(); // before the virtual meter makes its device link
-    std::unique_ptr<vmeter::PtyMeterServer> simulator;
-    if (parser.isSet(simulateOption)) {
-        simulator = std::make_unique<vmeter::PtyMeterServer>();
-        std::string error;
-        if (!simulator->start(error)) {
-            std::fprintf(stderr, "quelm-cli monitor: %s\n", error.c_str());
-            return kExitFailure;
-        }
-        options.device = simulator->devicePath();
-    } else if (parser.isSet(deviceOption)) {
-        options.device = parser.value(deviceOption).toStdString();
-    }
-    if (parser.isSet(traceOption)) {
-        options.traceFile = toFilesystemPath(parser.value(traceOption));
-        options.traceStopped = [](const std::string& notice) {
-            std::fprintf(stderr, "quelm-cli monitor: %s\n", notice.c_str());
-            stopWithFailure(); // the trace asked for is incomplete
-        };
-    }
-
-    CheckedOutput out("monitor");
-    if (!out.openStandardOutput()) {
-        return kExitFailure;
-    }
+// The link on the started source until the run ends.
+int runLink(const MonitorRequest& request, const MeterLinkOptions& options, CheckedOutput& out) {
     // Nothing is recorded here; the alarms use the default limits.
     LiveSession session([] { return AlarmLimits{}; }, nullptr);
     MeterLinkQt driver(options, session.reading());
     if (!driver.traceOk()) {
         std::fprintf(stderr, "quelm-cli monitor: cannot write the trace to %s\n",
-                     qPrintable(parser.value(traceOption)));
+                     qPrintable(*request.traceFile));
         return kExitFailure;
     }
     MonitorPrinter printer(session, out);
@@ -140,11 +122,42 @@ int runMonitor(const QStringList& arguments) {
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
         std::fprintf(stderr, "quelm-cli monitor: %s\n", qPrintable(reason));
     });
-
     driver.start();
-    const int status = runUntilDoneOrInterrupted(duration);
+    const int status = runUntilDoneOrInterrupted(request.duration);
     driver.stop();
     return status;
+}
+
+int monitor(const MonitorRequest& request) {
+    catchStopSignals(); // before the virtual meter makes its device link
+    Result<StartedMeterSource> source = startMeterSource(request.source);
+    if (!source) {
+        std::fprintf(stderr, "quelm-cli monitor: %s\n", source.reason().c_str());
+        return kExitFailure;
+    }
+    if (request.traceFile) {
+        traceInto(*request.traceFile, source->link);
+    }
+    CheckedOutput out("monitor");
+    if (!out.openStandardOutput()) {
+        return kExitFailure;
+    }
+    return runLink(request, source->link, out);
+}
+
+} // namespace
+
+int runMonitor(const QStringList& arguments) {
+    CommandLine line("monitor", description());
+    const MonitorOptions options(line);
+    if (const auto end = line.parse(arguments)) {
+        return *end;
+    }
+    const Result<MonitorRequest> request = options.read(line);
+    if (!request) {
+        return line.usageError(request.status());
+    }
+    return monitor(request.value());
 }
 
 } // namespace quelm::cli

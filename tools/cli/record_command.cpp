@@ -1,8 +1,10 @@
 // quelm-cli record: records as Run does and saves as Save does.
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/meter_source.h"
+#include "cli/option_values.h"
 #include "cli/run_loop_app.h"
-#include "cli/saved_file_input.h"
 
 #include "core/common/file_error_text.h"
 #include "core/files/fallback_save_places.h"
@@ -16,9 +18,7 @@
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/user_folders_qt.h"
 #include "qt/meter/meter_link_qt.h"
-#include "virtual_meter/pty_meter_server.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -162,7 +162,7 @@ void discardJournal(LiveSession& session) {
 // The file asked for could not be written at the end: the recording goes, under the same
 // name, to the first of its folder and the user's own folders that takes it. The exit
 // status stays a failure, as FILE was not written. Saved nowhere, it stays in its journal.
-int saveElsewhere(const std::filesystem::path& dataPath, const Recording& recording, int recorded,
+int saveElsewhere(const std::filesystem::path& dataPath, const Recording& recording,
                   LiveSession& session, const LiveJournal& journal) {
     UnattendedSaveReport report;
     const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folderOf(dataPath), userFolders()),
@@ -181,145 +181,162 @@ int saveElsewhere(const std::filesystem::path& dataPath, const Recording& record
     for (const std::string& reason : report.passedOver) {
         std::fprintf(stderr, "quelm-cli record: %s\n", reason.c_str());
     }
-    std::fprintf(stderr, "quelm-cli record: saved %d samples to %s and %s instead\n", recorded,
-                 pathText(report.savedAs).c_str(), pathText(exportPathFor(report.savedAs)).c_str());
+    std::fprintf(stderr, "quelm-cli record: saved %zu samples to %s and %s instead\n",
+                 recording.samples.size(), pathText(report.savedAs).c_str(),
+                 pathText(exportPathFor(report.savedAs)).c_str());
     return kExitFailure;
 }
 
-bool parseWhole(const QString& text, int lowest, int highest, int& value) {
-    bool ok = false;
-    value = text.toInt(&ok);
-    return ok && value >= lowest && value <= highest;
+QString description() {
+    return QString(
+               "Records as Run does: at the first frame the store starts afresh, a sample is "
+               "committed at every tick of the sample rate, the link is kept alive and watched. "
+               "Recording ends after COUNT samples, when the link is lost, or at SIGINT or "
+               "SIGTERM; then FILE (\".RavDat\" appended when it has no extension) and its text "
+               "export are saved exactly as Save writes them, with the Y scale at its default (%1 "
+               "per division, offset %2). Nothing is written when no sample was recorded. FILE is "
+               "checked before recording starts: a folder that is missing or cannot be written, or "
+               "a name that is a folder or a read-only file, is refused at once. Should FILE still "
+               "fail at the end, the recording is saved under the same name (with \" (2)\" and so "
+               "on when taken) in the first of FILE's folder, ~/.local/state/quelm, "
+               "~/.local/share/quelm, the home folder and the temporary folder that takes it, and "
+               "standard error says where. While recording, every sample is journaled and flushed "
+               "to the disk in a \"quelm-recording-...quelm-journal\" file in FILE's folder, so "
+               "that a crash, a kill or a power loss costs at most the sample being written: "
+               "\"quelm-cli recover\" turns a journal left behind into a data file. The journal is "
+               "removed once the recording is saved. Progress goes to standard error: each "
+               "sample's export line, or a bar when standard error is a terminal.\n\nExit status: "
+               "0 when COUNT samples were saved to FILE; 1 when fewer were saved, nothing was "
+               "recorded, FILE was refused, or the recording had to be saved elsewhere; 2 for "
+               "usage errors.")
+        .arg(YScale{}.yGain)
+        .arg(YScale{}.yOffset);
 }
 
-} // namespace
-
-int runRecord(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Records as Run does: at the first frame the store starts afresh, a sample is "
-        "committed at every tick of the sample rate, the link is kept alive and watched. "
-        "Recording ends after COUNT samples, when the link is lost, or at SIGINT or SIGTERM; "
-        "then FILE (\".RavDat\" appended when it has no extension) and its text export are "
-        "saved exactly as Save writes them, with the Y scale at its default (10 per division, "
-        "offset 0). Nothing is written when no sample was recorded. FILE is checked before "
-        "recording starts: a folder that is missing or cannot be written, or a name that is a "
-        "folder or a read-only file, is refused at once. Should FILE still fail at the end, "
-        "the recording is saved under the same name (with \" (2)\" and so on when taken) in "
-        "the first of FILE's folder, ~/.local/state/quelm, ~/.local/share/quelm, the home "
-        "folder and the temporary folder that takes it, and standard error says where. "
-        "While recording, every sample is journaled and flushed to the disk in a "
-        "\"quelm-recording-...quelm-journal\" file in FILE's folder, so that a crash, a kill or "
-        "a power loss costs at most the sample being written: \"quelm-cli recover\" turns a "
-        "journal left behind into a data file. The journal is removed once the recording is "
-        "saved. "
-        "Progress goes to standard error: each sample's export line, or a bar when standard "
-        "error is a terminal.\n\n"
-        "Exit status: 0 when COUNT samples were saved to FILE; 1 when fewer were saved, "
-        "nothing was recorded, FILE was refused, or the recording had to be saved elsewhere; 2 "
-        "for usage errors.");
-    parser.addPositionalArgument("record", "The command.");
-    const QCommandLineOption deviceOption("device", "The serial device to use.", "PATH");
-    const QCommandLineOption portOption(
-        "port", "Port number 1 to 16 (Linux: /dev/ttyUSB<N-1>, ttyACM<N-1> or ttyS<N-1>).", "N");
-    const QCommandLineOption simulateOption("simulate", "Record a virtual meter of its own.");
-    const QCommandLineOption rateOption("rate", "Whole seconds between samples.", "S");
-    const QCommandLineOption countOption("count", "Samples to record, 1 to 5000.", "N");
-    const QCommandLineOption outOption(QStringList{"o", "output"}, "The data file to save.",
-                                       "FILE");
-    parser.addOptions(
-        {deviceOption, portOption, simulateOption, rateOption, countOption, outOption});
-    if (!parseArguments(parser, arguments, "record")) {
-        return kExitUsage;
-    }
-    const auto usage = [](const char* message) {
-        std::fprintf(stderr, "quelm-cli record: %s\n", message);
-        return kExitUsage;
-    };
-    if (parser.positionalArguments().size() > 1) {
-        return usage("unexpected argument");
-    }
-    const int sources = int(parser.isSet(deviceOption)) + int(parser.isSet(portOption)) +
-                        int(parser.isSet(simulateOption));
-    if (sources != 1) {
-        return usage("give one of --device, --port or --simulate");
-    }
-    int rate = 0;
-    if (!parseWhole(parser.value(rateOption), RecordingControl::kDefaultSampleRateSeconds,
-                    RecordingControl::kLongestSampleRateSeconds, rate)) {
-        return usage("--rate needs whole seconds from 1 to 2147483");
-    }
+struct RecordRequest {
+    MeterSource source;
+    int rateSeconds = 0;
     int count = 0;
-    if (!parseWhole(parser.value(countOption), 1, LiveSampleStore::kMaxSamples, count)) {
-        return usage("--count needs a number from 1 to 5000");
-    }
-    if (parser.value(outOption).isEmpty()) {
-        return usage("-o FILE is needed");
-    }
-    MeterLinkOptions options;
-    if (parser.isSet(portOption) && !parseWhole(parser.value(portOption), MeterLink::kFirstPort,
-                                                MeterLink::kLastPort, options.storedPortNumber)) {
-        return usage("--port needs a number from 1 to 16");
-    }
-    const std::filesystem::path dataPath =
-        withDefaultExtension(toFilesystemPath(parser.value(outOption)));
-    // Refused before the first sample: a long recording must not end in a file that
-    // could never have been written.
-    if (const Status target = checkSaveTarget(dataPath); !target) {
-        std::fprintf(stderr, "quelm-cli record: %s Nothing was recorded.\n",
-                     target.reason().c_str());
-        return kExitFailure;
+    std::filesystem::path dataPath;
+};
+
+class RecordOptions {
+public:
+    explicit RecordOptions(CommandLine& line)
+        : source_(line, "Record a virtual meter of its own.") {
+        line.addOption(rate_);
+        line.addOption(count_);
+        line.addOption(out_);
     }
 
-    catchStopSignals();
-    std::unique_ptr<vmeter::PtyMeterServer> simulator;
-    if (parser.isSet(simulateOption)) {
-        simulator = std::make_unique<vmeter::PtyMeterServer>();
-        std::string error;
-        if (!simulator->start(error)) {
-            std::fprintf(stderr, "quelm-cli record: %s\n", error.c_str());
-            return kExitFailure;
+    Result<RecordRequest> read(const CommandLine& line) const {
+        const Result<MeterSource> source = source_.read(line);
+        if (!source) {
+            return source.status();
         }
-        options.device = simulator->devicePath();
-    } else if (parser.isSet(deviceOption)) {
-        options.device = parser.value(deviceOption).toStdString();
+        if (const Status given = line.require({rate_, count_, out_}); !given) {
+            return given;
+        }
+        const Result<int> rate = sampleRateSeconds(line.value(rate_));
+        if (!rate) {
+            return rate.status();
+        }
+        const Result<int> count = sampleCount(line.value(count_));
+        if (!count) {
+            return count.status();
+        }
+        if (line.value(out_).isEmpty()) {
+            return Status::failure("-o needs a FILE.");
+        }
+        return RecordRequest{
+            .source = source.value(),
+            .rateSeconds = rate.value(),
+            .count = count.value(),
+            .dataPath = withDefaultExtension(toFilesystemPath(line.value(out_))),
+        };
     }
 
-    // Beside FILE, so that a recording killed midway is recovered where it was meant to go.
-    LiveJournal journal(folderOf(dataPath));
-    // The Y scale stays at its default; the alarms are judged against the default limits.
-    LiveSession session([] { return AlarmLimits{}; }, &journal);
-    MeterLinkQt driver(options, session.reading());
-    Recorder recorder(session, rate, count);
+private:
+    MeterSourceOptions source_;
+    QCommandLineOption rate_ = sampleRateOption();
+    QCommandLineOption count_ = sampleCountOption();
+    QCommandLineOption out_{{"o", "output"}, "The data file to save.", "FILE"};
+};
+
+// Records until the count, a lost link or a stop signal.
+void recordUntilDone(LiveSession& session, const MeterLinkOptions& link,
+                     const RecordRequest& request) {
+    MeterLinkQt driver(link, session.reading());
+    Recorder recorder(session, request.rateSeconds, request.count);
     driver.session().addListener(recorder);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [&recorder](const QString& reason) {
         recorder.progress().finish();
         std::fprintf(stderr, "quelm-cli record: %s\n", qPrintable(reason));
     });
-
     driver.start();
     runUntilDoneOrInterrupted(std::nullopt);
     driver.stop();
     recorder.progress().finish();
-
-    const int recorded = session.store().sampleCount;
     if (recorder.endReason() == RecordEnd::LinkLost) {
         std::fprintf(stderr, "quelm-cli record: the meter stopped answering\n");
     }
+}
+
+// Saves what was recorded as Save does; FILE refused then, it goes elsewhere.
+int saveRecorded(LiveSession& session, const LiveJournal& journal, const RecordRequest& request) {
+    const int recorded = session.store().sampleCount;
     if (recorded == 0) {
         std::fprintf(stderr, "quelm-cli record: nothing was recorded; %s was not written\n",
-                     dataPath.string().c_str());
+                     request.dataPath.string().c_str());
         return kExitFailure;
     }
     const Recording recording = session.snapshot();
-    if (const Status saved = writeRecordingFiles(dataPath, recording); !saved) {
+    if (const Status saved = writeRecordingFiles(request.dataPath, recording); !saved) {
         std::fprintf(stderr, "quelm-cli record: %s\n", saved.reason().c_str());
-        return saveElsewhere(dataPath, recording, recorded, session, journal);
+        return saveElsewhere(request.dataPath, recording, session, journal);
     }
     discardJournal(session);
     std::fprintf(stderr, "quelm-cli record: saved %d samples to %s and %s\n", recorded,
-                 dataPath.string().c_str(), exportPathFor(dataPath).string().c_str());
-    return recorded >= count ? kExitOk : kExitFailure;
+                 request.dataPath.string().c_str(),
+                 exportPathFor(request.dataPath).string().c_str());
+    return recorded >= request.count ? kExitOk : kExitFailure;
+}
+
+int record(const RecordRequest& request) {
+    // Refused before the first sample: a long recording must not end in a file that
+    // could never have been written.
+    if (const Status target = checkSaveTarget(request.dataPath); !target) {
+        std::fprintf(stderr, "quelm-cli record: %s Nothing was recorded.\n",
+                     target.reason().c_str());
+        return kExitFailure;
+    }
+    catchStopSignals(); // before the virtual meter makes its device link
+    const Result<StartedMeterSource> source = startMeterSource(request.source);
+    if (!source) {
+        std::fprintf(stderr, "quelm-cli record: %s\n", source.reason().c_str());
+        return kExitFailure;
+    }
+    // Beside FILE, so that a recording killed midway is recovered where it was meant to go.
+    LiveJournal journal(folderOf(request.dataPath));
+    // The Y scale stays at its default; the alarms are judged against the default limits.
+    LiveSession session([] { return AlarmLimits{}; }, &journal);
+    recordUntilDone(session, source->link, request);
+    return saveRecorded(session, journal, request);
+}
+
+} // namespace
+
+int runRecord(const QStringList& arguments) {
+    CommandLine line("record", description());
+    const RecordOptions options(line);
+    if (const auto end = line.parse(arguments)) {
+        return *end;
+    }
+    const Result<RecordRequest> request = options.read(line);
+    if (!request) {
+        return line.usageError(request.status());
+    }
+    return record(request.value());
 }
 
 } // namespace quelm::cli

@@ -1,8 +1,8 @@
 // quelm-cli recover: the recordings of interrupted journals, saved as Save writes them.
 
 #include "cli/checked_output.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/saved_file_input.h"
 
 #include "core/common/file_error_text.h"
 #include "core/files/journal_recovery.h"
@@ -11,11 +11,11 @@
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/documents_folder_qt.h"
 
-#include <QCommandLineParser>
-
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace quelm::cli {
 
@@ -67,11 +67,94 @@ bool report(const JournalRecovery& recovery, CheckedOutput& output) {
     return true;
 }
 
+struct RecoverRequest {
+    fs::path folder;
+    bool folderGiven = false;
+    std::optional<fs::path> file; // -o FILE
+};
+
+class RecoverOptions {
+public:
+    explicit RecoverOptions(CommandLine& line) {
+        line.addArgument("DIR", "The folder holding the journals.",
+                         CommandLine::Presence::Optional);
+        line.addOption(out_);
+    }
+
+    Result<RecoverRequest> read(const CommandLine& line) const {
+        RecoverRequest request;
+        request.folderGiven = line.argumentCount() > 0;
+        request.folder = request.folderGiven ? toFilesystemPath(line.argument(0))
+                                             : SettingsFile(documentsFolder()).folder();
+        if (line.isSet(out_)) {
+            if (line.value(out_).isEmpty()) {
+                return Status::failure("-o needs a FILE.");
+            }
+            request.file = toFilesystemPath(line.value(out_));
+        }
+        return request;
+    }
+
+private:
+    QCommandLineOption out_{QStringList{"o", "output"}, "The data file for the one journal in DIR.",
+                            "FILE"};
+};
+
+// The interrupted journals of `folder`; those whose program still runs are skipped, and
+// said so.
+std::vector<fs::path> interruptedJournals(const fs::path& folder) {
+    std::vector<fs::path> waiting;
+    for (const fs::path& journal : journalFiles(folder)) {
+        if (journalInUse(journal)) {
+            say(pathText(journal) + " is still being written by its program; skipped");
+        } else {
+            waiting.push_back(journal);
+        }
+    }
+    return waiting;
+}
+
+// Saves each journal in the folders given, under `fileName` or its default name.
+int recoverEach(const std::vector<fs::path>& journals, const std::vector<fs::path>& folders,
+                const fs::path& fileName) {
+    CheckedOutput output("recover");
+    if (!output.openStandardOutput()) {
+        return kExitFailure;
+    }
+    bool allDone = true;
+    for (const fs::path& journal : journals) {
+        allDone = report(recoverJournal(journal, folders, fileName), output) && allDone;
+    }
+    return allDone && output.finish() ? kExitOk : kExitFailure;
+}
+
+int recover(const RecoverRequest& request) {
+    std::error_code ec;
+    if (request.folderGiven && !fs::is_directory(request.folder, ec)) {
+        say(pathText(request.folder) + " is not a folder");
+        return kExitFailure;
+    }
+    const std::vector<fs::path> waiting = interruptedJournals(request.folder);
+    if (waiting.empty()) {
+        say("no interrupted journal in " + pathText(request.folder));
+        return kExitOk;
+    }
+    if (!request.file) {
+        return recoverEach(waiting, {request.folder}, {});
+    }
+    if (waiting.size() > 1) {
+        say(pathText(request.folder) + " holds " + std::to_string(waiting.size()) +
+            " interrupted journals and -o FILE takes one; nothing was recovered");
+        return kExitFailure;
+    }
+    return recoverEach(waiting, {folderOf(*request.file)}, request.file->filename());
+}
+
 } // namespace
 
 int runRecover(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
+    CommandLine line(
+        "recover",
         "Turns every interrupted recording journal in DIR (default: the settings folder, "
         "Documents/Quelm) into a data file and its text export, as Save writes them, and prints "
         "the names of both files, one a line. A journal is interrupted when the program that "
@@ -89,66 +172,15 @@ int runRecover(const QStringList& arguments) {
         "Exit status: 0 when every interrupted journal was recovered (or there was none); 1 "
         "when a journal could not be read or saved, with the reason, when DIR is not a folder, "
         "or when -o FILE was given with several journals; 2 for usage errors.");
-    parser.addPositionalArgument("recover", "The command.");
-    parser.addPositionalArgument("DIR", "The folder holding the journals.", "[DIR]");
-    const QCommandLineOption outOption(QStringList{"o", "output"},
-                                       "The data file for the one journal in DIR.", "FILE");
-    parser.addOption(outOption);
-    if (!parseArguments(parser, arguments, "recover")) {
-        return kExitUsage;
+    const RecoverOptions options(line);
+    if (const auto end = line.parse(arguments)) {
+        return *end;
     }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 2) {
-        say("give at most one DIR");
-        return kExitUsage;
+    const Result<RecoverRequest> request = options.read(line);
+    if (!request) {
+        return line.usageError(request.status());
     }
-    if (parser.isSet(outOption) && parser.value(outOption).isEmpty()) {
-        say("-o needs a FILE");
-        return kExitUsage;
-    }
-    const bool folderGiven = positional.size() == 2;
-    const fs::path folder =
-        folderGiven ? toFilesystemPath(positional[1]) : SettingsFile(documentsFolder()).folder();
-    std::error_code ec;
-    if (folderGiven && !fs::is_directory(folder, ec)) {
-        say(pathText(folder) + " is not a folder");
-        return kExitFailure;
-    }
-
-    std::vector<fs::path> waiting;
-    std::vector<fs::path> inUse;
-    for (const fs::path& journal : journalFiles(folder)) {
-        (journalInUse(journal) ? inUse : waiting).push_back(journal);
-    }
-    for (const fs::path& journal : inUse) {
-        say(pathText(journal) + " is still being written by its program; skipped");
-    }
-    if (waiting.empty()) {
-        say("no interrupted journal in " + pathText(folder));
-        return kExitOk;
-    }
-    fs::path fileName;
-    std::vector<fs::path> folders{folder};
-    if (parser.isSet(outOption)) {
-        if (waiting.size() > 1) {
-            say(pathText(folder) + " holds " + std::to_string(waiting.size()) +
-                " interrupted journals and -o FILE takes one; nothing was recovered");
-            return kExitFailure;
-        }
-        const fs::path file = toFilesystemPath(parser.value(outOption));
-        fileName = file.filename();
-        folders = {folderOf(file)};
-    }
-
-    CheckedOutput output("recover");
-    if (!output.openStandardOutput()) {
-        return kExitFailure;
-    }
-    bool allDone = true;
-    for (const fs::path& journal : waiting) {
-        allDone = report(recoverJournal(journal, folders, fileName), output) && allDone;
-    }
-    return allDone && output.finish() ? kExitOk : kExitFailure;
+    return recover(request.value());
 }
 
 } // namespace quelm::cli

@@ -1,6 +1,8 @@
 // quelm-cli render: the "Graph" window's picture of a data file, as a PNG.
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "cli/saved_file_input.h"
 
 #include "core/logger/logger_review.h"
@@ -9,7 +11,6 @@
 #include "qt/files/png_file_qt.h"
 #include "qt/logger/logger_graph_draw.h"
 
-#include <QCommandLineParser>
 #include <QImage>
 #include <QPainter>
 
@@ -26,6 +27,9 @@ namespace {
 constexpr int kMinWidth = kLoggerPlotLeftInset + kLoggerPlotRightInset + 1;
 constexpr int kMinHeight = kLoggerPlotTopInset + kLoggerPlotBottomInset + 1;
 constexpr int kMaxSide = 8192;
+// The "Graph" window's client area.
+constexpr int kDefaultWidth = 946;
+constexpr int kDefaultHeight = 598;
 
 std::optional<QSize> parseSize(const QString& text) {
     const QStringList parts = text.toLower().split('x');
@@ -40,25 +44,6 @@ std::optional<QSize> parseSize(const QString& text) {
         return std::nullopt;
     }
     return QSize(w, h);
-}
-
-std::optional<GraphChannels> parseShow(const QString& text) {
-    GraphChannels show{false, false, false, false};
-    for (const QString& name : text.split(',')) {
-        const QString n = name.trimmed().toLower();
-        if (n == "airt") {
-            show.airT = true;
-        } else if (n == "irt") {
-            show.irT = true;
-        } else if (n == "airv") {
-            show.airV = true;
-        } else if (n == "flow") {
-            show.flow = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return show;
 }
 
 template <std::size_t N>
@@ -79,97 +64,131 @@ template <std::size_t N> QString listOf(const std::array<int, N>& table) {
     return values.join(", ");
 }
 
-int usage(const QString& message) {
-    std::fprintf(stderr, "quelm-cli render: %s\n", qPrintable(message));
-    return kExitUsage;
-}
-
-} // namespace
-
-int runRender(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Draws the \"Graph\" window's graph of a data file as it looks right after the file is "
-        "loaded (full view, no cursor) into a PNG file. A file that is not a data file prints "
-        "\"Invalid Format!\" on standard error, other damage prints what is wrong; both exit "
-        "with status 1.");
-    parser.addPositionalArgument("render", "The command.");
-    parser.addPositionalArgument("FILE", "The data file (.RavDat).");
-    const QCommandLineOption outOption({"o", "output"}, "The PNG file to write.", "OUT.png");
-    const QCommandLineOption sizeOption(
-        "size", "Client area in pixels (default 946x598, the window's).", "WxH");
-    const QCommandLineOption showOption(
-        "show", "Channels to draw (default all): any of airt, irt, airv, flow.", "LIST");
-    const QCommandLineOption gainOption(
-        "y-gain", "Value per division instead of the file's: " + listOf(kYGainTable) + ".", "G");
-    const QCommandLineOption offsetOption(
-        "y-offset",
-        "Bottom grid line in divisions instead of the file's: " + listOf(kYOffsetTable) + ".", "O");
-    parser.addOptions({outOption, sizeOption, showOption, gainOption, offsetOption});
-    if (!parseArguments(parser, arguments, "render")) {
-        return kExitUsage;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) {
-        return usage("give one FILE");
-    }
-    if (!parser.isSet(outOption)) {
-        return usage("give the output file with -o OUT.png");
-    }
-    QSize size(946, 598);
-    if (parser.isSet(sizeOption)) {
-        const auto parsed = parseSize(parser.value(sizeOption));
-        if (!parsed) {
-            return usage(QString("--size takes WxH, from %1x%2 to %3x%3")
-                             .arg(kMinWidth)
-                             .arg(kMinHeight)
-                             .arg(kMaxSide));
-        }
-        size = *parsed;
-    }
-    LoggerReview review;
-    if (parser.isSet(showOption)) {
-        const auto parsed = parseShow(parser.value(showOption));
-        if (!parsed) {
-            return usage("--show takes a list of airt, irt, airv and flow");
-        }
-        review.show() = *parsed;
-    }
+struct RenderRequest {
+    QString file;
+    std::filesystem::path out;
+    QSize size{kDefaultWidth, kDefaultHeight};
+    std::optional<GraphChannels> show;
     std::optional<int> gain;
     std::optional<int> offset;
-    if (parser.isSet(gainOption) &&
-        !(gain = parseTableValue(parser.value(gainOption), kYGainTable))) {
-        return usage("--y-gain takes one of " + listOf(kYGainTable));
-    }
-    if (parser.isSet(offsetOption) &&
-        !(offset = parseTableValue(parser.value(offsetOption), kYOffsetTable))) {
-        return usage("--y-offset takes one of " + listOf(kYOffsetTable));
+};
+
+class RenderOptions {
+public:
+    explicit RenderOptions(CommandLine& line) {
+        line.addArgument("FILE", "The data file (.RavDat).");
+        for (const QCommandLineOption* option : {&out_, &size_, &show_, &gain_, &offset_}) {
+            line.addOption(*option);
+        }
     }
 
-    auto recording = readSavedFile(positional[1]);
-    if (!recording) {
-        return kExitFailure;
+    Result<RenderRequest> read(const CommandLine& line) const {
+        if (const Status given = line.require({out_}); !given) {
+            return given;
+        }
+        RenderRequest request;
+        request.file = line.argument(0);
+        request.out = toFilesystemPath(line.value(out_));
+        if (line.isSet(size_)) {
+            const auto size = parseSize(line.value(size_));
+            if (!size) {
+                return usage(QString("--size takes WxH, from %1x%2 to %3x%3.")
+                                 .arg(kMinWidth)
+                                 .arg(kMinHeight)
+                                 .arg(kMaxSide));
+            }
+            request.size = *size;
+        }
+        if (line.isSet(show_)) {
+            const Result<GraphChannels> show = shownChannels(line.value(show_));
+            if (!show) {
+                return show.status();
+            }
+            request.show = show.value();
+        }
+        if (line.isSet(gain_) &&
+            !(request.gain = parseTableValue(line.value(gain_), kYGainTable))) {
+            return usage("--y-gain takes one of " + listOf(kYGainTable) + ".");
+        }
+        if (line.isSet(offset_) &&
+            !(request.offset = parseTableValue(line.value(offset_), kYOffsetTable))) {
+            return usage("--y-offset takes one of " + listOf(kYOffsetTable) + ".");
+        }
+        return request;
     }
-    // The window's first paint after the load: the record joins the store and is shown.
-    review.shown() = std::move(*recording);
+
+private:
+    static Status usage(const QString& message) { return Status::failure(message.toStdString()); }
+
+    QCommandLineOption out_{{"o", "output"}, "The PNG file to write.", "OUT.png"};
+    QCommandLineOption size_{"size",
+                             QString("Client area in pixels (default %1x%2, the window's).")
+                                 .arg(kDefaultWidth)
+                                 .arg(kDefaultHeight),
+                             "WxH"};
+    QCommandLineOption show_ = shownChannelsOption();
+    QCommandLineOption gain_{
+        "y-gain", "Value per division instead of the file's: " + listOf(kYGainTable) + ".", "G"};
+    QCommandLineOption offset_{
+        "y-offset",
+        "Bottom grid line in divisions instead of the file's: " + listOf(kYOffsetTable) + ".", "O"};
+};
+
+// The window's first paint after the load: the record joins the store and is shown, with
+// the channels and the Y axis asked for.
+void loadAsTheWindowDoes(Recording recording, const RenderRequest& request, LoggerReview& review) {
+    if (request.show) {
+        review.show() = *request.show;
+    }
+    review.shown() = std::move(recording);
     review.flags().recordPending = true;
     (void)review.appendPending();
     YAxis& axis = review.shown().yAxis;
-    axis.yGain = gain.value_or(axis.yGain);
-    axis.yOffset = offset.value_or(axis.yOffset);
+    axis.yGain = request.gain.value_or(axis.yGain);
+    axis.yOffset = request.offset.value_or(axis.yOffset);
+}
 
+QImage paintGraph(LoggerReview& review, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     LoggerGraphPainter graph;
     (void)graph.paint(painter, size, review.shown(), false, review.show(), review.zoom(),
                       review.layout());
-    painter.end();
-    const Status written = savePngFile(image, toFilesystemPath(parser.value(outOption)));
+    return image;
+}
+
+int render(const RenderRequest& request) {
+    auto recording = readSavedFile(request.file);
+    if (!recording) {
+        return kExitFailure;
+    }
+    LoggerReview review;
+    loadAsTheWindowDoes(std::move(*recording), request, review);
+    const Status written = savePngFile(paintGraph(review, request.size), request.out);
     if (!written) {
         std::fprintf(stderr, "quelm-cli render: %s\n", written.reason().c_str());
         return kExitFailure;
     }
     return kExitOk;
+}
+
+} // namespace
+
+int runRender(const QStringList& arguments) {
+    CommandLine line("render",
+                     "Draws the \"Graph\" window's graph of a data file as it looks right after "
+                     "the file is loaded (full view, no cursor) into a PNG file. A file that is "
+                     "not a data file prints \"Invalid Format!\" on standard error, other damage "
+                     "prints what is wrong; both exit with status 1.");
+    const RenderOptions options(line);
+    if (const auto end = line.parse(arguments)) {
+        return *end;
+    }
+    const Result<RenderRequest> request = options.read(line);
+    if (!request) {
+        return line.usageError(request.status());
+    }
+    return render(request.value());
 }
 
 } // namespace quelm::cli

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 
 #include <fcntl.h>
@@ -29,16 +28,6 @@ void onStopSignal(int) {
 }
 
 } // namespace
-
-std::optional<std::chrono::milliseconds> parseRunSeconds(const QString& text) {
-    bool ok = false;
-    const double seconds = text.toDouble(&ok);
-    constexpr double kLongestRun = 365.0 * 24 * 3600; // keeps the milliseconds in range
-    if (!ok || !std::isfinite(seconds) || seconds <= 0.0 || seconds > kLongestRun) {
-        return std::nullopt;
-    }
-    return std::chrono::milliseconds(std::llround(seconds * 1000.0));
-}
 
 void catchStopSignals() {
     if (signalPipe[0] >= 0) {

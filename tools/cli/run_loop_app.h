@@ -1,16 +1,11 @@
 #pragma once
-// How the long-running commands end: after --seconds, at SIGINT, SIGTERM or SIGHUP (a
-// closing terminal), or when their output fails.
-
-#include <QString>
+// How the long-running commands end: after --seconds (option_values.h), at SIGINT,
+// SIGTERM or SIGHUP (a closing terminal), or when their output fails.
 
 #include <chrono>
 #include <optional>
 
 namespace quelm::cli {
-
-// The value of --seconds: a number above zero. Empty when it is not one.
-std::optional<std::chrono::milliseconds> parseRunSeconds(const QString& text);
 
 // Turns SIGINT, SIGTERM and SIGHUP into a request to stop. Call it before creating
 // anything that must be cleaned up (a device link), so an early signal is not lost.

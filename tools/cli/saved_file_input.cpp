@@ -1,15 +1,9 @@
 #include "cli/saved_file_input.h"
 
-#include "cli/checked_output.h"
-#include "cli/commands.h"
-
 #include "core/files/data_file.h"
 #include "qt/common/filesystem_path_qt.h"
 
-#include <QCommandLineParser>
-
 #include <cstdio>
-#include <cstdlib>
 
 namespace quelm::cli {
 
@@ -21,22 +15,6 @@ std::optional<Recording> readSavedFile(const QString& path) {
         return std::nullopt;
     }
     return recording;
-}
-
-bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const char* command) {
-    const QCommandLineOption help = parser.addHelpOption();
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "quelm-cli %s: %s\n", command, qPrintable(parser.errorText()));
-        return false;
-    }
-    if (parser.isSet(help)) {
-        // As QCommandLineParser::showHelp() ends the process, but with the write checked.
-        CheckedOutput output(command);
-        const bool written = output.openStandardOutput() &&
-                             output.write(parser.helpText().toLocal8Bit()) && output.finish();
-        std::exit(written ? kExitOk : kExitFailure);
-    }
-    return true;
 }
 
 } // namespace quelm::cli

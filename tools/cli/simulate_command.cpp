@@ -1,26 +1,34 @@
 // quelm-cli simulate: serves the virtual meter on a pseudo-terminal.
 
 #include "cli/checked_output.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "cli/run_loop_app.h"
-#include "cli/saved_file_input.h"
 
 #include "virtual_meter/pty_meter_server.h"
 
-#include <QCommandLineParser>
+#include <QStringList>
 #include <QTimer>
 
+#include <chrono>
+#include <climits>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace quelm::cli {
 
 namespace {
 
+using std::chrono::duration_cast;
+using std::chrono::seconds;
+
 // Faults from --fault take turns, one every interval; silence and a vanished
 // device last for a while and then end.
 constexpr std::chrono::milliseconds kFaultInterval{5000};
 constexpr std::chrono::milliseconds kFaultDuration{5000};
+constexpr int kShortestPeriodMs = 1;
 
 QString faultNames() {
     QStringList names;
@@ -35,60 +43,97 @@ bool lasts(vmeter::Fault fault) {
     return fault == vmeter::Fault::Silence || fault == vmeter::Fault::Vanish;
 }
 
-} // namespace
-
-int runSimulate(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Serves the virtual meter on a pseudo-terminal and prints the device path as the first "
-        "line. It sends one frame per period while it hears a start command or keep-alive.");
-    parser.addPositionalArgument("simulate", "The command.");
-    const QCommandLineOption periodOption("period", "Milliseconds between frames (default 1000).",
-                                          "MS", "1000");
-    const QCommandLineOption secondsOption("seconds", "Stop after S seconds.", "S");
-    const QCommandLineOption faultOption(
-        "fault",
-        "Inject KIND (" + faultNames() +
-            "); repeat for several. Faults take turns, one every 5 s; silence and vanish last 5 s.",
-        "KIND");
-    parser.addOptions({periodOption, secondsOption, faultOption});
-    if (!parseArguments(parser, arguments, "simulate")) {
-        return kExitUsage;
-    }
-
-    if (parser.positionalArguments().size() > 1) {
-        std::fprintf(stderr, "quelm-cli simulate: unexpected argument '%s'\n",
-                     qPrintable(parser.positionalArguments()[1]));
-        return kExitUsage;
-    }
-    bool periodOk = false;
-    const int period = parser.value(periodOption).toInt(&periodOk);
-    if (!periodOk || period <= 0) {
-        std::fprintf(stderr, "quelm-cli simulate: --period needs a whole number of milliseconds "
-                             "above zero\n");
-        return kExitUsage;
-    }
+struct SimulateRequest {
+    int periodMs = vmeter::VirtualMeter::kDefaultPeriodMs;
     std::optional<std::chrono::milliseconds> duration;
-    if (parser.isSet(secondsOption)) {
-        duration = parseRunSeconds(parser.value(secondsOption));
-        if (!duration) {
-            std::fprintf(stderr, "quelm-cli simulate: --seconds needs a number above zero\n");
-            return kExitUsage;
-        }
-    }
     std::vector<vmeter::Fault> faults;
-    for (const QString& name : parser.values(faultOption)) {
-        const auto fault = vmeter::parseFault(name.toStdString());
-        if (!fault) {
-            std::fprintf(stderr, "quelm-cli simulate: unknown fault '%s' (one of: %s)\n",
-                         qPrintable(name), qPrintable(faultNames()));
-            return kExitUsage;
-        }
-        faults.push_back(*fault);
+};
+
+class SimulateOptions {
+public:
+    explicit SimulateOptions(CommandLine& line) {
+        line.addOption(period_);
+        line.addOption(seconds_);
+        line.addOption(fault_);
     }
 
+    Result<SimulateRequest> read(const CommandLine& line) const {
+        SimulateRequest request;
+        if (line.isSet(period_)) {
+            const Result<int> period =
+                wholeNumber("--period", line.value(period_), kShortestPeriodMs, INT_MAX);
+            if (!period) {
+                return period.status();
+            }
+            request.periodMs = period.value();
+        }
+        if (line.isSet(seconds_)) {
+            const auto duration = runDuration(line.value(seconds_));
+            if (!duration) {
+                return duration.status();
+            }
+            request.duration = duration.value();
+        }
+        for (const QString& name : line.values(fault_)) {
+            const auto fault = vmeter::parseFault(name.toStdString());
+            if (!fault) {
+                return Status::failure(QString("Unknown fault '%1' (one of: %2).")
+                                           .arg(name, faultNames())
+                                           .toStdString());
+            }
+            request.faults.push_back(*fault);
+        }
+        return request;
+    }
+
+private:
+    QCommandLineOption period_{"period",
+                               QString("Milliseconds between frames (default %1).")
+                                   .arg(vmeter::VirtualMeter::kDefaultPeriodMs),
+                               "MS"};
+    QCommandLineOption seconds_ = runSecondsOption();
+    QCommandLineOption fault_{
+        "fault",
+        QString("Inject KIND (%1); repeat for several. Faults take turns, one every %2 s; "
+                "silence and vanish last %3 s.")
+            .arg(faultNames())
+            .arg(duration_cast<seconds>(kFaultInterval).count())
+            .arg(duration_cast<seconds>(kFaultDuration).count()),
+        "KIND"};
+};
+
+// Injects the faults in turn, one every interval, while it lives.
+class FaultSchedule {
+public:
+    FaultSchedule(vmeter::PtyMeterServer& server, std::vector<vmeter::Fault> faults)
+        : server_(server), faults_(std::move(faults)) {
+        if (faults_.empty()) {
+            return;
+        }
+        QObject::connect(&timer_, &QTimer::timeout, [this] { injectNext(); });
+        timer_.start(kFaultInterval);
+    }
+
+private:
+    void injectNext() {
+        const vmeter::Fault fault = faults_[next_];
+        next_ = (next_ + 1) % faults_.size();
+        std::fprintf(stderr, "quelm-cli simulate: fault %s\n", vmeter::faultName(fault).data());
+        server_.inject(fault);
+        if (lasts(fault)) {
+            QTimer::singleShot(kFaultDuration, &timer_, [this, fault] { server_.lift(fault); });
+        }
+    }
+
+    vmeter::PtyMeterServer& server_;
+    std::vector<vmeter::Fault> faults_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+int simulate(const SimulateRequest& request) {
     catchStopSignals();
-    vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = period});
+    vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = request.periodMs});
     std::string error;
     if (!server.start(error)) {
         std::fprintf(stderr, "quelm-cli simulate: %s\n", error.c_str());
@@ -99,26 +144,31 @@ int runSimulate(const QStringList& arguments) {
         !out.write(QByteArray::fromStdString(server.devicePath() + "\n"), true)) {
         return kExitFailure; // nobody could learn where the meter is
     }
-
-    QTimer faultTimer;
-    std::size_t nextFault = 0;
-    if (!faults.empty()) {
-        QObject::connect(&faultTimer, &QTimer::timeout, [&] {
-            const vmeter::Fault fault = faults[nextFault];
-            nextFault = (nextFault + 1) % faults.size();
-            std::fprintf(stderr, "quelm-cli simulate: fault %s\n", vmeter::faultName(fault).data());
-            server.inject(fault);
-            if (lasts(fault)) {
-                QTimer::singleShot(kFaultDuration, &faultTimer,
-                                   [&server, fault] { server.lift(fault); });
-            }
-        });
-        faultTimer.start(kFaultInterval);
+    int status = kExitOk;
+    {
+        const FaultSchedule faults(server, request.faults);
+        status = runUntilDoneOrInterrupted(request.duration);
     }
-    const int status = runUntilDoneOrInterrupted(duration);
-    faultTimer.stop();
     server.stop();
     return status;
+}
+
+} // namespace
+
+int runSimulate(const QStringList& arguments) {
+    CommandLine line("simulate",
+                     "Serves the virtual meter on a pseudo-terminal and prints the device path as "
+                     "the first line. It sends one frame per period while it hears a start "
+                     "command or keep-alive.");
+    const SimulateOptions options(line);
+    if (const auto end = line.parse(arguments)) {
+        return *end;
+    }
+    const Result<SimulateRequest> request = options.read(line);
+    if (!request) {
+        return line.usageError(request.status());
+    }
+    return simulate(request.value());
 }
 
 } // namespace quelm::cli

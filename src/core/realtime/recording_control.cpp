@@ -55,7 +55,7 @@ void RecordingControl::run(RunPrompts& prompts) {
 }
 
 void RecordingControl::applySampleRate(int seconds) {
-    seconds = std::clamp(seconds, kDefaultSampleRateSeconds, kLongestSampleRateSeconds);
+    seconds = std::clamp(seconds, kShortestSampleRateSeconds, kLongestSampleRateSeconds);
     store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
     readouts_.sampleRate = fmt::printfInt("%d", seconds);
     // Stop becomes available even when the link was lost while the dialog was
@@ -126,7 +126,7 @@ bool RecordingControl::restore(const Recording& recording) {
     store_.sampleCount = static_cast<int>(count);
     store_.startTime = recording.start.seconds;
     const int seconds =
-        std::clamp(recording.sampleRate, kDefaultSampleRateSeconds, kLongestSampleRateSeconds);
+        std::clamp(recording.sampleRate, kShortestSampleRateSeconds, kLongestSampleRateSeconds);
     store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
     store_.sampleTick = false;
     readouts_.startTime = formatLocalTime(store_.startTime, kDateClockFormat);

@@ -1,0 +1,209 @@
+// Every quelm-cli command reads its command line one way: a usage error of any kind ends it
+// with status 2 and the same two lines, its help names it as the user types it, and the
+// commands that draw say nothing on standard error when they succeed.
+
+#include "core/files/save_command.h"
+
+#include "support/temp_dir.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QUELM_CLI_PATH, arguments);
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+class CliUsage : public ::testing::Test {
+protected:
+    CliUsage() {
+        Recording recording;
+        recording.samples = {{21.5f, 24.75f, 1.5f, 12.0f, 0.5f},
+                             {22.0f, 25.0f, 1.75f, 14.0f, 0.6f}};
+        recording.sampleRate = 1;
+        recording.units.tempUnitText = "C";
+        recording.units.velocityUnitText = "m/s";
+        recording.yAxis = {10, 0};
+        EXPECT_TRUE(writeRecordingFiles(saved_, recording).ok());
+    }
+
+    fs::path out(const char* name) const { return dir_.path() / name; }
+
+    test::TempDir dir_;
+    const fs::path saved_ = dir_.path() / "saved.RavDat";
+};
+
+struct UsageCase {
+    const char* what;
+    QStringList arguments; // the command's name first
+    QString message;       // what is wrong, as the first line tells it
+};
+
+TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
+    const QString file = q(saved_);
+    const QString folder = q(dir_.path());
+    const QString png = q(out("u.png"));
+    const QString pdf = q(out("u.pdf"));
+    const QString data = q(out("u.RavDat"));
+    const QStringList record = {"record", "--simulate", "--rate", "1", "--count", "3"};
+    const UsageCase cases[] = {
+        {"decode, unknown option", {"decode", "--bogus"}, "Unknown option 'bogus'."},
+        {"decode, missing value", {"decode", "--limits"}, "Missing value after '--limits'."},
+        {"decode, extra argument", {"decode", file, file}, "Unexpected argument '" + file + "'."},
+        {"decode, bad value",
+         {"decode", "--limits", "1,2"},
+         "--limits needs six numbers separated by commas."},
+
+        {"monitor, unknown option",
+         {"monitor", "--simulate", "--bogus"},
+         "Unknown option 'bogus'."},
+        {"monitor, missing source", {"monitor"}, "Give one of --device, --port or --simulate."},
+        {"monitor, extra argument", {"monitor", "--simulate", "x"}, "Unexpected argument 'x'."},
+        {"monitor, bad value",
+         {"monitor", "--port", "17"},
+         "--port needs a whole number from 1 to 16."},
+
+        {"simulate, unknown option", {"simulate", "--bogus"}, "Unknown option 'bogus'."},
+        {"simulate, missing value", {"simulate", "--period"}, "Missing value after '--period'."},
+        {"simulate, extra argument", {"simulate", "x"}, "Unexpected argument 'x'."},
+        {"simulate, bad value",
+         {"simulate", "--fault", "meltdown"},
+         "Unknown fault 'meltdown' (one of: silence, garbage, split, bad-trailer, mid-read, "
+         "vanish)."},
+
+        {"record, an option the help does not list", record + QStringList{"-o", data, "--help-all"},
+         "Unknown option 'help-all'."},
+        {"record, missing option", record, "Missing option -o FILE."},
+        {"record, extra argument", record + QStringList{"-o", data, "x"},
+         "Unexpected argument 'x'."},
+        {"record, bad value",
+         {"record", "--simulate", "--rate", "1", "--count", "5001", "-o", data},
+         "--count needs a whole number from 1 to 5000."},
+
+        {"recover, unknown option", {"recover", "--bogus"}, "Unknown option 'bogus'."},
+        {"recover, missing value", {"recover", folder, "-o"}, "Missing value after '-o'."},
+        {"recover, extra argument", {"recover", folder, "x"}, "Unexpected argument 'x'."},
+        {"recover, bad value", {"recover", folder, "-o", ""}, "-o needs a FILE."},
+
+        {"info, unknown option", {"info", "--bogus", file}, "Unknown option 'bogus'."},
+        {"info, missing argument", {"info"}, "Missing argument FILE."},
+        {"info, extra argument", {"info", file, "x"}, "Unexpected argument 'x'."},
+
+        {"export, unknown option", {"export", "--bogus", file}, "Unknown option 'bogus'."},
+        {"export, missing argument", {"export"}, "Missing argument FILE."},
+        {"export, extra argument", {"export", file, "x"}, "Unexpected argument 'x'."},
+        {"export, missing value", {"export", file, "-o"}, "Missing value after '-o'."},
+
+        {"render, unknown option",
+         {"render", file, "-o", png, "--bogus"},
+         "Unknown option 'bogus'."},
+        {"render, missing option", {"render", file}, "Missing option -o OUT.png."},
+        {"render, extra argument", {"render", file, "x", "-o", png}, "Unexpected argument 'x'."},
+        {"render, bad value",
+         {"render", file, "-o", png, "--y-offset", "1"},
+         "--y-offset takes one of 0, 2, 5, -2, -5."},
+
+        {"report, unknown option",
+         {"report", file, "-o", pdf, "--bogus"},
+         "Unknown option 'bogus'."},
+        {"report, missing argument", {"report", "-o", pdf}, "Missing argument FILE."},
+        {"report, extra argument", {"report", file, "x", "-o", pdf}, "Unexpected argument 'x'."},
+        {"report, bad value",
+         {"report", file, "-o", pdf, "--paper", "a3"},
+         "Unknown paper 'a3' (use a4 or letter)."},
+    };
+    for (const UsageCase& c : cases) {
+        const CliRun run = cli(c.arguments);
+        const QString& command = c.arguments.constFirst();
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_EQ(run.err,
+                  QString("quelm-cli %1: %2\nTry 'quelm-cli %1 --help'.\n").arg(command, c.message))
+            << c.what;
+        EXPECT_TRUE(run.out.isEmpty()) << c.what;
+    }
+    for (const char* written : {"u.png", "u.pdf", "u.RavDat", "u.csv"}) {
+        EXPECT_FALSE(fs::exists(out(written))) << written;
+    }
+}
+
+TEST_F(CliUsage, AnEmptyChannelNameIsRefusedByRenderAndReport) {
+    for (const auto& [command, file] :
+         {std::pair{"render", "e.png"}, std::pair{"report", "e.pdf"}}) {
+        for (const QString& list : {QString("airt,"), QString(",flow"), QString("")}) {
+            const CliRun run = cli({command, q(saved_), "-o", q(out(file)), "--show", list});
+            EXPECT_EQ(run.exitCode, 2) << command << " --show '" << list.toStdString() << "'";
+            EXPECT_TRUE(run.err.startsWith(QString("quelm-cli %1: --show takes channel names "
+                                                   "from airt, irt, airv, flow, separated by "
+                                                   "commas; an empty name is none of them.\n")
+                                               .arg(command)))
+                << run.err.toStdString();
+            EXPECT_FALSE(fs::exists(out(file))) << command;
+        }
+    }
+}
+
+TEST_F(CliUsage, HelpNamesTheCommandAsTheUserTypesIt) {
+    const std::pair<const char*, const char*> usages[] = {
+        {"decode", "decode [FILE]"}, {"monitor", "monitor"},       {"simulate", "simulate"},
+        {"record", "record"},        {"recover", "recover [DIR]"}, {"info", "info FILE"},
+        {"export", "export FILE"},   {"render", "render FILE"},    {"report", "report FILE"},
+    };
+    const QString buildFolder = q(fs::path(QUELM_CLI_PATH).parent_path());
+    for (const auto& [command, usage] : usages) {
+        const CliRun run = cli({command, "--help"});
+        EXPECT_EQ(run.exitCode, 0) << command;
+        EXPECT_EQ(run.out.section('\n', 0, 0), QString("Usage: quelm-cli [options] ") + usage)
+            << command;
+        EXPECT_FALSE(run.out.contains(buildFolder)) << command << ": " << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains("The command.")) << command << ": " << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << command << ": " << run.err.toStdString();
+    }
+}
+
+// Outside a login session (root in a container, a cron job) there is no runtime folder; the
+// drawing commands still say nothing but their results, and leave nothing behind.
+TEST_F(CliUsage, DrawingCommandsSayNothingOnStandardErrorWhenTheySucceed) {
+    test::TempDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", q(temporary.path()));
+    const CliRun render = cli({"render", q(saved_), "-o", q(out("ok.png"))}, environment);
+    EXPECT_EQ(render.exitCode, 0);
+    EXPECT_TRUE(render.err.isEmpty()) << render.err.toStdString();
+    const CliRun report = cli({"report", q(saved_), "-o", q(out("ok.pdf"))}, environment);
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_TRUE(report.err.isEmpty()) << report.err.toStdString();
+    EXPECT_TRUE(fs::exists(out("ok.png")) && fs::exists(out("ok.pdf")));
+    EXPECT_TRUE(fs::is_empty(temporary.path())) << "a runtime folder was left in TMPDIR";
+}
+
+} // namespace
+} // namespace quelm

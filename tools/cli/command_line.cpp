@@ -1,0 +1,97 @@
+#include "cli/command_line.h"
+
+#include "cli/checked_output.h"
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace quelm::cli {
+
+CommandLine::CommandLine(const char* command, const QString& description)
+    : command_(command), help_({"h", "help"}, "Displays help on commandline options.") {
+    parser_.setApplicationDescription(description);
+}
+
+void CommandLine::addArgument(const QString& name, const QString& description, Presence presence) {
+    const bool required = presence == Presence::Required;
+    const QString syntax = required ? name : "[" + name + "]";
+    parser_.addPositionalArgument(name, description, syntax);
+    argumentNames_ << name;
+    argumentSyntax_ << syntax;
+    if (required) {
+        ++required_;
+    }
+}
+
+void CommandLine::addOption(const QCommandLineOption& option) {
+    parser_.addOption(option);
+}
+
+std::optional<int> CommandLine::parse(const QStringList& arguments) {
+    // Only this help, after the command's options: Qt's --help-all lists options of Qt's
+    // own that no command takes.
+    parser_.addOption(help_);
+    // The command's name is no argument of its own: the usage line shows it.
+    const QStringList own = arguments.mid(0, 1) + arguments.mid(2);
+    if (!parser_.parse(own)) {
+        return usageError(parser_.errorText());
+    }
+    if (parser_.isSet(help_)) {
+        return showHelp();
+    }
+    const QStringList given = parser_.positionalArguments();
+    if (given.size() < required_) {
+        return usageError("Missing argument " + argumentNames_[given.size()] + ".");
+    }
+    if (given.size() > argumentNames_.size()) {
+        return usageError("Unexpected argument '" + given[argumentNames_.size()] + "'.");
+    }
+    return std::nullopt;
+}
+
+Status CommandLine::require(
+    std::initializer_list<std::reference_wrapper<const QCommandLineOption>> options) const {
+    for (const QCommandLineOption& option : options) {
+        if (!parser_.isSet(option)) {
+            const QString name = option.names().constFirst();
+            const QString dashes = name.size() == 1 ? "-" : "--";
+            return Status::failure(QString("Missing option %1%2 %3.")
+                                       .arg(dashes, name, option.valueName())
+                                       .toStdString());
+        }
+    }
+    return Status::success();
+}
+
+QString CommandLine::argument(qsizetype index) const {
+    return parser_.positionalArguments().value(index);
+}
+
+int CommandLine::usageError(const QString& message) const {
+    std::fprintf(stderr, "quelm-cli %s: %s\nTry 'quelm-cli %s --help'.\n", command_,
+                 qPrintable(message), command_);
+    return kExitUsage;
+}
+
+int CommandLine::showHelp() const {
+    CheckedOutput output(command_);
+    const bool written =
+        output.openStandardOutput() && output.write(helpText().toLocal8Bit()) && output.finish();
+    return written ? kExitOk : kExitFailure;
+}
+
+QString CommandLine::helpText() const {
+    // Qt's first line names the program as it was started, its folder and all, and knows
+    // no command: it gives way to the line the user types.
+    const QString usage = QStringLiteral("Usage: quelm-cli [options] %1 %2")
+                              .arg(QString::fromUtf8(command_), argumentSyntax_.join(' '))
+                              .trimmed();
+    const QString qtText = parser_.helpText();
+    const qsizetype programEnd =
+        QStringLiteral("Usage: ").size() + QCoreApplication::arguments().constFirst().size();
+    return usage + qtText.mid(qtText.indexOf('\n', programEnd));
+}
+
+} // namespace quelm::cli
