@@ -110,9 +110,8 @@ int runMonitor(const QStringList& arguments) {
     std::unique_ptr<vmeter::PtyMeterServer> simulator;
     if (parser.isSet(simulateOption)) {
         simulator = std::make_unique<vmeter::PtyMeterServer>();
-        std::string error;
-        if (!simulator->start(error)) {
-            std::fprintf(stderr, "quelm-cli monitor: %s\n", error.c_str());
+        if (const Status started = simulator->start(); !started) {
+            std::fprintf(stderr, "quelm-cli monitor: %s\n", started.reason().c_str());
             return kExitFailure;
         }
         options.device = simulator->devicePath();
@@ -142,8 +141,8 @@ int runMonitor(const QStringList& arguments) {
     }
     MonitorPrinter printer(applier, alarms, out);
     driver.session().addListener(printer);
-    QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", qPrintable(reason));
+    QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const Status& failure) {
+        std::fprintf(stderr, "quelm-cli monitor: %s\n", failure.reason().c_str());
     });
 
     driver.start();

@@ -277,9 +277,8 @@ int runRecord(const QStringList& arguments) {
     std::unique_ptr<vmeter::PtyMeterServer> simulator;
     if (parser.isSet(simulateOption)) {
         simulator = std::make_unique<vmeter::PtyMeterServer>();
-        std::string error;
-        if (!simulator->start(error)) {
-            std::fprintf(stderr, "quelm-cli record: %s\n", error.c_str());
+        if (const Status started = simulator->start(); !started) {
+            std::fprintf(stderr, "quelm-cli record: %s\n", started.reason().c_str());
             return kExitFailure;
         }
         options.device = simulator->devicePath();
@@ -295,9 +294,9 @@ int runRecord(const QStringList& arguments) {
     LiveJournal journal(folderOf(dataPath));
     Recorder recorder(control, applier, journal, rate, count);
     driver.session().addListener(recorder);
-    QObject::connect(&driver.comm(), &CMSComm::openFailed, [&recorder](const QString& reason) {
+    QObject::connect(&driver.comm(), &CMSComm::openFailed, [&recorder](const Status& failure) {
         recorder.progress().finish();
-        std::fprintf(stderr, "quelm-cli record: %s\n", qPrintable(reason));
+        std::fprintf(stderr, "quelm-cli record: %s\n", failure.reason().c_str());
     });
 
     driver.start();

@@ -89,9 +89,8 @@ int runSimulate(const QStringList& arguments) {
 
     catchStopSignals();
     vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = period});
-    std::string error;
-    if (!server.start(error)) {
-        std::fprintf(stderr, "quelm-cli simulate: %s\n", error.c_str());
+    if (const Status started = server.start(); !started) {
+        std::fprintf(stderr, "quelm-cli simulate: %s\n", started.reason().c_str());
         return kExitFailure;
     }
     CheckedOutput out("simulate");
