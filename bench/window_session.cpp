@@ -133,10 +133,13 @@ int main(int argc, char** argv) {
 
     // A documents folder of its own: the user's settings are not touched.
     QTemporaryDir documents;
+    if (!documents.isValid()) {
+        std::fprintf(stderr, "window-session: %s\n", qPrintable(documents.errorString()));
+        return 1;
+    }
     vmeter::PtyMeterServer server;
-    std::string error;
-    if (!documents.isValid() || !server.start(error)) {
-        std::fprintf(stderr, "window-session: %s\n", error.c_str());
+    if (const Status started = server.start(); !started) {
+        std::fprintf(stderr, "window-session: %s\n", started.reason().c_str());
         return 1;
     }
     CTavDoc doc(documents.path().toStdString());

@@ -46,8 +46,8 @@ int pixelsOf(const QImage& image, const PlotRect& plot, const QColor& colour) {
 
 TEST(LiveGraphWindow, RunDragAndUndoZoomChangeTheShownGraph) {
     vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = 250});
-    std::string error;
-    ASSERT_TRUE(server.start(error)) << error;
+    const Status started = server.start();
+    ASSERT_TRUE(started.ok()) << started.reason();
     CTavDoc doc{documentsFolder()};
     CMainFrame frame(doc);
     MeterLinkOptions options;

@@ -68,8 +68,8 @@ TEST_F(MeterLinkBridgeTest, FramesReachThePanelAndKeysReachTheMeter) {
     HeardCommands heard;
     vmeter::PtyMeterServer server;
     server.setCommandObserver([&](const vmeter::MeterCommand& c) { heard.add(c); });
-    std::string error;
-    ASSERT_TRUE(server.start(error)) << error;
+    const Status started = server.start();
+    ASSERT_TRUE(started.ok()) << started.reason();
 
     MeterLinkOptions options;
     options.device = server.devicePath();
@@ -126,8 +126,8 @@ class RecordingOverTheLink : public MeterLinkBridgeTest,
 
 TEST_P(RecordingOverTheLink, RunRecordsTheMeterAndStopEndsIt) {
     vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = 250});
-    std::string error;
-    ASSERT_TRUE(server.start(error)) << error;
+    const Status started = server.start();
+    ASSERT_TRUE(started.ok()) << started.reason();
     MeterLinkOptions options;
     options.device = server.devicePath();
     MeterLinkBridge bridge(frame, options);

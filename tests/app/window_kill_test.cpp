@@ -152,8 +152,8 @@ protected:
 
 TEST_F(WindowKill, ARecordingKilledAfterAFewSamplesIsRestoredSampleForSample) {
     vmeter::PtyMeterServer meter(vmeter::PtyMeterServer::Options{.periodMs = kMeterPeriodMs});
-    std::string error;
-    ASSERT_TRUE(meter.start(error)) << error;
+    const Status started = meter.start();
+    ASSERT_TRUE(started.ok()) << started.reason();
     Window window({"--device", QString::fromStdString(meter.devicePath()), "--run-at-start", "1"});
 
     ASSERT_TRUE(spinUntil([&] { return meter.framesSent() >= 2; }, kRecordingWait));
@@ -256,9 +256,9 @@ TEST_F(WindowKill, WindowsRecordingAtOnceKeepAJournalEachNotOfferedWhileTheyRun)
     }
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_TRUE(said.contains(QString::fromStdString(saved[0].string()))) << said.toStdString();
-    Recording record;
-    ASSERT_TRUE(readDataFile(saved[0], record).ok());
-    EXPECT_EQ(record.samples.size(), older.samples.size());
+    const Result<Recording> record = readDataFile(saved[0]);
+    ASSERT_TRUE(record.ok()) << record.reason();
+    EXPECT_EQ(record->samples.size(), older.samples.size());
 }
 
 } // namespace

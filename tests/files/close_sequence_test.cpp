@@ -7,8 +7,12 @@
 namespace quelm::test {
 namespace {
 
+const SaveResult kSaved{std::optional<std::filesystem::path>{"rec.RavDat"}};
+const SaveResult kCancelled{std::optional<std::filesystem::path>{}};
+const SaveResult kFailed{Status::failure("The recording was not saved.")};
+
 TEST(CloseSequence, SettingsFirstThenTheQuestionThenThePort) {
-    using Outcomes = std::deque<SaveOutcome>;
+    using Outcomes = std::deque<SaveResult>;
     struct Case {
         const char* name;
         int sampleCount;
@@ -20,16 +24,16 @@ TEST(CloseSequence, SettingsFirstThenTheQuestionThenThePort) {
         {"nothing recorded", 0, {}, {}, {"settings", "port"}},
         {"one sample is not asked about", 1, {}, {}, {"settings", "port"}},
         {"No", 2, {false}, {}, {"settings", "ask", "declined", "port"}},
-        {"Yes and saved", 5000, {true}, {SaveOutcome::Saved}, {"settings", "ask", "save", "port"}},
+        {"Yes and saved", 5000, {true}, {kSaved}, {"settings", "ask", "save", "port"}},
         {"Yes, cancelled, then No",
          2,
          {true, false},
-         {SaveOutcome::Cancelled},
+         {kCancelled},
          {"settings", "ask", "save", "ask", "declined", "port"}},
         {"Yes, failed, Yes, saved",
          2,
          {true, true},
-         {SaveOutcome::Failed, SaveOutcome::Saved},
+         {kFailed, kSaved},
          {"settings", "ask", "save", "ask", "save", "port"}},
     };
     for (const Case& c : cases) {
@@ -47,7 +51,7 @@ TEST(CloseSequence, SettingsFirstThenTheQuestionThenThePort) {
                                          .save =
                                              [&] {
                                                  log.push_back("save");
-                                                 const SaveOutcome outcome = saves.front();
+                                                 const SaveResult outcome = saves.front();
                                                  saves.pop_front();
                                                  return outcome;
                                              },
@@ -69,7 +73,7 @@ TEST(CloseSequence, WithNobodyToAskTheRecordingIsSavedWithoutAQuestion) {
                                        .save =
                                            [&] {
                                                log.push_back("save");
-                                               return SaveOutcome::Saved;
+                                               return kSaved;
                                            },
                                        .closePort = [&] { log.push_back("port"); },
                                        .attended = [] { return false; },
@@ -106,7 +110,7 @@ TEST(CloseSequence, AStopWhileAQuestionIsShownSavesWithoutAsking) {
                                  [&] {
                                      log.push_back("save");
                                      stopped = true;
-                                     return SaveOutcome::Cancelled;
+                                     return kCancelled;
                                  },
                              .closePort = [&] { log.push_back("port"); },
                              .attended = [&] { return !stopped; },

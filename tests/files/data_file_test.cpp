@@ -12,7 +12,6 @@
 #include <climits>
 #include <fstream>
 #include <future>
-#include <memory>
 
 namespace quelm::test {
 namespace {
@@ -58,13 +57,8 @@ const Bytes kCelsiusTail = {
 };
 const Bytes kSignature = {0x06, 'V', 'E', 'L', 'K', 'O', 'R'};
 
-std::unique_ptr<Recording> read(const Bytes& bytes, DataFileReadResult* result = nullptr) {
-    auto record = std::make_unique<Recording>();
-    const DataFileReadResult r = readDataFile(std::span<const std::uint8_t>(bytes), *record);
-    if (result != nullptr) {
-        *result = r;
-    }
-    return record;
+Result<Recording> read(const Bytes& bytes) {
+    return readDataFile(std::span<const std::uint8_t>(bytes));
 }
 
 class DataFileTest : public ::testing::Test {
@@ -78,9 +72,8 @@ TEST_F(DataFileTest, EmptyRecordingIsFiftyNineBytesAndReadsBack) {
     EXPECT_EQ(written, expected);
     EXPECT_EQ(written.size(), 59u);
 
-    DataFileReadResult result;
-    const auto record = read(written, &result);
-    ASSERT_TRUE(result.ok()) << result.reason();
+    const Result<Recording> record = read(written);
+    ASSERT_TRUE(record.ok()) << record.reason();
     EXPECT_EQ(record->sampleCount(), 0);
     EXPECT_EQ(record->start.parts, (StartTimeParts{2026, 12, 6, 15, 45, 10}));
     EXPECT_EQ(record->start.seconds, kStart);
@@ -136,9 +129,8 @@ TEST_F(DataFileTest, ThreeSamplesInFahrenheitAndFeetPerMinute) {
     EXPECT_EQ(written, expected);
     EXPECT_EQ(written.size(), 55u + 20 * 3 + 1 + 6);
 
-    DataFileReadResult result;
-    const auto record = read(written, &result);
-    ASSERT_TRUE(result.ok()) << result.reason();
+    const Result<Recording> record = read(written);
+    ASSERT_TRUE(record.ok()) << record.reason();
     EXPECT_EQ(record->samples, r.samples);
     EXPECT_EQ(record->units, r.units);
     EXPECT_EQ(record->start, r.start);
@@ -178,20 +170,17 @@ TEST_F(DataFileTest, LongTextsTakeTheShortestLengthFormAndReadBackUpToTheUnitLim
             Bytes(written.begin() + 47, written.begin() + 47 + static_cast<long>(c.prefix.size())),
             c.prefix)
             << c.length;
-        DataFileReadResult result;
-        const auto record = read(written, &result);
+        const Result<Recording> record = read(written);
         if (c.length <= kLongestUnitText) {
-            EXPECT_TRUE(result.ok()) << c.length << ": " << result.reason();
+            ASSERT_TRUE(record.ok()) << c.length << ": " << record.reason();
             EXPECT_EQ(record->units.velocityUnitText, r.units.velocityUnitText);
             EXPECT_EQ(record->yAxis.yGain, 10);
         } else {
             // Longer than any unit: a damaged or hostile file, refused before its text is read.
-            EXPECT_EQ(result.problem, DataFileProblem::TextTooLong) << c.length;
-            EXPECT_EQ(result.reason(), "Invalid Format! The velocity unit text at byte 47 claims " +
+            EXPECT_FALSE(record.ok()) << c.length;
+            EXPECT_EQ(record.reason(), "Invalid Format! The velocity unit text at byte 47 claims " +
                                            std::to_string(c.length) +
                                            " characters; a unit text holds at most 255.");
-            EXPECT_TRUE(result.invalidFormat());
-            EXPECT_EQ(record->units.velocityUnitText, "") << "kept as it was";
         }
     }
 }
@@ -222,9 +211,8 @@ TEST_F(DataFileTest, ReaderAcceptsEveryLengthFormAndWideTexts) {
         {"empty wide", {0xFF, 0xFE, 0xFF, 0x00}, ""},
     };
     for (const Case& c : cases) {
-        DataFileReadResult result;
-        const auto record = read(head + c.text + tail, &result);
-        EXPECT_TRUE(result.ok()) << c.name << ": " << result.reason();
+        const Result<Recording> record = read(head + c.text + tail);
+        ASSERT_TRUE(record.ok()) << c.name << ": " << record.reason();
         EXPECT_EQ(record->units.tempUnitText, c.expected) << c.name;
         EXPECT_EQ(record->units.velocityUnitText, "m/s") << c.name;
         EXPECT_EQ(record->yAxis.yGain, 10) << c.name;
@@ -280,11 +268,10 @@ TEST_F(DataFileTest, StoredStartFieldsAreWrittenBackAsTheyWere) {
                 file[at++] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(part) >> (8 * i));
             }
         }
-        DataFileReadResult result;
-        const auto record = read(file, &result);
-        ASSERT_TRUE(result.ok()) << result.reason();
+        const Result<Recording> record = read(file);
+        ASSERT_TRUE(record.ok()) << record.reason();
         EXPECT_EQ(record->start, recordingStartOfParts(parts)) << parts.year;
-        EXPECT_EQ(encodeDataFile(*record), file) << parts.year;
+        EXPECT_EQ(encodeDataFile(record.value()), file) << parts.year;
     }
 }
 
@@ -298,29 +285,22 @@ TEST_F(DataFileTest, FileCutAtAnyByteEndsEarlyThereInTheRightField) {
                 field = f.field;
             }
         }
-        DataFileReadResult result;
-        read(Bytes(whole.begin(), whole.begin() + static_cast<long>(length)), &result);
-        EXPECT_EQ(result.problem, DataFileProblem::EndsEarly) << length;
-        EXPECT_EQ(result.offset, length);
-        EXPECT_EQ(result.field, field) << length;
+        const Result<Recording> cut =
+            read(Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+        EXPECT_FALSE(cut.ok()) << length;
+        EXPECT_EQ(cut.reason(), "The file ends early, at byte " + std::to_string(length) +
+                                    ", in the " + field + ".");
     }
 }
 
-TEST_F(DataFileTest, FileCutShortKeepsWhatWasReadAndTheRestOld) {
+// Half a recording listed as if it were complete would mislead: a file cut short
+// gives nothing of what was read before its end.
+TEST_F(DataFileTest, AFileCutShortGivesNoRecordingOnlyWhereItEnded) {
     const Bytes whole = threeSampleFile();
-    Recording record;
-    record.units.tempUnitText = "old";
-    record.yAxis.yGain = 77;
-    // Cut inside the temperature unit text.
-    const DataFileReadResult result =
-        readDataFile(std::span<const std::uint8_t>(whole.data(), 106), record);
-    EXPECT_EQ(result.problem, DataFileProblem::EndsEarly);
-    EXPECT_EQ(record.sampleCount(), 3);
-    EXPECT_EQ(record.samples[2][AirT], 22.5f);
-    EXPECT_EQ(record.sampleRate, 2);
-    EXPECT_EQ(record.units.tempUnitText, "old");
-    EXPECT_EQ(record.yAxis.yGain, 77);
-    EXPECT_EQ(result.reason(), "The file ends early, at byte 106, in the temperature unit text.");
+    // Cut inside the temperature unit text, with every sample already read.
+    const Result<Recording> cut = readDataFile(std::span<const std::uint8_t>(whole.data(), 106));
+    EXPECT_FALSE(cut.ok());
+    EXPECT_EQ(cut.reason(), "The file ends early, at byte 106, in the temperature unit text.");
 }
 
 TEST_F(DataFileTest, DamagedFilesGetTheirAnswer) {
@@ -336,82 +316,50 @@ TEST_F(DataFileTest, DamagedFilesGetTheirAnswer) {
     struct Case {
         const char* name;
         Bytes file;
-        DataFileProblem problem;
         std::string reason;
     };
     const Case cases[] = {
-        {"signature too short", withSignature({5, 'V', 'E', 'L', 'K', 'O'}),
-         DataFileProblem::WrongSignature, "Invalid Format!"},
+        {"signature too short", withSignature({5, 'V', 'E', 'L', 'K', 'O'}), "Invalid Format!"},
         {"signature too long", withSignature({7, 'V', 'E', 'L', 'K', 'O', 'R', 'S'}),
-         DataFileProblem::WrongSignature, "Invalid Format!"},
-        {"signature byte", withBytes(6, {'X'}), DataFileProblem::WrongSignature, "Invalid Format!"},
-        {"signature case", withBytes(1, {'v', 'e', 'l', 'k', 'o', 'r'}),
-         DataFileProblem::WrongSignature, "Invalid Format!"},
+         "Invalid Format!"},
+        {"signature byte", withBytes(6, {'X'}), "Invalid Format!"},
+        {"signature case", withBytes(1, {'v', 'e', 'l', 'k', 'o', 'r'}), "Invalid Format!"},
         {"not a data file at all", ascii("\x89PNG\r\n\x1a\n and more than enough bytes after"),
-         DataFileProblem::WrongSignature, "Invalid Format!"},
-        {"empty file",
-         {},
-         DataFileProblem::EndsEarly,
-         "The file ends early, at byte 0, in the signature."},
-        {"count -1", withBytes(7, {0xFF, 0xFF, 0xFF, 0xFF}), DataFileProblem::CountOutOfRange,
+         "Invalid Format!"},
+        {"empty file", {}, "The file ends early, at byte 0, in the signature."},
+        {"count -1", withBytes(7, {0xFF, 0xFF, 0xFF, 0xFF}),
          "Invalid Format! The file claims -1 samples; a recording holds 0 to 6000."},
-        {"count 6001", withBytes(7, {0x71, 0x17, 0x00, 0x00}), DataFileProblem::CountOutOfRange,
+        {"count 6001", withBytes(7, {0x71, 0x17, 0x00, 0x00}),
          "Invalid Format! The file claims 6001 samples; a recording holds 0 to 6000."},
         {"count most negative", withBytes(7, {0x00, 0x00, 0x00, 0x80}),
-         DataFileProblem::CountOutOfRange,
          "Invalid Format! The file claims -2147483648 samples; a recording holds 0 to 6000."},
         {"count 6000 with 3 samples there", withBytes(7, {0x70, 0x17, 0x00, 0x00}),
-         DataFileProblem::EndsEarly, "The file ends early, at byte 119, in the samples."},
-        {"text length past the end", withBytes(105, {200}), DataFileProblem::EndsEarly,
+         "The file ends early, at byte 119, in the samples."},
+        {"text length past the end", withBytes(105, {200}),
          "The file ends early, at byte 119, in the temperature unit text."},
         {"four-byte text length past the end",
          Bytes(whole.begin(), whole.begin() + 105) +
              Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-         DataFileProblem::EndsEarly,
          "The file ends early, at byte 112, in the temperature unit text."},
         {"temperature unit text of 256 characters",
          Bytes(whole.begin(), whole.begin() + 105) + Bytes{0xFF, 0x00, 0x01} + Bytes(256, 'C') +
              Bytes(whole.begin() + 107, whole.end()),
-         DataFileProblem::TextTooLong,
          "Invalid Format! The temperature unit text at byte 105 claims 256 characters; a unit "
          "text holds at most 255."},
         {"wide velocity unit text of 300 characters",
          Bytes(whole.begin(), whole.begin() + 107) + Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01} +
              Bytes(600, 0) + Bytes(whole.begin() + 111, whole.end()),
-         DataFileProblem::TextTooLong,
          "Invalid Format! The velocity unit text at byte 107 claims 300 characters; a unit text "
          "holds at most 255."},
         {"wide text length past the end",
          Bytes(whole.begin(), whole.begin() + 105) +
              Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'C', 0},
-         DataFileProblem::EndsEarly,
          "The file ends early, at byte 117, in the temperature unit text."},
     };
     for (const Case& c : cases) {
-        DataFileReadResult result;
-        read(c.file, &result);
-        EXPECT_EQ(result.problem, c.problem) << c.name;
-        EXPECT_EQ(result.reason(), c.reason) << c.name;
-        EXPECT_EQ(result.invalidFormat(), c.reason.starts_with("Invalid Format!")) << c.name;
-        EXPECT_FALSE(result.status().ok()) << c.name;
-    }
-}
-
-TEST_F(DataFileTest, RefusedFileLeavesTheRecordAsItWas) {
-    const Bytes whole = threeSampleFile();
-    for (const Bytes& bad :
-         {Bytes{6, 'V', 'E', 'L', 'K', 'O', 'r'} + Bytes(whole.begin() + 7, whole.end()),
-          Bytes(whole.begin(), whole.begin() + 7) + Bytes{0x71, 0x17, 0, 0} +
-              Bytes(whole.begin() + 11, whole.end())}) {
-        Recording record;
-        record.samples.resize(42);
-        record.samples[0][AirT] = 7.0f;
-        record.units.tempUnitText = "old";
-        const DataFileReadResult result = readDataFile(std::span<const std::uint8_t>(bad), record);
-        EXPECT_TRUE(result.invalidFormat());
-        EXPECT_EQ(record.sampleCount(), 42);
-        EXPECT_EQ(record.samples[0][AirT], 7.0f);
-        EXPECT_EQ(record.units.tempUnitText, "old");
+        const Result<Recording> damaged = read(c.file);
+        EXPECT_FALSE(damaged.ok()) << c.name;
+        EXPECT_EQ(damaged.reason(), c.reason) << c.name;
     }
 }
 
@@ -423,29 +371,31 @@ TEST_F(DataFileTest, ReadsFromAPathAndSaysWhyAPathCannotBeRead) {
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(whole.data()), static_cast<long>(whole.size()));
     }
-    auto record = std::make_unique<Recording>();
-    const DataFileReadResult good = readDataFile(file, *record);
-    EXPECT_TRUE(good.ok()) << good.reason();
-    EXPECT_EQ(record->sampleCount(), 3);
+    const Result<Recording> good = readDataFile(file);
+    ASSERT_TRUE(good.ok()) << good.reason();
+    EXPECT_EQ(good->sampleCount(), 3);
 
-    const DataFileReadResult missing = readDataFile(dir.path() / "none.RavDat", *record);
-    EXPECT_EQ(missing.problem, DataFileProblem::CannotOpen);
-    EXPECT_NE(missing.reason().find("none.RavDat"), std::string::npos) << missing.reason();
+    const Result<Recording> missing = readDataFile(dir.path() / "none.RavDat");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.reason(), "Cannot open " + (dir.path() / "none.RavDat").string() +
+                                    ": No such file or directory.");
 
-    const DataFileReadResult folder = readDataFile(dir.path(), *record);
-    EXPECT_EQ(folder.problem, DataFileProblem::CannotOpen) << folder.reason();
+    const Result<Recording> folder = readDataFile(dir.path());
+    EXPECT_EQ(folder.reason(),
+              "Cannot open " + dir.path().string() + ": it is not a regular file.");
 
     const auto huge = dir.path() / "huge.RavDat";
     std::ofstream(huge).close();
     std::filesystem::resize_file(huge, 64 * 1024 * 1024);
-    const DataFileReadResult large = readDataFile(huge, *record);
-    EXPECT_EQ(large.problem, DataFileProblem::TooLarge);
-    EXPECT_EQ(record->sampleCount(), 3);
+    const Result<Recording> large = readDataFile(huge);
+    EXPECT_FALSE(large.ok());
+    EXPECT_EQ(large.reason(), "Not a data file: " + huge.string() +
+                                  " holds 67108864 bytes, far more than any recording.");
 
     const auto pipe = dir.path() / "pipe.RavDat";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const DataFileReadResult fifo = readDataFile(pipe, *record);
-    EXPECT_EQ(fifo.problem, DataFileProblem::CannotOpen);
+    const Result<Recording> fifo = readDataFile(pipe);
+    EXPECT_FALSE(fifo.ok());
     EXPECT_EQ(fifo.reason(), "Cannot open " + pipe.string() + ": it is not a regular file.");
 }
 
@@ -461,10 +411,9 @@ TEST_F(DataFileTest, AFileSwappedForAPipeWhileBeingOpenedIsRefusedWithoutWaiting
     constexpr int kReads = 20000;
     auto reads = std::async(std::launch::async, [&name] {
         std::string unexpected;
-        auto record = std::make_unique<Recording>();
         for (int i = 0; i < kReads && unexpected.empty(); ++i) {
-            const DataFileReadResult r = readDataFile(name, *record);
-            if (!r.ok() && r.problem != DataFileProblem::CannotOpen) {
+            const Result<Recording> r = readDataFile(name);
+            if (!r.ok() && !r.reason().starts_with("Cannot open ")) {
                 unexpected = r.reason();
             }
         }

@@ -70,6 +70,14 @@ public:
     void showFailure(const std::string& message) override { log.push_back("failed: " + message); }
 };
 
+// What a run of Save did: "saved NAME", "cancelled", or the message it failed with.
+std::string what(const SaveResult& result) {
+    if (!result) {
+        return "failed: " + result.reason();
+    }
+    return result.value() ? "saved " + result.value()->filename().string() : "cancelled";
+}
+
 class SaveCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,7 +119,7 @@ protected:
 
 TEST_F(SaveCommandTest, DialogStartsInTheSettingsFolderWithTheTimeAsName) {
     prompts_.names = {std::nullopt};
-    EXPECT_EQ(command().run(), SaveOutcome::Cancelled);
+    EXPECT_EQ(what(command().run()), "cancelled");
     EXPECT_TRUE(std::filesystem::is_directory(settings_.folder()));
     EXPECT_EQ(prompts_.log, (std::vector<std::string>{"dialog " + settings_.folder().string() +
                                                       " | 26-12-06 15.45.14"}));
@@ -132,7 +140,7 @@ TEST_F(SaveCommandTest, WritesBothFilesUnderTheWaitCursor) {
     for (const Case& c : cases) {
         prompts_.log.clear();
         prompts_.names = {std::string(c.typed)};
-        EXPECT_EQ(command().run(), SaveOutcome::Saved) << c.typed;
+        EXPECT_EQ(what(command().run()), std::string("saved ") + c.dataFile);
         const auto folder = settings_.folder();
         EXPECT_EQ(contents(folder / c.dataFile), expectedDataFile()) << c.typed;
         EXPECT_EQ(contents(folder / c.exportFile), expectedExport()) << c.typed;
@@ -199,10 +207,10 @@ TEST_F(SaveCommandTest, UnattendedSaveFallsBackToTheUsersFoldersWhenTheSettingsF
 TEST_F(SaveCommandTest, SamplesCommittedWhileTheDialogIsOpenAreSaved) {
     prompts_.names = {std::string("late")};
     prompts_.whileDialogOpen = [this] { addSample({23.0f, 26.0f, 2.0f, 14.0f, 0.7f}); };
-    EXPECT_EQ(command().run(), SaveOutcome::Saved);
-    Recording saved;
-    ASSERT_TRUE(readDataFile(settings_.folder() / "late.RavDat", saved).ok());
-    EXPECT_EQ(saved.sampleCount(), 3);
+    EXPECT_EQ(what(command().run()), "saved late.RavDat");
+    const Result<Recording> saved = readDataFile(settings_.folder() / "late.RavDat");
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_EQ(saved->sampleCount(), 3);
 }
 
 TEST_F(SaveCommandTest, ReplacingAskedFirstAndRefusingReturnsToTheDialog) {
@@ -212,7 +220,7 @@ TEST_F(SaveCommandTest, ReplacingAskedFirstAndRefusingReturnsToTheDialog) {
 
     prompts_.names = {std::string("test"), std::nullopt};
     prompts_.replaceAnswers = {false};
-    EXPECT_EQ(command().run(), SaveOutcome::Cancelled);
+    EXPECT_EQ(what(command().run()), "cancelled");
     EXPECT_EQ(prompts_.log, (std::vector<std::string>{
                                 "dialog " + settings_.folder().string() + " | 26-12-06 15.45.14",
                                 "replace? test.RavDat",
@@ -223,7 +231,7 @@ TEST_F(SaveCommandTest, ReplacingAskedFirstAndRefusingReturnsToTheDialog) {
 
     prompts_.names = {std::string("test")};
     prompts_.replaceAnswers = {true};
-    EXPECT_EQ(command().run(), SaveOutcome::Saved);
+    EXPECT_EQ(what(command().run()), "saved test.RavDat");
     EXPECT_EQ(contents(old), expectedDataFile());
 }
 
@@ -238,10 +246,11 @@ TEST_F(SaveCommandTest, AFolderThatCannotBeWrittenKeepsTheOldFilesAndSaysWhy) {
     const std::string outcome = runAsOrdinaryUser([&]() -> std::string {
         prompts_.names = {std::string("test")};
         prompts_.replaceAnswers = {true};
-        if (command().run() != SaveOutcome::Failed) {
-            return "the save did not fail";
-        }
+        const std::string done = what(command().run());
         const std::string& shown = prompts_.log.back();
+        if (done != shown) {
+            return "the save did not fail with the message shown: " + done;
+        }
         if (!shown.starts_with(std::string("failed: ") + kSaveFailedMessage + "\n\n") ||
             shown.find("test.csv") == std::string::npos) {
             return "message: " + shown;
@@ -266,8 +275,9 @@ TEST_F(SaveCommandTest, ADataFileThatCannotBeReplacedIsReported) {
     std::filesystem::create_directory(settings_.folder() / "busy.RavDat");
     prompts_.names = {std::string("busy.RavDat")};
     prompts_.replaceAnswers = {true};
-    EXPECT_EQ(command().run(), SaveOutcome::Failed);
-    EXPECT_TRUE(prompts_.log.back().starts_with("failed: ")) << prompts_.log.back();
+    const std::string done = what(command().run());
+    EXPECT_EQ(done, prompts_.log.back()) << "fails with the message shown";
+    EXPECT_TRUE(done.starts_with("failed: ")) << done;
     EXPECT_TRUE(std::filesystem::is_directory(settings_.folder() / "busy.RavDat"));
 }
 
@@ -306,7 +316,8 @@ TEST_F(SaveCommandTest, AFailedSaveKeepsBothOldFiles) {
         prompts_.log.clear();
         prompts_.names = {(folder.path() / c.typed).string()};
         prompts_.replaceAnswers = {true};
-        EXPECT_EQ(command().run(), SaveOutcome::Failed) << c.what;
+        const std::string done = what(command().run());
+        EXPECT_EQ(done, prompts_.log.back()) << c.what << ": fails with the message shown";
         EXPECT_TRUE(prompts_.log.back().starts_with(std::string("failed: ") + kSaveFailedMessage))
             << c.what << ": " << prompts_.log.back();
         EXPECT_NE(prompts_.log.back().find(c.reasonHas), std::string::npos)
@@ -341,7 +352,8 @@ TEST_F(SaveCommandTest, ASaveThatFillsTheDiskKeepsBothOldFiles) {
 
     prompts_.names = {(folder / "test").string()};
     prompts_.replaceAnswers = {true};
-    EXPECT_EQ(command().run(), SaveOutcome::Failed);
+    const std::string done = what(command().run());
+    EXPECT_EQ(done, prompts_.log.back()) << "fails with the message shown";
     EXPECT_NE(prompts_.log.back().find("the disk is full"), std::string::npos)
         << prompts_.log.back();
     EXPECT_EQ(contents(folder / "test.RavDat"), "old data");

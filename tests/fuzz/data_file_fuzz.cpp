@@ -10,22 +10,22 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    quelm::Recording recording;
-    const auto result = quelm::readDataFile(std::span(data, size), recording);
-    if (!result.ok()) {
-        if (result.reason().empty()) {
+    const quelm::Result<quelm::Recording> read = quelm::readDataFile(std::span(data, size));
+    if (!read.ok()) {
+        if (read.reason().empty()) {
             std::abort();
         }
         return 0;
     }
+    const quelm::Recording& recording = read.value();
     if (recording.sampleCount() > quelm::kDataFileMostSamples) {
         std::abort();
     }
-    quelm::Recording again;
     const auto bytes = quelm::encodeDataFile(recording);
-    if (!quelm::readDataFile(std::span(bytes), again).ok() ||
-        again.sampleCount() != recording.sampleCount() || again.start != recording.start ||
-        again.units.tempUnitText != recording.units.tempUnitText) {
+    const quelm::Result<quelm::Recording> again = quelm::readDataFile(std::span(bytes));
+    if (!again.ok() || again->sampleCount() != recording.sampleCount() ||
+        again->start != recording.start ||
+        again->units.tempUnitText != recording.units.tempUnitText) {
         std::abort();
     }
     (void)quelm::encodeTextExport(recording);

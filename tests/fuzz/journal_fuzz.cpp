@@ -23,10 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         recording.samples.size() > static_cast<std::size_t>(quelm::kJournalMostSamples)) {
         std::abort();
     }
-    quelm::Recording again;
     const auto bytes = quelm::encodeDataFile(recording);
-    if (!quelm::readDataFile(std::span(bytes), again).ok() ||
-        again.sampleCount() != recording.sampleCount()) {
+    const quelm::Result<quelm::Recording> again = quelm::readDataFile(std::span(bytes));
+    if (!again.ok() || again->sampleCount() != recording.sampleCount()) {
         std::abort();
     }
     (void)quelm::encodeTextExport(recording);

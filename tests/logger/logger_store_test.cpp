@@ -158,6 +158,14 @@ TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 30);
+    // A count of 6001: refused before anything is read.
+    std::vector<std::uint8_t> overlong = bytes;
+    overlong[7] = 0x71;
+    overlong[8] = 0x17;
+    const auto refused = dir.path() / "refused.RavDat";
+    std::ofstream(refused, std::ios::binary)
+        .write(reinterpret_cast<const char*>(overlong.data()),
+               static_cast<std::streamsize>(overlong.size()));
 
     LoggerReview review;
     EXPECT_FALSE(review.beginLoad()) << "no window";
@@ -166,20 +174,27 @@ TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
     ASSERT_TRUE(review.beginLoad());
     EXPECT_TRUE(review.zoom().fullView());
 
-    EXPECT_EQ(review.load({}), "") << "cancelled";
+    EXPECT_TRUE(review.load({}).ok()) << "cancelled";
     EXPECT_FALSE(review.flags().recordPending);
-    EXPECT_EQ(review.load(good), "");
+    const Status loaded = review.load(good);
+    EXPECT_TRUE(loaded.ok()) << loaded.reason();
     EXPECT_TRUE(review.flags().recordPending);
     EXPECT_EQ(review.shown().sampleCount(), 2);
     EXPECT_EQ(review.shown().samples[1][Cmm], 10.0f);
     EXPECT_EQ(review.shown().yAxis, (YAxis{20, -2}));
     EXPECT_EQ(review.shown().sampleRate, 3);
 
-    const std::string problem = review.load(cut);
-    EXPECT_NE(problem.find("ends early"), std::string::npos) << problem;
-    EXPECT_FALSE(review.flags().recordPending) << "nothing to append";
-    EXPECT_EQ(review.shown().sampleCount(), 2) << "the shown record is untouched";
-    EXPECT_EQ(review.shown().yAxis.yGain, 20);
+    for (const auto& [bad, reason] :
+         {std::pair{cut, "The file ends early, at byte 30, in the samples."},
+          std::pair{refused, "Invalid Format! The file claims 6001 samples; a recording holds 0 "
+                             "to 6000."}}) {
+        const Status problem = review.load(bad);
+        EXPECT_EQ(problem.reason(), reason);
+        EXPECT_FALSE(review.flags().recordPending) << "nothing to append";
+        EXPECT_EQ(review.shown().sampleCount(), 2) << "the shown record is untouched";
+        EXPECT_EQ(review.shown().samples[1][Cmm], 10.0f);
+        EXPECT_EQ(review.shown().yAxis, (YAxis{20, -2}));
+    }
 }
 
 } // namespace

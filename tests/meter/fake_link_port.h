@@ -34,10 +34,10 @@ public:
         log.push_back("discard");
     }
     bool isOpen() const override { return opened; }
-    bool open() override {
+    Status open() override {
         log.push_back("open");
         opened = openSucceeds;
-        return opened;
+        return opened ? Status::success() : Status::failure("the fake port refuses to open");
     }
     void close() override {
         log.push_back("close");

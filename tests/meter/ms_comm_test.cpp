@@ -39,7 +39,8 @@ protected:
         });
         comm->setCommPort(1);
         ASSERT_TRUE(comm->setSettings(kMeterLineSettings));
-        ASSERT_TRUE(comm->open()) << comm->openFailure().toStdString();
+        const Status opened = comm->open();
+        ASSERT_TRUE(opened.ok()) << opened.reason();
     }
 
     // Writes from another thread, as a device would, while the loop runs here.
@@ -86,7 +87,7 @@ TEST_F(CommOnPty, OpensWithTheMeterLineSettings) {
     EXPECT_FALSE(tio.c_cflag & CSTOPB);
     EXPECT_FALSE(tio.c_lflag & ECHO);
     EXPECT_EQ(comm->device().toStdString(), pty.path());
-    EXPECT_TRUE(comm->openFailure().isEmpty());
+    EXPECT_TRUE(comm->lastOpen().ok()) << comm->lastOpen().reason();
 }
 
 TEST_F(CommOnPty, OneEventPerFrameWhateverTheChunking) {
@@ -160,13 +161,17 @@ TEST(CommOpenFailure, MissingDeviceIsNamedOnceUntilTheReasonChanges) {
     test::TempDir dir;
     const std::string missing = (dir.path() / "ttyUSB9").string();
     CMSComm comm(CMSComm::systemNaming(missing));
-    int failed = 0;
-    QObject::connect(&comm, &CMSComm::openFailed, [&] { ++failed; });
-    EXPECT_FALSE(comm.open());
-    EXPECT_FALSE(comm.open());
-    EXPECT_EQ(failed, 1);
-    EXPECT_EQ(comm.openFailure().toStdString(),
-              "No serial device " + missing + " (is the meter plugged in?)");
+    std::vector<std::string> told;
+    QObject::connect(&comm, &CMSComm::openFailed,
+                     [&](const Status& failure) { told.push_back(failure.reason()); });
+    const std::string reason = "No serial device " + missing + " (is the meter plugged in?)";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Status opened = comm.open();
+        EXPECT_FALSE(opened.ok()) << attempt;
+        EXPECT_EQ(opened.reason(), reason) << attempt;
+    }
+    EXPECT_EQ(told, std::vector<std::string>{reason}) << "told once";
+    EXPECT_EQ(comm.lastOpen().reason(), reason);
     const Status written = comm.write(std::vector<std::uint8_t>{0x11});
     EXPECT_FALSE(written.ok());
     EXPECT_EQ(written.reason(), kPortNotOpenText);
@@ -177,10 +182,11 @@ TEST(CommOpenFailure, PortHeldByAnotherIsBusy) {
     test::RawPty pty;
     ASSERT_TRUE(pty.ok());
     CMSComm first(CMSComm::systemNaming(pty.path()));
-    ASSERT_TRUE(first.open());
+    ASSERT_TRUE(first.open().ok());
     CMSComm second(CMSComm::systemNaming(pty.path()));
-    EXPECT_FALSE(second.open());
-    EXPECT_EQ(second.openFailure().toStdString(), pty.path() + " is in use by another program");
+    const Status opened = second.open();
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.reason(), pty.path() + " is in use by another program");
 }
 
 TEST(CommOpenFailure, PermissionDeniedNamesOnlyAGroupThatGrantsAccess) {
@@ -221,11 +227,10 @@ TEST(CommOpenFailure, PermissionDeniedNamesOnlyAGroupThatGrantsAccess) {
         for (const auto& row : rows) {
             const auto device = (dir.path() / row.name).string();
             CMSComm comm(CMSComm::systemNaming(device));
-            const bool opened = comm.open();
+            const Status opened = comm.open();
             const std::string expected = "Permission denied on " + device + ": " + row.hint;
-            if (opened || comm.openFailure().toStdString() != expected) {
-                failures +=
-                    std::string(row.name) + ": '" + comm.openFailure().toStdString() + "'\n";
+            if (opened || opened.reason() != expected) {
+                failures += std::string(row.name) + ": '" + opened.reason() + "'\n";
             }
         }
         return failures;

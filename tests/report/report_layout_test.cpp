@@ -27,7 +27,7 @@ Recording recordingWith(std::size_t count, ChannelValues each = {}) {
 
 // Every channel shown, printed at `printedAt`.
 ReportChoices printedAt(std::int64_t moment) {
-    return {.printedAt = moment};
+    return {GraphChannels{}, moment};
 }
 
 std::vector<std::string> textsOf(const std::vector<PageText>& texts) {

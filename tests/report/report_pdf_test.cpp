@@ -23,6 +23,11 @@ constexpr std::int64_t kNoon = 1773489600; // 2026-03-14 12:00:00 UTC
 constexpr int kDpi = 100;                  // one pixel per page unit
 constexpr int kMarginUnits = 13;           // the PDF's 1/8-inch margin, rounded up
 
+// Every channel shown, printed at `moment`.
+ReportChoices printedAt(std::int64_t moment) {
+    return {GraphChannels{}, moment};
+}
+
 class ReportPdf : public ::testing::Test {
 protected:
     void SetUp() override { useUtcTimeZone(); }
@@ -76,8 +81,7 @@ protected:
 TEST_F(ReportPdf, OnePageOfA4WithEveryTextAndTheFrame) {
     const QString pdf = path("report.pdf");
     ASSERT_TRUE(
-        writeReportPdf(fsPath(pdf), nineSamples(), {.printedAt = kNoon + 600}, ReportPaper::A4)
-            .ok());
+        writeReportPdf(fsPath(pdf), nineSamples(), printedAt(kNoon + 600), ReportPaper::A4).ok());
 
     const QString info = pdfInfo(pdf);
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
@@ -100,8 +104,7 @@ TEST_F(ReportPdf, OnePageOfA4WithEveryTextAndTheFrame) {
 
 TEST_F(ReportPdf, TheTitleStandsUprightAtItsPlace) {
     const QString pdf = path("report.pdf");
-    ASSERT_TRUE(
-        writeReportPdf(fsPath(pdf), nineSamples(), {.printedAt = kNoon}, ReportPaper::A4).ok());
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), nineSamples(), printedAt(kNoon), ReportPaper::A4).ok());
     // "Test" after the title's leading blank: its cell's top 1120 units above
     // the origin, 1/8 in above the paper's bottom (841.89 pt).
     const QRegularExpression word(
@@ -119,7 +122,7 @@ TEST_F(ReportPdf, TheTitleStandsUprightAtItsPlace) {
 TEST_F(ReportPdf, LetterPaperKeepsTheTitleOnThePage) {
     const QString pdf = path("letter.pdf");
     ASSERT_TRUE(
-        writeReportPdf(fsPath(pdf), nineSamples(), {.printedAt = kNoon}, ReportPaper::Letter).ok());
+        writeReportPdf(fsPath(pdf), nineSamples(), printedAt(kNoon), ReportPaper::Letter).ok());
     EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Page size:\\s+612 x 792 pts")));
     const auto match = QRegularExpression("yMin=\"([\\d.]+)\"[^>]*>Test<").match(pdfWordBoxes(pdf));
     ASSERT_TRUE(match.hasMatch()) << "the title is on the page";
@@ -132,7 +135,7 @@ TEST_F(ReportPdf, AnEmptyRecordingGivesTheFrameAlone) {
     const QString pdf = path("empty.pdf");
     Recording recording = nineSamples();
     recording.samples.clear();
-    ASSERT_TRUE(writeReportPdf(fsPath(pdf), recording, {.printedAt = kNoon}, ReportPaper::A4).ok());
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), recording, printedAt(kNoon), ReportPaper::A4).ok());
     EXPECT_TRUE(pdfText(pdf).trimmed().isEmpty());
     const QImage page = pdfPage(pdf, path("empty"), kDpi);
     expectFrame(page, page.width() - kMarginUnits, page.height() - kMarginUnits);
@@ -142,7 +145,7 @@ TEST_F(ReportPdf, OneSampleGivesEverythingButCurvesWithEveryMarkAtTheStart) {
     const QString pdf = path("one.pdf");
     Recording recording = nineSamples();
     recording.samples.resize(1);
-    ASSERT_TRUE(writeReportPdf(fsPath(pdf), recording, {.printedAt = kNoon}, ReportPaper::A4).ok());
+    ASSERT_TRUE(writeReportPdf(fsPath(pdf), recording, printedAt(kNoon), ReportPaper::A4).ok());
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count("12:00:00"), 5) << text.toStdString();
     EXPECT_TRUE(text.contains("Test Report"));
@@ -151,7 +154,7 @@ TEST_F(ReportPdf, OneSampleGivesEverythingButCurvesWithEveryMarkAtTheStart) {
 TEST_F(ReportPdf, AnUnwritableFileIsAFailureWithItsPath) {
     const QString pdf = path("missing/folder/report.pdf");
     const Status status =
-        writeReportPdf(fsPath(pdf), nineSamples(), {.printedAt = kNoon}, ReportPaper::A4);
+        writeReportPdf(fsPath(pdf), nineSamples(), printedAt(kNoon), ReportPaper::A4);
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.reason().find("missing/folder/report.pdf"), std::string::npos);
 }

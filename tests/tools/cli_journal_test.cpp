@@ -112,10 +112,9 @@ std::vector<std::string> outputLines(const std::string& text) {
 }
 
 Recording savedRecording(const fs::path& path) {
-    Recording recording;
-    const DataFileReadResult read = readDataFile(path, recording);
+    Result<Recording> read = readDataFile(path);
     EXPECT_TRUE(read.ok()) << path << ": " << read.reason();
-    return recording;
+    return read.ok() ? std::move(read.value()) : Recording{};
 }
 
 // Every sample record printed is in the recovered file with its time; at most the one

@@ -27,17 +27,6 @@ std::string contents(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Saved {
-    DataFileReadResult result;
-    Recording record;
-};
-
-Saved readSaved(const std::filesystem::path& path) {
-    Saved saved;
-    saved.result = readDataFile(path, saved.record);
-    return saved;
-}
-
 // Lines on standard error that are samples' export lines ("k<TAB>...").
 int progressLines(const QString& err) {
     int lines = 0;
@@ -59,14 +48,14 @@ TEST(CliRecord, RecordsTheCountAndSavesBothFilesAsSaveDoes) {
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
     EXPECT_EQ(progressLines(err), 3) << err.toStdString();
 
-    const Saved saved = readSaved(dir.path() / "rec.RavDat");
-    ASSERT_TRUE(saved.result.ok()) << saved.result.reason();
-    EXPECT_EQ(saved.record.sampleCount(), 3);
-    EXPECT_EQ(saved.record.sampleRate, 1);
-    EXPECT_EQ(saved.record.units.velocityUnitText, "m/s");
-    EXPECT_EQ(saved.record.yAxis.yGain, 10);
-    EXPECT_NEAR(saved.record.samples[2][AirT], 22.0, 2.0);
-    const auto exportBytes = encodeTextExport(saved.record);
+    const Result<Recording> saved = readDataFile(dir.path() / "rec.RavDat");
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_EQ(saved->sampleCount(), 3);
+    EXPECT_EQ(saved->sampleRate, 1);
+    EXPECT_EQ(saved->units.velocityUnitText, "m/s");
+    EXPECT_EQ(saved->yAxis.yGain, 10);
+    EXPECT_NEAR(saved->samples[2][AirT], 22.0, 2.0);
+    const auto exportBytes = encodeTextExport(saved.value());
     EXPECT_EQ(contents(dir.path() / "rec.csv"),
               std::string(exportBytes.begin(), exportBytes.end()));
     EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved recording's journal is removed";
@@ -89,9 +78,9 @@ TEST(CliRecord, ASignalEndsTheRecordingAndWhatWasRecordedIsSaved) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1) << "fewer samples than asked for";
 
-    const Saved saved = readSaved(dir.path() / "part.dat");
-    ASSERT_TRUE(saved.result.ok()) << saved.result.reason();
-    EXPECT_EQ(saved.record.sampleCount(), progressLines(err));
+    const Result<Recording> saved = readDataFile(dir.path() / "part.dat");
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_EQ(saved->sampleCount(), progressLines(err));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "part.dat.csv"));
     EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved recording's journal is removed";
 }
@@ -110,10 +99,10 @@ TEST(CliRecord, ALostLinkEndsTheRecordingAndSavesIt) {
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("the meter stopped answering")) << err.toStdString();
-    const Saved saved = readSaved(dir.path() / "lost.RavDat");
-    ASSERT_TRUE(saved.result.ok()) << saved.result.reason();
-    EXPECT_GE(saved.record.sampleCount(), 1);
-    EXPECT_EQ(saved.record.sampleCount(), progressLines(err));
+    const Result<Recording> saved = readDataFile(dir.path() / "lost.RavDat");
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_GE(saved->sampleCount(), 1);
+    EXPECT_EQ(saved->sampleCount(), progressLines(err));
     simulate.waitForFinished(5000);
 }
 
@@ -221,9 +210,9 @@ TEST(CliRecord, AFinalSaveThatFailsGoesElsewhereAndSaysWhere) {
         EXPECT_EQ(p.exitCode(), 1) << c.what;
 
         const fs::path savedAs = dir.path() / c.savedAs;
-        const Saved saved = readSaved(savedAs);
-        ASSERT_TRUE(saved.result.ok()) << c.what << ": " << err.toStdString();
-        EXPECT_EQ(saved.record.sampleCount(), 3) << c.what;
+        const Result<Recording> saved = readDataFile(savedAs);
+        ASSERT_TRUE(saved.ok()) << c.what << ": " << err.toStdString();
+        EXPECT_EQ(saved->sampleCount(), 3) << c.what;
         EXPECT_TRUE(fs::exists(fs::path(savedAs).replace_extension(".csv"))) << c.what;
         EXPECT_TRUE(err.contains("saved 3 samples to " + q(savedAs))) << err.toStdString();
     }

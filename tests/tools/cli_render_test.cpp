@@ -55,7 +55,9 @@ QImage windowPicture(const Recording& saved, QSize size, GraphChannels show,
                      std::optional<YScale> scale = std::nullopt) {
     const std::vector<std::uint8_t> bytes = encodeDataFile(saved);
     LoggerReview review;
-    EXPECT_TRUE(readDataFile(bytes, review.shown()).ok());
+    Result<Recording> read = readDataFile(bytes);
+    EXPECT_TRUE(read.ok()) << read.reason();
+    review.shown() = std::move(read.value());
     review.flags().recordPending = true;
     (void)review.appendPending();
     if (scale) {

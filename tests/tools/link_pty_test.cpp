@@ -59,8 +59,8 @@ protected:
     void SetUp() override {
         test::qtApp();
         server.setCommandObserver([this](const vmeter::MeterCommand& c) { heard.add(c); });
-        std::string error;
-        ASSERT_TRUE(server.start(error)) << error;
+        const Status started = server.start();
+        ASSERT_TRUE(started.ok()) << started.reason();
     }
 
     void startLink(std::optional<std::filesystem::path> trace = std::nullopt) {
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(LinkOverPty, OpensWithTheStartCommandAndDecodesFrames) {
     startLink();
-    ASSERT_TRUE(driver->comm().isOpen()) << driver->comm().openFailure().toStdString();
+    ASSERT_TRUE(driver->comm().isOpen()) << driver->comm().lastOpen().reason();
     ASSERT_TRUE(test::spinUntil([&] { return !heard.startsSince(startedAt).empty(); }, 1s));
     EXPECT_LT(heard.startsSince(startedAt).front() - startedAt, 500ms);
 
@@ -160,7 +160,7 @@ TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
     EXPECT_LT(cpuUsed, 500ms) << "a busy loop would burn about 7 s of CPU here";
     EXPECT_TRUE(driver->link().meterOffline());
     EXPECT_FALSE(driver->comm().isOpen());
-    EXPECT_THAT(driver->comm().openFailure().toStdString(),
+    EXPECT_THAT(driver->comm().lastOpen().reason(),
                 ::testing::HasSubstr("No serial device " + server.devicePath()));
 
     const int framesBefore = frames;
@@ -168,7 +168,7 @@ TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
     ASSERT_TRUE(test::spinUntil([&] { return frames > framesBefore; }, 6s))
         << "the watchdog reopens the returned device and the meter answers";
     EXPECT_FALSE(driver->link().meterOffline());
-    EXPECT_TRUE(driver->comm().openFailure().isEmpty());
+    EXPECT_TRUE(driver->comm().lastOpen().ok()) << driver->comm().lastOpen().reason();
 }
 
 TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {

@@ -189,8 +189,8 @@ TEST(StopSignals, ARecordingTheSettingsFolderCannotTakeIsSavedInTheUsersOwnFolde
                 return "files saved: " + std::to_string(saved.size());
             }
             const fs::path dataFile = saved[0].extension() == ".RavDat" ? saved[0] : saved[1];
-            Recording record;
-            if (!readDataFile(dataFile, record).ok() || record.sampleCount() < 2) {
+            const Result<Recording> record = readDataFile(dataFile);
+            if (!record.ok() || record->sampleCount() < 2) {
                 return "not the recording: " + dataFile.string();
             }
             return said.find(dataFile.string()) == std::string::npos ? "named otherwise: " + said

@@ -59,9 +59,8 @@ Result<StartedMeterSource> startMeterSource(const MeterSource& source) {
         break;
     case MeterSource::Kind::Simulated: {
         started.simulator = std::make_unique<vmeter::PtyMeterServer>();
-        std::string error;
-        if (!started.simulator->start(error)) {
-            return Status::failure(error);
+        if (Status serving = started.simulator->start(); !serving) {
+            return serving;
         }
         started.link.device = started.simulator->devicePath();
         break;

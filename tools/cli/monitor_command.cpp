@@ -119,8 +119,8 @@ int runLink(const MonitorRequest& request, const MeterLinkOptions& options, Chec
     }
     MonitorPrinter printer(session, out);
     driver.session().addListener(printer);
-    QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const QString& reason) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", qPrintable(reason));
+    QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const Status& failure) {
+        std::fprintf(stderr, "quelm-cli monitor: %s\n", failure.reason().c_str());
     });
     driver.start();
     const int status = runUntilDoneOrInterrupted(request.duration);

@@ -269,9 +269,9 @@ void recordUntilDone(LiveSession& session, const MeterLinkOptions& link,
     MeterLinkQt driver(link, session.reading());
     Recorder recorder(session, request.rateSeconds, request.count);
     driver.session().addListener(recorder);
-    QObject::connect(&driver.comm(), &CMSComm::openFailed, [&recorder](const QString& reason) {
+    QObject::connect(&driver.comm(), &CMSComm::openFailed, [&recorder](const Status& failure) {
         recorder.progress().finish();
-        std::fprintf(stderr, "quelm-cli record: %s\n", qPrintable(reason));
+        std::fprintf(stderr, "quelm-cli record: %s\n", failure.reason().c_str());
     });
     driver.start();
     runUntilDoneOrInterrupted(std::nullopt);

@@ -8,13 +8,12 @@
 namespace quelm::cli {
 
 std::optional<Recording> readSavedFile(const QString& path) {
-    Recording recording;
-    const DataFileReadResult result = readDataFile(toFilesystemPath(path), recording);
-    if (!result.ok()) {
-        std::fprintf(stderr, "%s\n", result.reason().c_str());
+    Result<Recording> read = readDataFile(toFilesystemPath(path));
+    if (!read) {
+        std::fprintf(stderr, "%s\n", read.reason().c_str());
         return std::nullopt;
     }
-    return recording;
+    return std::move(read.value());
 }
 
 } // namespace quelm::cli

@@ -134,9 +134,8 @@ private:
 int simulate(const SimulateRequest& request) {
     catchStopSignals();
     vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = request.periodMs});
-    std::string error;
-    if (!server.start(error)) {
-        std::fprintf(stderr, "quelm-cli simulate: %s\n", error.c_str());
+    if (const Status started = server.start(); !started) {
+        std::fprintf(stderr, "quelm-cli simulate: %s\n", started.reason().c_str());
         return kExitFailure;
     }
     CheckedOutput out("simulate");

@@ -139,32 +139,30 @@ PtyMeterServer::~PtyMeterServer() {
     stop();
 }
 
-bool PtyMeterServer::start(std::string& error) {
+Status PtyMeterServer::start() {
     if (thread_.joinable()) {
-        return true;
+        return Status::success();
     }
     std::string folder = (std::filesystem::temp_directory_path() / "quelm-vmeter-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
-        error = systemError("cannot create a folder for the device");
-        return false;
+        return Status::failure(systemError("cannot create a folder for the device"));
     }
     folder_ = folder;
     linkPath_ = folder_ + "/" + kDeviceName;
     exitCleanupSlot_ = registerForExitCleanup(folder_, linkPath_, stagingPath());
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
-        error = systemError("cannot create a wake-up pipe");
-        return false;
+        return Status::failure(systemError("cannot create a wake-up pipe"));
     }
     wakeRead_ = pipeEnds[0];
     wakeWrite_ = pipeEnds[1];
-    if (!createTerminal(error)) {
+    if (Status created = createTerminal(); !created) {
         stop();
-        return false;
+        return created;
     }
     stopping_ = false;
     thread_ = std::thread([this] { run(); });
-    return true;
+    return Status::success();
 }
 
 void PtyMeterServer::stop() {
@@ -194,11 +192,10 @@ std::string PtyMeterServer::stagingPath() const {
     return linkPath_ + ".new";
 }
 
-bool PtyMeterServer::createTerminal(std::string& error) {
+Status PtyMeterServer::createTerminal() {
     std::array<char, 128> slaveName{};
     if (::openpty(&master_, &slave_, slaveName.data(), nullptr, nullptr) != 0) {
-        error = systemError("cannot open a pseudo-terminal");
-        return false;
+        return Status::failure(systemError("cannot open a pseudo-terminal"));
     }
     // Bytes pass untouched both ways and nothing is echoed back to the program.
     termios tio{};
@@ -220,11 +217,10 @@ bool PtyMeterServer::createTerminal(std::string& error) {
         std::filesystem::rename(staging, linkPath_, ec);
     }
     if (ec) {
-        error = "cannot create the device path " + linkPath_ + ": " + ec.message();
         destroyTerminal();
-        return false;
+        return Status::failure("cannot create the device path " + linkPath_ + ": " + ec.message());
     }
-    return true;
+    return Status::success();
 }
 
 void PtyMeterServer::destroyTerminal() {
@@ -287,8 +283,8 @@ void PtyMeterServer::serviceRequests() {
         destroyTerminal();
     }
     if (comeBack && master_ < 0) {
-        std::string ignored; // a terminal that cannot be made stays vanished
-        createTerminal(ignored);
+        // A terminal that cannot be made stays vanished.
+        static_cast<void>(createTerminal());
     }
 }
 
@@ -318,8 +314,7 @@ void PtyMeterServer::run() {
             // Not expected while the server holds the terminal's other end; a
             // fresh terminal at the same path beats waking up again at once.
             destroyTerminal();
-            std::string ignored;
-            createTerminal(ignored);
+            static_cast<void>(createTerminal());
         }
         const std::int64_t now = steadyNowMs();
         if (master_ >= 0 && (fds[1].revents & POLLIN)) {

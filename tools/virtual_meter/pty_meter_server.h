@@ -6,6 +6,7 @@
 // The link is removed by stop(), the destructor, exit() and a crash; should the
 // process be killed outright, the link it leaves leads to no terminal at all.
 
+#include "core/common/status.h"
 #include "virtual_meter/meter_faults.h"
 #include "virtual_meter/virtual_meter.h"
 
@@ -39,9 +40,9 @@ public:
     // Before start.
     void setCommandObserver(CommandObserver observer) { observer_ = std::move(observer); }
 
-    // Creates the terminal and its device path and starts serving. False, with
-    // the reason in error, when the system refuses a terminal.
-    bool start(std::string& error);
+    // Creates the terminal and its device path and starts serving. Fails, with the
+    // reason, when the system refuses a terminal.
+    Status start();
     void stop();
     const std::string& devicePath() const { return linkPath_; }
 
@@ -54,7 +55,7 @@ public:
 
 private:
     void run();
-    bool createTerminal(std::string& error);
+    Status createTerminal();
     void destroyTerminal();
     void wake();
     void serviceRequests();

@@ -18,9 +18,8 @@ public:
 
 Result<std::unique_ptr<SimulatedMeter>> startSimulatedMeter() {
     auto meter = std::make_unique<PtySimulatedMeter>();
-    std::string error;
-    if (!meter->server.start(error)) {
-        return Status::failure(error);
+    if (Status started = meter->server.start(); !started) {
+        return started;
     }
     return std::unique_ptr<SimulatedMeter>(std::move(meter));
 }

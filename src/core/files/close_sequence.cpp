@@ -20,8 +20,12 @@ void runCloseSequence(int sampleCount, const CloseSteps& steps) {
             }
             if (!yes) {
                 steps.declined();
+                settled = true;
+            } else {
+                // Cancelled, or failed and said why: the question comes again.
+                const SaveResult saved = steps.save();
+                settled = saved && saved.value();
             }
-            settled = !yes || steps.save() == SaveOutcome::Saved;
         }
         if (!settled) {
             steps.saveUnattended();

@@ -16,7 +16,7 @@ struct CloseSteps {
     std::function<void()> writeSettings;
     // The question with Yes and No; true on Yes.
     std::function<bool()> askSaveBeforeClosing;
-    std::function<SaveOutcome()> save;
+    std::function<SaveResult()> save;
     std::function<void()> closePort;
     // Whether anybody can answer; a program told to stop cannot wait for one. Asked
     // again after each answer, as the stop may come while a question is on screen.

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -180,22 +179,13 @@ private:
     const char* failedField_ = "";
 };
 
-DataFileReadResult problemOf(DataFileProblem problem) {
-    DataFileReadResult result;
-    result.problem = problem;
-    return result;
+Status endsEarly(const ByteReader& reader, std::size_t fileSize) {
+    return Status::failure("The file ends early, at byte " + std::to_string(fileSize) +
+                           ", in the " + reader.failedField() + ".");
 }
 
-DataFileReadResult endsEarly(const ByteReader& reader, std::size_t fileSize) {
-    DataFileReadResult result = problemOf(DataFileProblem::EndsEarly);
-    result.offset = fileSize;
-    result.field = reader.failedField();
-    return result;
-}
-
-// Reads a unit text; nothing when it was read, else the answer for the file.
-std::optional<DataFileReadResult> readUnitText(ByteReader& in, std::size_t fileSize,
-                                               std::string& value, const char* field) {
+// Reads a unit text, refusing one longer than any unit.
+Status readUnitText(ByteReader& in, std::size_t fileSize, std::string& value, const char* field) {
     const std::size_t at = in.position();
     std::uint32_t length = 0;
     bool wide = false;
@@ -203,16 +193,15 @@ std::optional<DataFileReadResult> readUnitText(ByteReader& in, std::size_t fileS
         return endsEarly(in, fileSize);
     }
     if (length > kLongestUnitText) {
-        DataFileReadResult result = problemOf(DataFileProblem::TextTooLong);
-        result.offset = at;
-        result.field = field;
-        result.claimedCount = length;
-        return result;
+        return Status::failure(std::string(kInvalidFormatMessage) + " The " + field + " at byte " +
+                               std::to_string(at) + " claims " + std::to_string(length) +
+                               " characters; a unit text holds at most " +
+                               std::to_string(kLongestUnitText) + ".");
     }
     if (!in.textBody(length, wide, value, field)) {
         return endsEarly(in, fileSize);
     }
-    return std::nullopt;
+    return Status::success();
 }
 
 } // namespace
@@ -242,35 +231,7 @@ std::vector<std::uint8_t> encodeDataFile(const Recording& recording) {
     return out.take();
 }
 
-std::string DataFileReadResult::reason() const {
-    switch (problem) {
-    case DataFileProblem::None:
-        return {};
-    case DataFileProblem::CannotOpen:
-        return "Cannot open " + detail + ".";
-    case DataFileProblem::TooLarge:
-        return "Not a data file: " + detail + ", far more than any recording.";
-    case DataFileProblem::WrongSignature:
-        return kInvalidFormatMessage;
-    case DataFileProblem::CountOutOfRange:
-        return std::string(kInvalidFormatMessage) + " The file claims " +
-               std::to_string(claimedCount) + " samples; a recording holds 0 to " +
-               std::to_string(kDataFileMostSamples) + ".";
-    case DataFileProblem::TextTooLong:
-        return std::string(kInvalidFormatMessage) + " The " + field + " at byte " +
-               std::to_string(offset) + " claims " + std::to_string(claimedCount) +
-               " characters; a unit text holds at most " + std::to_string(kLongestUnitText) + ".";
-    case DataFileProblem::EndsEarly:
-        return "The file ends early, at byte " + std::to_string(offset) + ", in the " + field + ".";
-    }
-    return {};
-}
-
-Status DataFileReadResult::status() const {
-    return ok() ? Status::success() : Status::failure(reason());
-}
-
-DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, Recording& recording) {
+Result<Recording> readDataFile(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
 
     // A signature of any other length is refused without reading its characters.
@@ -286,20 +247,19 @@ DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, Recording& 
         }
     }
     if (signature != kDataFileSignature) {
-        return problemOf(DataFileProblem::WrongSignature);
+        return Status::failure(kInvalidFormatMessage);
     }
 
-    const std::size_t countOffset = in.position();
     std::int32_t count = 0;
     if (!in.i32(count, "sample count")) {
         return endsEarly(in, bytes.size());
     }
     if (count < 0 || count > kDataFileMostSamples) {
-        DataFileReadResult result = problemOf(DataFileProblem::CountOutOfRange);
-        result.offset = countOffset;
-        result.claimedCount = count;
-        return result;
+        return Status::failure(std::string(kInvalidFormatMessage) + " The file claims " +
+                               std::to_string(count) + " samples; a recording holds 0 to " +
+                               std::to_string(kDataFileMostSamples) + ".");
     }
+    Recording recording;
     recording.samples.resize(static_cast<std::size_t>(count));
     for (ChannelValues& sample : recording.samples) {
         for (float& value : sample) {
@@ -310,55 +270,46 @@ DataFileReadResult readDataFile(std::span<const std::uint8_t> bytes, Recording& 
     }
 
     DisplayUnitState& units = recording.units;
-    StartTimeParts& start = recording.start.parts;
-    const bool startRead = in.u8(units.tempInF, "temperature unit flag") &&
-                           in.u8(units.velocityUnitIndex, "velocity unit index") &&
-                           in.i32(start.year, "start year") && in.i32(start.month, "start month") &&
-                           in.i32(start.day, "start day") && in.i32(start.hour, "start hour") &&
-                           in.i32(start.minute, "start minute") &&
-                           in.i32(start.second, "start second");
-    if (!startRead) {
+    StartTimeParts start;
+    const bool complete =
+        in.u8(units.tempInF, "temperature unit flag") &&
+        in.u8(units.velocityUnitIndex, "velocity unit index") && in.i32(start.year, "start year") &&
+        in.i32(start.month, "start month") && in.i32(start.day, "start day") &&
+        in.i32(start.hour, "start hour") && in.i32(start.minute, "start minute") &&
+        in.i32(start.second, "start second") && in.i32(recording.sampleRate, "sampling interval") &&
+        in.f32(units.velocityFactor, "velocity factor");
+    if (!complete) {
         return endsEarly(in, bytes.size());
     }
     recording.start = recordingStartOfParts(start);
-    if (!in.i32(recording.sampleRate, "sampling interval") ||
-        !in.f32(units.velocityFactor, "velocity factor")) {
-        return endsEarly(in, bytes.size());
-    }
     for (const auto& [text, field] : {std::pair{&units.tempUnitText, "temperature unit text"},
                                       std::pair{&units.velocityUnitText, "velocity unit text"}}) {
-        if (auto refused = readUnitText(in, bytes.size(), *text, field)) {
-            return *refused;
+        if (Status read = readUnitText(in, bytes.size(), *text, field); !read) {
+            return read;
         }
     }
     if (!in.i32(recording.yAxis.yGain, "Y gain") || !in.i32(recording.yAxis.yOffset, "Y offset")) {
         return endsEarly(in, bytes.size());
     }
-    return {};
+    return recording;
 }
 
-DataFileReadResult readDataFile(const std::filesystem::path& path, Recording& recording) {
+Result<Recording> readDataFile(const std::filesystem::path& path) {
     const FileRead file = readRegularFile(path, kLargestDataFile);
-    const auto withDetail = [&path](DataFileProblem problem, const std::string& detail) {
-        DataFileReadResult result = problemOf(problem);
-        result.detail = path.string() + detail;
-        return result;
-    };
     switch (file.problem) {
     case FileReadProblem::None:
         break;
     case FileReadProblem::CannotOpen:
-        return withDetail(DataFileProblem::CannotOpen,
-                          ": " + std::generic_category().message(file.error));
+        return Status::failure("Cannot open " + path.string() + ": " +
+                               std::generic_category().message(file.error) + ".");
     case FileReadProblem::NotRegular:
-        return withDetail(DataFileProblem::CannotOpen, ": it is not a regular file");
+        return Status::failure("Cannot open " + path.string() + ": it is not a regular file.");
     case FileReadProblem::TooLarge:
-        return withDetail(DataFileProblem::TooLarge,
-                          " holds " + std::to_string(file.size) + " bytes");
+        return Status::failure("Not a data file: " + path.string() + " holds " +
+                               std::to_string(file.size) + " bytes, far more than any recording.");
     }
     return readDataFile(
-        std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
-        recording);
+        std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
 }
 
 } // namespace quelm

@@ -67,11 +67,11 @@ Status SaveCommand::runUnattended(const UserFolders& user, UnattendedSaveReport&
                                 report);
 }
 
-SaveOutcome SaveCommand::run() {
+SaveResult SaveCommand::run() {
     settings_.ensureFolder();
-    const auto path = askPath();
+    auto path = askPath();
     if (!path) {
-        return SaveOutcome::Cancelled;
+        return SaveResult{std::nullopt};
     }
     Status saved = Status::success();
     {
@@ -79,10 +79,11 @@ SaveOutcome SaveCommand::run() {
         saved = writeRecordingFiles(*path, recording_());
     }
     if (!saved) {
-        prompts_.showFailure(std::string(kSaveFailedMessage) + "\n\n" + saved.reason());
-        return SaveOutcome::Failed;
+        const std::string message = std::string(kSaveFailedMessage) + "\n\n" + saved.reason();
+        prompts_.showFailure(message);
+        return Status::failure(message);
     }
-    return SaveOutcome::Saved;
+    return SaveResult{std::move(path)};
 }
 
 } // namespace quelm

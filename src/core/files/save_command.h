@@ -19,7 +19,9 @@
 
 namespace quelm {
 
-enum class SaveOutcome { Saved, Cancelled, Failed };
+// What Save did: the data file it wrote (its export beside it), or nothing when the
+// user cancelled. A failure carries the message the user was shown.
+using SaveResult = Result<std::optional<std::filesystem::path>>;
 
 // First line of the message shown when a save failed; the reason follows.
 inline constexpr const char* kSaveFailedMessage = "The recording was not saved.";
@@ -52,7 +54,7 @@ public:
     SaveCommand(Snapshot recording, const SettingsFile& settings, SavePrompts& prompts, Clock now);
 
     // The whole command; the recording is taken as it stands once a path is chosen.
-    SaveOutcome run();
+    SaveResult run();
 
     // Save with nobody to ask (the program was told to stop): the default name in
     // the settings folder or, when that cannot take it, in the first of the user's

@@ -12,24 +12,20 @@ bool LoggerReview::beginLoad() {
     return true;
 }
 
-std::string LoggerReview::load(const std::filesystem::path& path) {
+Status LoggerReview::load(const std::filesystem::path& path) {
     if (path.empty()) {
-        return {};
+        return Status::success();
     }
-    // Read aside first, so a bad file never reaches the shown record.
-    Recording loaded;
-    const DataFileReadResult result = readDataFile(path, loaded);
-    if (!result.ok()) {
-        // A file that ends early is refused whole: half a recording listed as
-        // if it were complete would mislead.
+    Result<Recording> loaded = readDataFile(path);
+    if (!loaded) {
         flags_.recordPending = false;
-        return result.reason();
+        return loaded.status();
     }
-    shown_ = std::move(loaded);
+    shown_ = std::move(loaded.value());
     flags_.recordPending = true;
     flags_.loggerOpen = true;
     zoom_.reset();
-    return {};
+    return Status::success();
 }
 
 std::optional<LoggerReview::Appended> LoggerReview::appendPending() {

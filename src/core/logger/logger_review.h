@@ -3,6 +3,7 @@
 // that it outlives it: the store of loaded records, the shown record, the
 // shared flags, the channel choice, the zoom and the graph's tables.
 
+#include "core/common/status.h"
 #include "core/logger/logger_graph_layout.h"
 #include "core/logger/logger_store.h"
 #include "core/logger/logger_zoom.h"
@@ -43,9 +44,9 @@ public:
     bool beginLoad();
     // Reads a data file. A good one becomes the shown record and is appended
     // at the next paint; anything else leaves the shown record as it was. An
-    // empty path (the user cancelled) does nothing. Returns what the user must
-    // be told; empty when there is nothing to tell.
-    std::string load(const std::filesystem::path& path);
+    // empty path (the user cancelled) does nothing. A failure says why the file
+    // was not taken, for the user.
+    Status load(const std::filesystem::path& path);
 
     // The end of every paint.
     void paintDone() { flags_.recordPending = false; }

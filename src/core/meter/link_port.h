@@ -33,8 +33,9 @@ public:
     virtual bool setSettings(std::string_view settings) = 0;
     virtual void discardInput() = 0;
     virtual bool isOpen() const = 0;
-    // False when the device does not exist, is busy or may not be opened.
-    virtual bool open() = 0;
+    // Fails when the device does not exist, is busy or may not be opened; the
+    // reason says which, for the user.
+    virtual Status open() = 0;
     virtual void close() = 0;
     // Fails when the port is not open or the bytes could not be handed to it.
     virtual Status write(std::span<const std::uint8_t> bytes) = 0;

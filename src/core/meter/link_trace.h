@@ -71,7 +71,7 @@ public:
     bool setSettings(std::string_view settings) override { return port_.setSettings(settings); }
     void discardInput() override { port_.discardInput(); }
     bool isOpen() const override { return port_.isOpen(); }
-    bool open() override { return port_.open(); }
+    Status open() override { return port_.open(); }
     void close() override { port_.close(); }
     Status write(std::span<const std::uint8_t> bytes) override;
     std::vector<std::uint8_t> readAll() override;

@@ -32,7 +32,9 @@ void MeterLink::openPort() {
     port_.discardInput();
     const CommandPacket start = startCommandPacket();
     if (!port_.isOpen()) {
-        port_.open();
+        // A port that does not open is tried again at the watchdog's reopen; the
+        // port itself tells its listeners why.
+        static_cast<void>(port_.open());
     }
     // A start command that does not go out is sent again at the watchdog's reopen.
     static_cast<void>(port_.write(start));

@@ -119,33 +119,34 @@ void CMSComm::discardInput() {
     }
 }
 
-bool CMSComm::open() {
+Status CMSComm::open() {
     if (port_.isOpen()) {
-        return true;
+        return Status::success();
     }
     device_ = QString::fromStdString(naming_.deviceForPort(portNumber_));
     port_.setPortName(device_);
     applySettings();
     event_ = kCommEventNone;
     if (!port_.open(QIODevice::ReadWrite)) {
-        reportOpenFailure();
+        const Status failure = whyOpenFailed();
         port_.clearError();
-        return false;
+        const bool repeated = !lastOpen_ && lastOpen_.reason() == failure.reason();
+        lastOpen_ = failure;
+        if (!repeated) {
+            emit openFailed(failure);
+        }
+        return failure;
     }
-    openFailure_.clear();
+    lastOpen_ = Status::success();
     emit portOpened(device_);
-    return true;
+    return lastOpen_;
 }
 
-void CMSComm::reportOpenFailure() {
+Status CMSComm::whyOpenFailed() const {
     const QFileInfo info(device_);
     const PortOpenFailure failure = classify(port_.error(), info);
-    const QString reason = QString::fromStdString(describePortOpenFailure(
+    return Status::failure(describePortOpenFailure(
         failure, device_.toStdString(), deviceAccess(info), port_.errorString().toStdString()));
-    if (reason != openFailure_) {
-        openFailure_ = reason;
-        emit openFailed(reason);
-    }
 }
 
 void CMSComm::close() {

@@ -34,7 +34,7 @@ public:
     bool setSettings(std::string_view settings) override;
     void discardInput() override;
     bool isOpen() const override { return port_.isOpen(); }
-    bool open() override;
+    Status open() override;
     void close() override;
     Status write(std::span<const std::uint8_t> bytes) override;
     std::vector<std::uint8_t> readAll() override;
@@ -43,21 +43,24 @@ public:
     const SerialDeviceNaming& naming() const { return naming_; }
     // The device of the last open.
     QString device() const { return device_; }
-    // Why the last open failed, for the user; empty once an open succeeds.
-    QString openFailure() const { return openFailure_; }
+    // How the last open went: a failure says why, for the user.
+    const Status& lastOpen() const { return lastOpen_; }
 
 signals:
     // The receive event: data waiting (commEvent() 2) or a line error.
     void commEventRaised();
-    // An open failed for a reason other than the previous failure's.
-    void openFailed(const QString& reason);
+    // An open failed for a reason other than the previous failure's. The link
+    // retries at every watchdog tick on its own, so this is how the window and the
+    // tools learn why.
+    void openFailed(const Status& failure);
     void portOpened(const QString& device);
 
 private:
     void onReadyRead();
     void onErrorOccurred(QSerialPort::SerialPortError error);
     void applySettings();
-    void reportOpenFailure();
+    // Why the open just made failed, for the user.
+    Status whyOpenFailed() const;
     void raise(int event);
 
     QSerialPort port_;
@@ -66,7 +69,7 @@ private:
     SerialLineSettings settings_;
     int event_ = kCommEventNone;
     QString device_;
-    QString openFailure_;
+    Status lastOpen_ = Status::success();
 };
 
 } // namespace quelm

@@ -44,7 +44,8 @@ MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& opti
     connect(&comm, &CMSComm::portOpened, this,
             [this](const QString& device) { frame_.setLinkStatusText(device); });
     // Sent once per new reason, not at every retry of the watchdog.
-    connect(&comm, &CMSComm::openFailed, this, [this](const QString& reason) {
+    connect(&comm, &CMSComm::openFailed, this, [this](const Status& failure) {
+        const QString reason = QString::fromStdString(failure.reason());
         frame_.setLinkStatusText(reason);
         // The pane is narrow: the whole reason is shown across the bar for a while.
         frame_.showTimedMessage(reason, kOpenFailureMessageMs);

@@ -94,21 +94,23 @@ void CTavView::registerRecordingCommands() {
 
 void CTavView::registerSaveCommand() {
     const LiveSampleStore& store = doc_.live().store();
-    frame_.commands().setHandler(
-        cmd::kSave, {[this] { save(); }, [&store] { return store.sampleCount > 0; }, {}});
-    runPrompts_.setSaveCommand([this] { save(); });
+    // Save shows its own failure; these callers go on either way.
+    const auto saveCommand = [this] { static_cast<void>(save()); };
+    frame_.commands().setHandler(cmd::kSave,
+                                 {saveCommand, [&store] { return store.sampleCount > 0; }, {}});
+    runPrompts_.setSaveCommand(saveCommand);
 }
 
-SaveOutcome CTavView::save() {
-    const SaveOutcome outcome = saveCommand_.run();
-    if (outcome != SaveOutcome::Saved) {
-        return outcome;
+SaveResult CTavView::save() {
+    SaveResult saved = saveCommand_.run();
+    if (!saved || !saved.value()) {
+        return saved;
     }
     // The journal then stays and is offered again at the next start: nothing is lost.
     if (const Status removed = doc_.live().discardJournal(); !removed) {
         frame_.showTimedMessage(QString::fromStdString(removed.reason()), kJournalProblemMessageMs);
     }
-    return outcome;
+    return saved;
 }
 
 void CTavView::keepJournal() {

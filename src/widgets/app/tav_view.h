@@ -56,7 +56,7 @@ public:
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
     // The one Save, for File > Save, the tool bar, Run's question and the close. A save
     // that wrote the files removes the recording's journal.
-    SaveOutcome save();
+    SaveResult save();
     // Save with nobody to ask; the caller removes the journal once it is done.
     Status saveUnattended(const UserFolders& user, UnattendedSaveReport& report) {
         return saveCommand_.runUnattended(user, report);

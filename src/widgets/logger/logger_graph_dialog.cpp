@@ -338,9 +338,8 @@ void CLoggerGraphDlg::loadPath(const QString& path) {
         return;
     }
     resetScrollBar(*scrollBar_);
-    const std::string problem = review_.load(toFilesystemPath(path));
-    if (!problem.empty()) {
-        messageSink_(QString::fromStdString(problem));
+    if (const Status loaded = review_.load(toFilesystemPath(path)); !loaded) {
+        messageSink_(QString::fromStdString(loaded.reason()));
     }
     // Composed at once, so each of several files loaded in a row joins the list.
     compose();
