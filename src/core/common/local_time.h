@@ -10,10 +10,12 @@ namespace quelm {
 // Calendar time in whole seconds since the epoch.
 using CalendarTime = std::int64_t;
 
-// The three ways the program shows a moment.
+// The ways the program shows a moment.
 inline constexpr const char* kClockFormat = "%H:%M:%S";
 inline constexpr const char* kDateClockFormat = "%d/%m/%y %H:%M:%S";
 inline constexpr const char* kDateMinuteFormat = "%Y-%m-%d  %H:%M";
+// ISO 8601 local date and time, as spreadsheets and scripts read it: 2026-12-13T08:10:38.
+inline constexpr const char* kIsoDateTimeFormat = "%Y-%m-%dT%H:%M:%S";
 
 // A moment as local calendar fields, as the data file stores a start time.
 struct StartTimeParts {

@@ -8,6 +8,7 @@
 #include "core/common/display_units.h"
 #include "core/common/local_time.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,5 +51,8 @@ struct Recording {
 
     int sampleCount() const { return static_cast<int>(samples.size()); }
 };
+
+// When sample k (0-based) was taken: the start plus k times the sample rate.
+CalendarTime sampleTime(const Recording& recording, std::size_t k);
 
 } // namespace quelm

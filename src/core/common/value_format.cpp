@@ -167,6 +167,22 @@ std::string airVelocityText(float metresPerSecond, float velocityFactor) {
     return printfValue("%.1f", cutPositive(shown, kHalfTenth));
 }
 
+std::string channelValueText(Channel channel, float stored, bool inFahrenheit,
+                             float velocityFactor) {
+    switch (channel) {
+    case AirT:
+        return airTemperatureText(stored, inFahrenheit);
+    case IrT:
+        return irTemperatureText(stored, inFahrenheit);
+    case AirV:
+        return airVelocityText(stored, velocityFactor);
+    case Cfm:
+    case Cmm:
+        return flowText(stored);
+    }
+    return kMissing;
+}
+
 const char* flowFormat(float value) {
     return flowRung(value).format;
 }
@@ -226,16 +242,16 @@ std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
         value.append(std::string_view(unit).substr(0, kLoggerReadoutUnitChars));
         return value;
     };
+    const std::string value = channelValueText(channel, stored, inFahrenheit, velocityFactor);
     switch (channel) {
     case AirT:
-        return withUnit(airTemperatureText(stored, inFahrenheit), tempUnitText);
     case IrT:
-        return withUnit(irTemperatureText(stored, inFahrenheit), tempUnitText);
+        return withUnit(value, tempUnitText);
     case AirV:
-        return withUnit(airVelocityText(stored, velocityFactor), velocityUnitText);
+        return withUnit(value, velocityUnitText);
     case Cfm:
     case Cmm:
-        return flowText(stored);
+        return value;
     }
     return kLoggerNoReading;
 }

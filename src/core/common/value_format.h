@@ -47,6 +47,11 @@ std::string airVelocityText(float metresPerSecond,
                             float velocityFactor); // "%.2f" m/s, else cut "%.1f"
 std::string flowText(float value); // "%.3f" < 10, "%.2f" < 100, "%.1f" < 1000, else "%.0f"
 
+// The number of any channel as the read-outs and every export show it: the text above
+// of its channel (AirT, IRT, AirV, or the flow's for CFM and CMM), without a unit.
+std::string channelValueText(Channel channel, float stored, bool inFahrenheit,
+                             float velocityFactor);
+
 // Printf format of the flow ladder for a value of 0 or more.
 const char* flowFormat(float value);
 

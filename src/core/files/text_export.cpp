@@ -22,21 +22,21 @@ void appendUtf16(std::vector<std::uint8_t>& out, const std::string& line) {
 } // namespace
 
 std::string exportLine(const Recording& recording, std::size_t k) {
-    return exportLine(k, recording.samples.at(k),
-                      recording.start.seconds + static_cast<std::int64_t>(k) * recording.sampleRate,
-                      recording.units);
+    return exportLine(k, recording.samples.at(k), sampleTime(recording, k), recording.units);
 }
 
 std::string exportLine(std::size_t k, const ChannelValues& x, std::int64_t when,
                        const DisplayUnitState& units) {
-    const bool inF = units.tempInF != 0;
+    const auto value = [&x, &units](Channel channel) {
+        return fmt::channelValueText(channel, x[channel], units.tempInF != 0, units.velocityFactor);
+    };
     const std::string cells[] = {
         std::to_string(k + 1),
-        fmt::airTemperatureText(x[AirT], inF) + units.tempUnitText,
-        fmt::irTemperatureText(x[IrT], inF) + units.tempUnitText,
-        fmt::airVelocityText(x[AirV], units.velocityFactor) + units.velocityUnitText,
-        fmt::flowText(x[Cfm]),
-        fmt::flowText(x[Cmm]),
+        value(AirT) + units.tempUnitText,
+        value(IrT) + units.tempUnitText,
+        value(AirV) + units.velocityUnitText,
+        value(Cfm),
+        value(Cmm),
         formatLocalTime(when, kExportDateFormat),
         formatLocalTime(when, kExportTimeFormat),
     };

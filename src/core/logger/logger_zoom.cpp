@@ -97,9 +97,8 @@ bool LoggerZoom::takeReadout(const Recording& shown) {
                                                     units.tempInF != 0, units.velocityFactor,
                                                     units.tempUnitText, units.velocityUnitText);
     }
-    readout_.time = formatLocalTime(shown.start.seconds +
-                                        static_cast<std::int64_t>(cursorSample_) * shown.sampleRate,
-                                    kClockFormat);
+    readout_.time =
+        formatLocalTime(sampleTime(shown, static_cast<std::size_t>(cursorSample_)), kClockFormat);
     return true;
 }
 
