@@ -1,0 +1,42 @@
+#pragma once
+// What the CSV and JSON exports share: a recording as a table of plain values for
+// spreadsheets and scripts. Each value is the number the text export shows (the same
+// units, cuts and roundings) without its unit, which goes into the column's name instead;
+// each time is the sample's local date and time in ISO 8601. All text is UTF-8.
+
+#include "core/common/channels.h"
+#include "core/common/display_units.h"
+#include "core/common/recording.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace quelm {
+
+// The units of a recording's columns as the meter showed them. CFM and CMM name their
+// own unit.
+struct ColumnUnits {
+    std::string temperature; // "°C" or "°F", as the recording's tempInF says
+    std::string velocity;    // the recording's velocity unit text; empty when it has none
+
+    bool operator==(const ColumnUnits&) const = default;
+};
+
+ColumnUnits columnUnits(const DisplayUnitState& units);
+
+// "°C and m/s", as a message names a recording's units.
+std::string unitsText(const ColumnUnits& units);
+
+// The value of `channel` in sample k as a plain number ("21.5", "196.8", "1234"); nothing
+// when it holds no reading (the no-data marker, a value that is not finite).
+std::optional<std::string> plainValue(const Recording& recording, std::size_t k, Channel channel);
+
+// When sample k was taken, as local time: "2026-12-13T08:10:38"; empty when that moment
+// cannot be told (only a damaged file's start is that far away).
+std::string isoSampleTime(const Recording& recording, std::size_t k);
+
+// The moment a recording started, as isoSampleTime tells its first sample.
+std::string isoStartTime(const Recording& recording);
+
+} // namespace quelm

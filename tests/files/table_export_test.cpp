@@ -1,0 +1,145 @@
+// The CSV and JSON exports: their golden files, the units a column holds, and the
+// quoting and escaping of odd texts.
+
+#include "core/files/csv_export.h"
+#include "core/files/json_export.h"
+
+#include "support/golden_refresh.h"
+#include "support/table_export_recordings.h"
+#include "support/utc_time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace quelm::test {
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Compares `made` with the golden file `name`, or writes it there while refreshing.
+void expectGolden(const std::string& made, const std::string& name) {
+    const std::string path = kTableExportGoldens + name;
+    if (refreshingGoldenFiles()) {
+        std::ofstream(path, std::ios::binary) << made;
+        return;
+    }
+    const std::string golden = contents(path);
+    ASSERT_FALSE(golden.empty()) << "golden file missing: " << path;
+    EXPECT_EQ(made, golden) << name;
+}
+
+std::vector<std::string> namesFor(std::size_t count) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) {
+        names.push_back("part" + std::to_string(i + 1) + ".RavDat");
+    }
+    return names;
+}
+
+std::string csvOf(const std::vector<Recording>& recordings) {
+    const Result<std::string> csv = encodeCsvExport(recordings, namesFor(recordings.size()));
+    EXPECT_TRUE(csv.ok()) << csv.reason();
+    return csv.ok() ? csv.value() : std::string{};
+}
+
+class TableExportTest : public ::testing::Test {
+protected:
+    void SetUp() override { useUtcTimeZone(); }
+};
+
+TEST_F(TableExportTest, ExportsMatchTheirGoldenFiles) {
+    const struct {
+        const char* name; // the goldens' name without .csv or .json
+        std::vector<Recording> recordings;
+    } cases[] = {
+        {"celsius", {celsiusRecording()}},
+        {"fahrenheit_parts", fahrenheitParts()},
+        {"odd_unit", {oddUnitRecording()}},
+    };
+    for (const auto& c : cases) {
+        expectGolden(csvOf(c.recordings), std::string(c.name) + ".csv");
+        expectGolden(encodeJsonExport(c.recordings), std::string(c.name) + ".json");
+    }
+}
+
+TEST_F(TableExportTest, ARecordingWithoutSamplesIsItsHeaderOrAnEmptyArray) {
+    Recording empty = celsiusRecording();
+    empty.samples.clear();
+    EXPECT_EQ(csvOf({empty}), "time,AirT (\u00B0C),IRT (\u00B0C),AirV (m/s),CFM,CMM\r\n");
+    EXPECT_EQ(encodeJsonExport(std::vector<Recording>{empty}),
+              "{\n"
+              "  \"start\": \"2026-12-06T23:59:58\",\n"
+              "  \"sampleRate\": 2,\n"
+              "  \"sampleCount\": 0,\n"
+              "  \"yGain\": 10,\n"
+              "  \"yOffset\": 0,\n"
+              "  \"units\": {\"airT\": \"\u00B0C\", \"irT\": \"\u00B0C\", \"airV\": \"m/s\", "
+              "\"cfm\": \"CFM\", \"cmm\": \"CMM\"},\n"
+              "  \"samples\": []\n"
+              "}\n");
+}
+
+// A column holds one unit: recordings that differ in either unit are refused, named.
+TEST_F(TableExportTest, CsvRefusesRecordingsInOtherUnitsThanTheFirst) {
+    const Recording celsius = celsiusRecording();
+    Recording fahrenheit = celsius;
+    fahrenheit.units.tempInF = 1;
+    Recording knots = celsius;
+    knots.units.velocityUnitText = "knots";
+    Recording noVelocityUnit = celsius;
+    noVelocityUnit.units.velocityUnitText.clear();
+    const struct {
+        Recording other;
+        std::string reason;
+    } cases[] = {
+        {fahrenheit, "part3.RavDat is in \u00B0F and m/s, part1.RavDat in \u00B0C and m/s: one "
+                     "CSV column holds one unit. Export them one at a time, or together as JSON."},
+        {knots, "part3.RavDat is in \u00B0C and knots, part1.RavDat in \u00B0C and m/s: one CSV "
+                "column holds one unit. Export them one at a time, or together as JSON."},
+        {noVelocityUnit, "part3.RavDat is in \u00B0C and no velocity unit, part1.RavDat in "
+                         "\u00B0C and m/s: one CSV column holds one unit. Export them one at a "
+                         "time, or together as JSON."},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Recording> recordings = {celsius, celsius, c.other, celsius};
+        const Result<std::string> csv = encodeCsvExport(recordings, namesFor(4));
+        EXPECT_FALSE(csv.ok());
+        EXPECT_EQ(csv.reason(), c.reason);
+    }
+}
+
+TEST_F(TableExportTest, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"AirV (m/s)", "AirV (m/s)"}, {"", ""},
+        {"a,b", "\"a,b\""},           {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"\"", "\"\"\"\""},           {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},         {"tab\tsemicolon;", "tab\tsemicolon;"},
+    };
+    for (const auto& [text, field] : fields) {
+        EXPECT_EQ(csvField(text), field) << text;
+    }
+    EXPECT_EQ(csvHeader({.temperature = "\u00B0F", .velocity = ""}),
+              "time,AirT (\u00B0F),IRT (\u00B0F),AirV,CFM,CMM");
+}
+
+TEST_F(TableExportTest, JsonStringsEscapeQuotesBackslashesAndControlCharacters) {
+    const std::pair<std::string, std::string> strings[] = {
+        {"m/s", "\"m/s\""},
+        {"", "\"\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {std::string("nul\0tab\t\x1f", 9), "\"nul\\u0000tab\\u0009\\u001f\""},
+        {"\u00B0C \x7f", "\"\u00B0C \x7f\""},
+    };
+    for (const auto& [text, json] : strings) {
+        EXPECT_EQ(jsonString(text), json) << text;
+    }
+}
+
+} // namespace
+} // namespace quelm::test
