@@ -119,8 +119,21 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
 
         {"export, unknown option", {"export", "--bogus", file}, "Unknown option 'bogus'."},
         {"export, missing argument", {"export"}, "Missing argument FILE."},
-        {"export, extra argument", {"export", file, "x"}, "Unexpected argument 'x'."},
+        {"export, extra argument",
+         {"export", file, "x"},
+         "Unexpected argument 'x': the text export takes one FILE (csv and json take several)."},
+        {"export, txt with several files",
+         {"export", "--format", "txt", file, file, "-o", q(out("u.csv"))},
+         "Unexpected argument '" + file +
+             "': the text export takes one FILE (csv and json take several)."},
         {"export, missing value", {"export", file, "-o"}, "Missing value after '-o'."},
+        {"export, unknown format",
+         {"export", file, "--format", "xlsx"},
+         "Unknown format 'xlsx' (use txt, csv or json)."},
+        {"export, missing format", {"export", file, "--format"}, "Missing value after '--format'."},
+        {"export, output over its data file",
+         {"export", "--format", "csv", file, "-o", file},
+         "-o names the data file '" + file + "' itself; choose another OUT."},
 
         {"render, unknown option",
          {"render", file, "-o", png, "--bogus"},
@@ -172,9 +185,9 @@ TEST_F(CliUsage, AnEmptyChannelNameIsRefusedByRenderAndReport) {
 
 TEST_F(CliUsage, HelpNamesTheCommandAsTheUserTypesIt) {
     const std::pair<const char*, const char*> usages[] = {
-        {"decode", "decode [FILE]"}, {"monitor", "monitor"},       {"simulate", "simulate"},
-        {"record", "record"},        {"recover", "recover [DIR]"}, {"info", "info FILE"},
-        {"export", "export FILE"},   {"render", "render FILE"},    {"report", "report FILE"},
+        {"decode", "decode [FILE]"},  {"monitor", "monitor"},       {"simulate", "simulate"},
+        {"record", "record"},         {"recover", "recover [DIR]"}, {"info", "info FILE"},
+        {"export", "export FILE..."}, {"render", "render FILE"},    {"report", "report FILE"},
     };
     const QString buildFolder = q(fs::path(QUELM_CLI_PATH).parent_path());
     for (const auto& [command, usage] : usages) {

@@ -15,8 +15,11 @@ CommandLine::CommandLine(const char* command, const QString& description)
 }
 
 void CommandLine::addArgument(const QString& name, const QString& description, Presence presence) {
-    const bool required = presence == Presence::Required;
-    const QString syntax = required ? name : "[" + name + "]";
+    const bool required = presence != Presence::Optional;
+    lastRepeats_ = presence == Presence::Repeated;
+    const QString syntax = presence == Presence::Required   ? name
+                           : presence == Presence::Repeated ? name + "..."
+                                                            : "[" + name + "]";
     parser_.addPositionalArgument(name, description, syntax);
     argumentNames_ << name;
     argumentSyntax_ << syntax;
@@ -45,7 +48,7 @@ std::optional<int> CommandLine::parse(const QStringList& arguments) {
     if (given.size() < required_) {
         return usageError("Missing argument " + argumentNames_[given.size()] + ".");
     }
-    if (given.size() > argumentNames_.size()) {
+    if (given.size() > argumentNames_.size() && !lastRepeats_) {
         return usageError("Unexpected argument '" + given[argumentNames_.size()] + "'.");
     }
     return std::nullopt;

@@ -30,7 +30,8 @@ public:
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
 
-    enum class Presence { Required, Optional };
+    // Repeated: one or more, the last argument ("FILE...").
+    enum class Presence { Required, Optional, Repeated };
     // The next positional argument; the usage line shows an optional one in brackets.
     void addArgument(const QString& name, const QString& description,
                      Presence presence = Presence::Required);
@@ -52,6 +53,8 @@ public:
     // optional one was not given (argumentCount tells that from an empty one).
     QString argument(qsizetype index) const;
     qsizetype argumentCount() const { return parser_.positionalArguments().size(); }
+    // Every positional argument given, a repeated one's each.
+    QStringList arguments() const { return parser_.positionalArguments(); }
 
     // Tells a usage error in the one form; returns the status the command ends with.
     int usageError(const QString& message) const;
@@ -69,6 +72,7 @@ private:
     QStringList argumentNames_;
     QStringList argumentSyntax_;
     qsizetype required_ = 0;
+    bool lastRepeats_ = false;
 };
 
 } // namespace quelm::cli

@@ -1,30 +1,70 @@
-// quelm-cli export: the text export of a data file, as Save writes it.
+// quelm-cli export: the text export of a data file, as Save writes it; or data files as CSV
+// or JSON, for spreadsheets and scripts.
 
+#include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/saved_file_input.h"
 
 #include "core/files/atomic_file.h"
+#include "core/files/csv_export.h"
+#include "core/files/json_export.h"
 #include "core/files/save_paths.h"
 #include "core/files/text_export.h"
 #include "qt/common/filesystem_path_qt.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace quelm::cli {
 
 namespace {
 
-// FILE's text export, written to `out`.
-int exportFile(const QString& file, const std::filesystem::path& out) {
-    const auto recording = readSavedFile(file);
-    if (!recording) {
-        return kExitFailure;
+namespace fs = std::filesystem;
+
+enum class ExportFormat { Text, Csv, Json };
+
+const std::pair<const char*, ExportFormat> kFormats[] = {
+    {"txt", ExportFormat::Text},
+    {"csv", ExportFormat::Csv},
+    {"json", ExportFormat::Json},
+};
+
+Result<ExportFormat> exportFormat(const QString& name) {
+    for (const auto& [known, format] : kFormats) {
+        if (name == QLatin1StringView(known)) {
+            return format;
+        }
     }
-    const std::vector<std::uint8_t> bytes = encodeTextExport(*recording);
-    const Status written = replaceFileContents(
-        out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return Status::failure("Unknown format '" + name.toStdString() + "' (use txt, csv or json).");
+}
+
+// The data file among `files` that `out` is: exporting over it would lose the recording.
+std::optional<QString> inputAt(const fs::path& out, const QStringList& files) {
+    for (const QString& file : files) {
+        std::error_code error;
+        if (fs::equivalent(out, toFilesystemPath(file), error)) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+// `bytes` replace the file `out`, or go to standard output when there is none.
+int writeExport(std::string_view bytes, const std::optional<fs::path>& out) {
+    if (!out) {
+        CheckedOutput output("export");
+        const bool written = output.openStandardOutput() &&
+                             output.write(QByteArray(bytes.data(), std::ssize(bytes))) &&
+                             output.finish();
+        return written ? kExitOk : kExitFailure;
+    }
+    const Status written = replaceFileContents(*out, bytes);
     if (!written) {
         std::fprintf(stderr, "quelm-cli export: %s\n", written.reason().c_str());
         return kExitFailure;
@@ -32,25 +72,103 @@ int exportFile(const QString& file, const std::filesystem::path& out) {
     return kExitOk;
 }
 
+// FILE's text export, written to `out`.
+int exportText(const QString& file, const fs::path& out) {
+    const auto recording = readSavedFile(file);
+    if (!recording) {
+        return kExitFailure;
+    }
+    const std::vector<std::uint8_t> bytes = encodeTextExport(*recording);
+    return writeExport(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                       out);
+}
+
+// All `files` as one CSV or JSON export; nothing is written unless every file is read.
+int exportTable(ExportFormat format, const QStringList& files, const std::optional<fs::path>& out) {
+    std::vector<Recording> recordings;
+    std::vector<std::string> names;
+    for (const QString& file : files) {
+        auto recording = readSavedFile(file);
+        if (!recording) {
+            if (files.size() > 1) {
+                std::fprintf(stderr, "quelm-cli export: %s cannot be read; nothing was written.\n",
+                             qPrintable(file));
+            }
+            return kExitFailure;
+        }
+        recordings.push_back(std::move(*recording));
+        names.push_back(file.toStdString());
+    }
+    if (format == ExportFormat::Json) {
+        return writeExport(encodeJsonExport(recordings), out);
+    }
+    const Result<std::string> csv = encodeCsvExport(recordings, names);
+    if (!csv) {
+        std::fprintf(stderr, "quelm-cli export: %s\n", csv.reason().c_str());
+        return kExitFailure;
+    }
+    return writeExport(csv.value(), out);
+}
+
 } // namespace
 
 int runExport(const QStringList& arguments) {
-    CommandLine line("export",
-                     "Writes the text export of a data file byte for byte as Save writes it "
-                     "beside the data file: UTF-16LE with a byte order mark, tab-separated, CR LF. "
-                     "Sample times are the stored start as local time plus the sample rate per "
-                     "sample. A bad file exits with status 1 as for info.");
-    line.addArgument("FILE", "The data file (.RavDat).");
+    CommandLine line(
+        "export",
+        "Writes the export of data files. The default, --format txt, is the program's own "
+        "export of one FILE, byte for byte as Save writes it beside the data file: UTF-16LE "
+        "with a byte order mark, tab-separated, CR LF.\n"
+        "--format csv is for any spreadsheet and pandas, opened as it is: UTF-8, "
+        "comma-separated, CR LF, a header naming each column with its unit "
+        "(time,AirT (°C),IRT (°C),AirV (m/s),CFM,CMM), then a line per sample with its local "
+        "time in ISO 8601 (2026-12-13T08:10:38) and its values as plain numbers in the units "
+        "the meter showed, as the text export shows them; an empty field where there is no "
+        "reading. Several FILEs (such as the parts of a split recording, in order) give one "
+        "header over the samples of each in turn; files recorded in other units than the "
+        "first are refused.\n"
+        "--format json writes a recording as one object: start, sampleRate (seconds), "
+        "sampleCount, yGain, yOffset, the units of airT, irT, airV, cfm and cmm, and the "
+        "samples, each with its time and those five values (null where there is no "
+        "reading). Several FILEs give {\"recordings\": [...]}, one object each in the order "
+        "given.\n"
+        "Sample times are the stored start as local time plus the sample rate per sample. A "
+        "bad file exits with status 1 as for info, and nothing is written.");
+    line.addArgument("FILE",
+                     "The data file (.RavDat); several for csv and json, exported in this order.",
+                     CommandLine::Presence::Repeated);
+    const QCommandLineOption formatOption("format", "The export's form: txt, csv or json.",
+                                          "FORMAT", "txt");
     const QCommandLineOption outOption(
         QStringList{"o", "output"},
-        "The export to write (default: FILE without a trailing .RavDat, then .csv).", "OUT");
+        "The file to write, replaced whole (default for txt: FILE without a trailing .RavDat, "
+        "then .csv; for csv and json: standard output).",
+        "OUT");
+    line.addOption(formatOption);
     line.addOption(outOption);
     if (const auto end = line.parse(arguments)) {
         return *end;
     }
-    const QString file = line.argument(0);
-    return exportFile(file, line.isSet(outOption) ? toFilesystemPath(line.value(outOption))
-                                                  : exportPathFor(toFilesystemPath(file)));
+    const Result<ExportFormat> format = exportFormat(line.value(formatOption));
+    if (!format) {
+        return line.usageError(format.status());
+    }
+    const QStringList files = line.arguments();
+    if (format.value() == ExportFormat::Text && files.size() > 1) {
+        return line.usageError("Unexpected argument '" + files[1] +
+                               "': the text export takes one FILE (csv and json take several).");
+    }
+    std::optional<fs::path> out;
+    if (line.isSet(outOption)) {
+        out = toFilesystemPath(line.value(outOption));
+        if (const auto input = inputAt(*out, files)) {
+            return line.usageError("-o names the data file '" + *input +
+                                   "' itself; choose another OUT.");
+        }
+    }
+    if (format.value() == ExportFormat::Text) {
+        return exportText(files[0], out.value_or(exportPathFor(toFilesystemPath(files[0]))));
+    }
+    return exportTable(format.value(), files, out);
 }
 
 } // namespace quelm::cli

@@ -32,7 +32,8 @@ const Command kCommands[] = {
     {"record", "record the meter as Run does and save as Save does", quelm::cli::runRecord},
     {"recover", "save the recordings of interrupted journals", quelm::cli::runRecover},
     {"info", "print what a data file holds as JSON", quelm::cli::runInfo},
-    {"export", "write the text export of a data file", quelm::cli::runExport},
+    {"export", "write the export of data files: the program's own, CSV or JSON",
+     quelm::cli::runExport},
     {"render", "draw the Graph window's graph of a data file into a PNG", quelm::cli::runRender},
     {"report", "write the Test Report of a data file to PDF", quelm::cli::runReport},
 };
