@@ -2,6 +2,7 @@
 // a recording into one output, on standard output or replacing -o, and what is refused.
 
 #include "core/files/data_file.h"
+#include "core/files/text_export.h"
 
 #include "support/table_export_recordings.h"
 #include "support/temp_dir.h"
@@ -28,8 +29,10 @@ struct CliRun {
     QString err;
 };
 
-CliRun cli(const QStringList& arguments) {
+CliRun cli(const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(QUELM_CLI_PATH, arguments);
     p.waitForFinished(10000);
@@ -198,6 +201,32 @@ TEST_F(CliExportFormats, OutNamingADataFileLeavesItAlone) {
             << format;
         EXPECT_EQ(contents(part2_), before) << format;
     }
+}
+
+// A Qt program takes the C library's locale from the environment, and in German printf
+// writes "21,5": every export still writes its numbers with a dot, and the text export stays
+// what Save writes.
+TEST_F(CliExportFormats, NumbersKeepTheirDotInALocaleWithADecimalComma) {
+    const test::TempDir locales;
+    QProcess localedef;
+    localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", q(locales.path() / "de_DE.UTF-8")});
+    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+        !fs::exists(locales.path() / "de_DE.UTF-8")) {
+        GTEST_SKIP() << "localedef cannot make a German locale here";
+    }
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    german.insert("LOCPATH", q(locales.path()));
+    german.insert("LC_ALL", "de_DE.UTF-8");
+    for (const char* format : {"csv", "json"}) {
+        const CliRun run = cli({"export", "--format", format, q(celsius_)}, german);
+        EXPECT_EQ(run.exitCode, 0) << format << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), contents(test::kTableExportGoldens + "celsius." + format))
+            << format;
+    }
+    const std::vector<std::uint8_t> saved = encodeTextExport(test::celsiusRecording());
+    const CliRun run = cli({"export", q(celsius_), "-o", q(at("german.csv"))}, german);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(contents(at("german.csv")), std::string(saved.begin(), saved.end()));
 }
 
 } // namespace

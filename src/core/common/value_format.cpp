@@ -4,11 +4,13 @@
 #include "core/common/local_time.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace quelm::fmt {
 
@@ -49,6 +51,20 @@ const FlowRung& flowRung(float value) {
     return std::end(kFlowLadder)[-1];
 }
 
+// printf writes the decimal point of the C library's numeric locale, which a Qt program
+// takes from the environment ("21,5" in German). The meter, its files and every export
+// write a dot.
+std::string withDecimalDot(std::string text) {
+    const std::string_view point = std::localeconv()->decimal_point;
+    if (point.empty() || point == ".") {
+        return text;
+    }
+    if (const std::size_t at = text.find(point); at != std::string::npos) {
+        text.replace(at, point.size(), ".");
+    }
+    return text;
+}
+
 } // namespace
 
 std::string printfValue(const char* format, double value) {
@@ -61,13 +77,13 @@ std::string printfValue(const char* format, double value) {
         return {};
     }
     if (static_cast<std::size_t>(n) < sizeof buffer) {
-        return std::string(buffer, static_cast<std::size_t>(n));
+        return withDecimalDot(std::string(buffer, static_cast<std::size_t>(n)));
     }
     // Huge values with "%f" print hundreds of digits.
     std::string big(static_cast<std::size_t>(n) + 1, '\0');
     std::snprintf(big.data(), big.size(), format, value);
     big.resize(static_cast<std::size_t>(n));
-    return big;
+    return withDecimalDot(std::move(big));
 }
 
 std::string printfInt(const char* format, int value) {
