@@ -70,7 +70,7 @@ TEST_F(TableExportTest, ExportsMatchTheirGoldenFiles) {
 TEST_F(TableExportTest, ARecordingWithoutSamplesIsItsHeaderOrAnEmptyArray) {
     Recording empty = celsiusRecording();
     empty.samples.clear();
-    EXPECT_EQ(csvOf({empty}), "time,AirT (\u00B0C),IRT (\u00B0C),AirV (m/s),CFM,CMM\r\n");
+    EXPECT_EQ(csvOf({empty}), "time,AirT (degC),IRT (degC),AirV (m/s),CFM,CMM\r\n");
     EXPECT_EQ(encodeJsonExport(std::vector<Recording>{empty}),
               "{\n"
               "  \"start\": \"2026-12-06T23:59:58\",\n"
@@ -78,7 +78,7 @@ TEST_F(TableExportTest, ARecordingWithoutSamplesIsItsHeaderOrAnEmptyArray) {
               "  \"sampleCount\": 0,\n"
               "  \"yGain\": 10,\n"
               "  \"yOffset\": 0,\n"
-              "  \"units\": {\"airT\": \"\u00B0C\", \"irT\": \"\u00B0C\", \"airV\": \"m/s\", "
+              "  \"units\": {\"airT\": \"degC\", \"irT\": \"degC\", \"airV\": \"m/s\", "
               "\"cfm\": \"CFM\", \"cmm\": \"CMM\"},\n"
               "  \"samples\": []\n"
               "}\n");
@@ -97,12 +97,12 @@ TEST_F(TableExportTest, CsvRefusesRecordingsInOtherUnitsThanTheFirst) {
         Recording other;
         std::string reason;
     } cases[] = {
-        {fahrenheit, "part3.RavDat is in \u00B0F and m/s, part1.RavDat in \u00B0C and m/s: one "
+        {fahrenheit, "part3.RavDat is in degF and m/s, part1.RavDat in degC and m/s: one "
                      "CSV column holds one unit. Export them one at a time, or together as JSON."},
-        {knots, "part3.RavDat is in \u00B0C and knots, part1.RavDat in \u00B0C and m/s: one CSV "
+        {knots, "part3.RavDat is in degC and knots, part1.RavDat in degC and m/s: one CSV "
                 "column holds one unit. Export them one at a time, or together as JSON."},
-        {noVelocityUnit, "part3.RavDat is in \u00B0C and no velocity unit, part1.RavDat in "
-                         "\u00B0C and m/s: one CSV column holds one unit. Export them one at a "
+        {noVelocityUnit, "part3.RavDat is in degC and no velocity unit, part1.RavDat in "
+                         "degC and m/s: one CSV column holds one unit. Export them one at a "
                          "time, or together as JSON."},
     };
     for (const auto& c : cases) {
@@ -123,8 +123,8 @@ TEST_F(TableExportTest, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
     for (const auto& [text, field] : fields) {
         EXPECT_EQ(csvField(text), field) << text;
     }
-    EXPECT_EQ(csvHeader({.temperature = "\u00B0F", .velocity = ""}),
-              "time,AirT (\u00B0F),IRT (\u00B0F),AirV,CFM,CMM");
+    EXPECT_EQ(csvHeader({.temperature = "degF", .velocity = ""}),
+              "time,AirT (degF),IRT (degF),AirV,CFM,CMM");
 }
 
 TEST_F(TableExportTest, JsonStringsEscapeQuotesBackslashesAndControlCharacters) {
@@ -134,7 +134,7 @@ TEST_F(TableExportTest, JsonStringsEscapeQuotesBackslashesAndControlCharacters) 
         {"a\"b", "\"a\\\"b\""},
         {"back\\slash", "\"back\\\\slash\""},
         {std::string("nul\0tab\t\x1f", 9), "\"nul\\u0000tab\\u0009\\u001f\""},
-        {"\u00B0C \x7f", "\"\u00B0C \x7f\""},
+        {"\u00B5s \x7f", "\"\u00B5s \x7f\""},
     };
     for (const auto& [text, json] : strings) {
         EXPECT_EQ(jsonString(text), json) << text;

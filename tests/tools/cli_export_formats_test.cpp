@@ -116,7 +116,7 @@ TEST_F(CliExportFormats, JsonReadsBackWithNullsForMissingReadings) {
     const QJsonObject celsius = QJsonDocument::fromJson(run.out, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     EXPECT_EQ(celsius["start"], "2026-12-06T23:59:58");
-    EXPECT_EQ(celsius["units"].toObject()["airT"], "\u00B0C");
+    EXPECT_EQ(celsius["units"].toObject()["airT"], "degC");
     const QJsonArray samples = celsius["samples"].toArray();
     ASSERT_EQ(samples.size(), 5);
     EXPECT_EQ(samples[0].toObject(), QJsonObject({{"time", "2026-12-06T23:59:58"},
@@ -155,8 +155,8 @@ TEST_F(CliExportFormats, RefusedExportsWriteNothing) {
     } cases[] = {
         {"csv of files in other units",
          {"export", "--format", "csv", q(celsius_), q(part1_), q(part2_)},
-         "quelm-cli export: " + q(part1_) + " is in \u00B0F and ft/min, " + q(celsius_) +
-             " in \u00B0C and m/s: one CSV column holds one unit. Export them one at a time, or "
+         "quelm-cli export: " + q(part1_) + " is in degF and ft/min, " + q(celsius_) +
+             " in degC and m/s: one CSV column holds one unit. Export them one at a time, or "
              "together as JSON.\n"},
         {"a file that is not a data file among several",
          {"export", "--format", "json", q(part1_), q(at("wrong.RavDat")), q(part2_)},

@@ -120,7 +120,7 @@ int runExport(const QStringList& arguments) {
         "with a byte order mark, tab-separated, CR LF.\n"
         "--format csv is for any spreadsheet and pandas, opened as it is: UTF-8, "
         "comma-separated, CR LF, a header naming each column with its unit "
-        "(time,AirT (°C),IRT (°C),AirV (m/s),CFM,CMM), then a line per sample with its local "
+        "(time,AirT (degC),IRT (degC),AirV (m/s),CFM,CMM), then a line per sample with its local "
         "time in ISO 8601 (2026-12-13T08:10:38) and its values as plain numbers in the units "
         "the meter showed, as the text export shows them; an empty field where there is no "
         "reading. Several FILEs (such as the parts of a split recording, in order) give one "

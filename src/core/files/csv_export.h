@@ -4,7 +4,7 @@
 // field holding a comma, a quote or a line break put in quotes with its quotes doubled.
 // One header line names the columns with their units,
 //
-//   time,AirT (°C),IRT (°C),AirV (m/s),CFM,CMM
+//   time,AirT (degC),IRT (degC),AirV (m/s),CFM,CMM
 //
 // then one line per sample: its local time in ISO 8601 and its values as plain numbers
 // (table_export.h), an empty field where there is no reading.

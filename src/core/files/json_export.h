@@ -7,7 +7,7 @@
 //     "sampleCount": 2,
 //     "yGain": 10,
 //     "yOffset": 0,
-//     "units": {"airT": "°C", "irT": "°C", "airV": "m/s", "cfm": "CFM", "cmm": "CMM"},
+//     "units": {"airT": "degC", "irT": "degC", "airV": "m/s", "cfm": "CFM", "cmm": "CMM"},
 //     "samples": [
 //       {"time": "2026-12-13T08:10:38", "airT": 21.5, "irT": 24.7, "airV": 1.24, ...},
 //       {"time": "2026-12-13T08:10:40", "airT": null, "irT": 24.8, "airV": 1.30, ...}

@@ -7,12 +7,11 @@ namespace quelm {
 
 namespace {
 
-// The degree sign as UTF-8 bytes, so no compiler's execution charset changes it (split
-// from the letter, which a hexadecimal escape would otherwise swallow).
-constexpr const char* kCelsius = "\xC2\xB0"
-                                 "C";
-constexpr const char* kFahrenheit = "\xC2\xB0"
-                                    "F";
+// ASCII, so a spreadsheet that guesses the file's encoding wrongly still shows them
+// (LibreOffice opens a CSV as Windows-1252 unless told otherwise, and the degree sign's
+// UTF-8 bytes become "Â°").
+constexpr const char* kCelsius = "degC";
+constexpr const char* kFahrenheit = "degF";
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr unsigned char kUtf8LeadOfTwo = 0xC0;
 constexpr unsigned char kUtf8Continuation = 0x80;

@@ -17,7 +17,7 @@ namespace quelm {
 // The units of a recording's columns as the meter showed them. CFM and CMM name their
 // own unit.
 struct ColumnUnits {
-    std::string temperature; // "°C" or "°F", as the recording's tempInF says
+    std::string temperature; // "degC" or "degF", as the recording's tempInF says
     std::string velocity;    // the recording's velocity unit text; empty when it has none
 
     bool operator==(const ColumnUnits&) const = default;
@@ -25,7 +25,7 @@ struct ColumnUnits {
 
 ColumnUnits columnUnits(const DisplayUnitState& units);
 
-// "°C and m/s", as a message names a recording's units.
+// "degC and m/s", as a message names a recording's units.
 std::string unitsText(const ColumnUnits& units);
 
 // The value of `channel` in sample k as a plain number ("21.5", "196.8", "1234"); nothing
