@@ -6,6 +6,7 @@
 // change of the output, refresh the expected files as support/golden_refresh.h
 // says (ctest -R CliDecodeGolden) and review the difference before committing it.
 
+#include "support/decimal_comma_locale.h"
 #include "support/golden_refresh.h"
 
 #include <QProcess>
@@ -69,6 +70,23 @@ TEST_P(CliDecodeGolden, OutputIsByteIdentical) {
     }
     EXPECT_FALSE(std::getline(actualLines, a)) << "output goes on after the expected lines";
     EXPECT_EQ(actual, expected);
+}
+
+// quelm-cli is a Qt program, which takes the C library's locale from the environment:
+// in German the numbers must still be JSON numbers with a dot.
+TEST(CliDecodeInALocale, NumbersKeepTheirDotInALocaleWithADecimalComma) {
+    const test::DecimalCommaLocale locale;
+    if (!locale.available()) {
+        GTEST_SKIP() << "localedef cannot make a German locale here";
+    }
+    QProcess decode;
+    decode.setProcessEnvironment(locale.environment());
+    decode.start(QUELM_CLI_PATH,
+                 {"decode", QString::fromStdString((kDataFolder / "unit_changes.hex").string())});
+    ASSERT_TRUE(decode.waitForFinished(30000));
+    ASSERT_EQ(decode.exitCode(), 0) << decode.readAllStandardError().toStdString();
+    EXPECT_EQ(decode.readAllStandardOutput().toStdString(),
+              readFile(kDataFolder / "unit_changes.jsonl"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, CliDecodeGolden,

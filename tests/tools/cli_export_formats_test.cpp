@@ -4,6 +4,7 @@
 #include "core/files/data_file.h"
 #include "core/files/text_export.h"
 
+#include "support/decimal_comma_locale.h"
 #include "support/table_export_recordings.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
@@ -207,16 +208,11 @@ TEST_F(CliExportFormats, OutNamingADataFileLeavesItAlone) {
 // writes "21,5": every export still writes its numbers with a dot, and the text export stays
 // what Save writes.
 TEST_F(CliExportFormats, NumbersKeepTheirDotInALocaleWithADecimalComma) {
-    const test::TempDir locales;
-    QProcess localedef;
-    localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", q(locales.path() / "de_DE.UTF-8")});
-    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
-        !fs::exists(locales.path() / "de_DE.UTF-8")) {
+    const test::DecimalCommaLocale locale;
+    if (!locale.available()) {
         GTEST_SKIP() << "localedef cannot make a German locale here";
     }
-    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
-    german.insert("LOCPATH", q(locales.path()));
-    german.insert("LC_ALL", "de_DE.UTF-8");
+    const QProcessEnvironment german = locale.environment();
     for (const char* format : {"csv", "json"}) {
         const CliRun run = cli({"export", "--format", format, q(celsius_)}, german);
         EXPECT_EQ(run.exitCode, 0) << format << ": " << run.err.toStdString();

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace quelm::cli {
 
@@ -20,13 +19,15 @@ QJsonValue number(float value) {
     if (!std::isfinite(value)) {
         return QJsonValue(); // JSON has no NaN or infinity
     }
+    // The float's shortest text read back as a double, so 22.5f prints as 22.5 and
+    // not 22.5000000001; both conversions ignore the locale.
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-    if (ec != std::errc{}) {
+    const auto [end, written] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double shortest = 0;
+    if (written != std::errc{} || std::from_chars(buffer, end, shortest).ec != std::errc{}) {
         return QJsonValue(static_cast<double>(value));
     }
-    *end = '\0';
-    return QJsonValue(std::strtod(buffer, nullptr));
+    return QJsonValue(shortest);
 }
 
 QJsonObject notFrameJson() {
