@@ -22,6 +22,7 @@ const quelm::JournalDescription kDescription{
     .startTime = 1796571910,
     .sampleRate = 1,
     .units = {.tempUnitText = "C", .velocityUnitText = "m/s"},
+    .yAxis = {},
 };
 
 // One writer append of one sample, flushed (fdatasync).

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -112,10 +113,18 @@ void zoomAndPoint(CTavView& view, int samples) {
     spin(50);
 }
 
-} // namespace
+// What the command line asks for.
+struct SessionOptions {
+    int seconds = 0;
+    // "WxH"; the window is shown maximised without it.
+    std::optional<QString> size;
+    bool cpu = false;
+    std::optional<QString> screenshot;
+    std::optional<QString> zoomedScreenshot;
+    bool fullZoomMemory = false;
+};
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+SessionOptions parseOptions(const QApplication& app) {
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption secondsOption("seconds", "Seconds to record.", "N", "30");
@@ -129,90 +138,161 @@ int main(int argc, char** argv) {
     parser.addOptions(
         {secondsOption, sizeOption, cpuOption, shotOption, zoomShotOption, memoryOption});
     parser.process(app);
-    const int seconds = parser.value(secondsOption).toInt();
 
-    // A documents folder of its own: the user's settings are not touched.
-    QTemporaryDir documents;
-    if (!documents.isValid()) {
-        std::fprintf(stderr, "window-session: %s\n", qPrintable(documents.errorString()));
-        return 1;
-    }
-    vmeter::PtyMeterServer server;
-    if (const Status started = server.start(); !started) {
-        std::fprintf(stderr, "window-session: %s\n", started.reason().c_str());
-        return 1;
-    }
-    CTavDoc doc(documents.path().toStdString());
-    CMainFrame frame(doc);
+    SessionOptions options;
+    options.seconds = parser.value(secondsOption).toInt();
+    const auto valueIfSet = [&parser](const QCommandLineOption& option) {
+        return parser.isSet(option) ? std::optional(parser.value(option)) : std::nullopt;
+    };
+    options.size = valueIfSet(sizeOption);
+    options.cpu = parser.isSet(cpuOption);
+    options.screenshot = valueIfSet(shotOption);
+    options.zoomedScreenshot = valueIfSet(zoomShotOption);
+    options.fullZoomMemory = parser.isSet(memoryOption);
+    return options;
+}
+
+MeterLinkOptions linkTo(const std::string& device) {
     MeterLinkOptions options;
-    options.device = server.devicePath();
-    MeterLinkBridge bridge(frame, options);
-    if (parser.isSet(sizeOption)) {
-        const QStringList wh = parser.value(sizeOption).split('x');
+    options.device = device;
+    return options;
+}
+
+// The main window on a documents folder of its own, linked to the virtual meter's
+// device; shown at `size` ("WxH"), or maximised without one.
+struct WindowSession {
+    WindowSession(const QString& documents, const std::string& device,
+                  const std::optional<QString>& size)
+        : doc(documents.toStdString()), frame(doc), bridge(frame, linkTo(device)) {
+        if (!size) {
+            frame.showMaximized();
+            return;
+        }
+        const QStringList wh = size->split('x');
         frame.resize(wh.value(0).toInt(), wh.value(1).toInt());
         frame.show();
-    } else {
-        frame.showMaximized();
     }
 
+    CTavDoc doc;
+    CMainFrame frame;
+    MeterLinkBridge bridge;
+};
+
+// Waits for the meter, then runs a recording at one sample a second until its first
+// sample is in; false when the meter is never heard.
+bool startRecording(WindowSession& session) {
+    CMainFrame& frame = session.frame;
     if (!spinUntil([&] { return frame.commandAction(cmd::kRun)->isEnabled(); }, 10000)) {
-        std::fprintf(stderr, "window-session: the virtual meter was not heard\n");
-        return 1;
+        return false;
     }
     test::ModalResponder rate([](QWidget* dialog) {
         dialog->findChild<QLineEdit*>()->setText(QStringLiteral("1"));
         static_cast<QDialog*>(dialog)->accept();
     });
     frame.runCommand(cmd::kRun);
-    const LiveSampleStore& store = doc.live().store();
+    const LiveSampleStore& store = session.doc.live().store();
     spinUntil([&] { return store.sampleCount >= 1; }, 5000);
+    return true;
+}
 
+struct CpuUse {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+};
+
+// Lets the recording run for `seconds` and measures the process meanwhile.
+CpuUse recordFor(int seconds) {
     const double cpu0 = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     spin(seconds * 1000);
-    const double cpu = processCpuSeconds() - cpu0;
-    const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
-    if (parser.isSet(cpuOption)) {
-        std::printf("wall time      %.1f s\n", elapsed);
-        std::printf("samples        %d\n", store.sampleCount);
-        std::printf("CPU time       %.3f s\n", cpu);
-        std::printf("CPU use        %.3f %% of one core\n", 100.0 * cpu / elapsed);
+    CpuUse use;
+    use.cpuSeconds = processCpuSeconds() - cpu0;
+    use.wallSeconds = static_cast<double>(wall.elapsed()) / 1000.0;
+    return use;
+}
+
+void printCpuUse(const CpuUse& use, int samples) {
+    std::printf("wall time      %.1f s\n", use.wallSeconds);
+    std::printf("samples        %d\n", samples);
+    std::printf("CPU time       %.3f s\n", use.cpuSeconds);
+    std::printf("CPU use        %.3f %% of one core\n", 100.0 * use.cpuSeconds / use.wallSeconds);
+}
+
+// Zooms into the recording, points at a sample, saves the window and undoes the zoom.
+void saveZoomedScreenshot(WindowSession& session, const QString& file) {
+    zoomAndPoint(*session.frame.view(), session.doc.live().store().sampleCount);
+    session.frame.grab().save(file);
+    session.frame.runCommand(cmd::kUndoZoom);
+}
+
+// Stops, fills the store to its last sample with copies of its first one, and prints
+// the memory in use before and after zooming kMaxGraphZoomDepth levels deep.
+void printFullZoomMemory(WindowSession& session) {
+    session.frame.runCommand(cmd::kStop);
+    CTavView& view = *session.frame.view();
+    LiveSampleStore& full = session.doc.live().store();
+    for (int i = full.sampleCount; i < LiveSampleStore::kMaxSamples; ++i) {
+        full.sampleCount = i;
+        full.writeStaging(full.sampleAt(0));
     }
-    if (parser.isSet(shotOption)) {
-        frame.grab().save(parser.value(shotOption));
+    full.sampleCount = LiveSampleStore::kMaxSamples;
+    view.liveGraph().invalidate();
+    spin(200);
+    const long before = residentKiB();
+    LiveGraph& graph = view.liveGraph().graph();
+    const PlotRect plot = view.liveGraph().plotRect();
+    for (int k = 0; k < kMaxGraphZoomDepth; ++k) {
+        const QPoint a(plot.left + 1, plot.top + 1);
+        const QPoint b(plot.right - 1, plot.bottom - 1);
+        sendMouse(&view, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        sendMouse(&view, QEvent::MouseMove, b, Qt::LeftButton);
+        sendMouse(&view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+        view.repaint();
     }
-    CTavView& view = *frame.view();
-    if (parser.isSet(zoomShotOption)) {
-        zoomAndPoint(view, store.sampleCount);
-        frame.grab().save(parser.value(zoomShotOption));
-        frame.runCommand(cmd::kUndoZoom);
+    spin(200);
+    std::printf("zoom depth     %d\n", graph.zoomDepth());
+    std::printf("resident       %ld KiB full view, %ld KiB zoomed 99 levels deep\n", before,
+                residentKiB());
+}
+
+int fail(const std::string& reason) {
+    std::fprintf(stderr, "window-session: %s\n", reason.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const SessionOptions options = parseOptions(app);
+
+    // A documents folder of its own: the user's settings are not touched.
+    QTemporaryDir documents;
+    if (!documents.isValid()) {
+        return fail(documents.errorString().toStdString());
     }
-    if (parser.isSet(memoryOption)) {
-        frame.runCommand(cmd::kStop);
-        LiveSampleStore& full = doc.live().store();
-        for (int i = full.sampleCount; i < LiveSampleStore::kMaxSamples; ++i) {
-            full.sampleCount = i;
-            full.writeStaging(full.sampleAt(i % std::max(1, store.sampleCount)));
-        }
-        full.sampleCount = LiveSampleStore::kMaxSamples;
-        view.liveGraph().invalidate();
-        spin(200);
-        const long before = residentKiB();
-        LiveGraph& graph = view.liveGraph().graph();
-        const PlotRect plot = view.liveGraph().plotRect();
-        for (int k = 0; k < kMaxGraphZoomDepth; ++k) {
-            const QPoint a(plot.left + 1, plot.top + 1);
-            const QPoint b(plot.right - 1, plot.bottom - 1);
-            sendMouse(&view, QEvent::MouseButtonPress, a, Qt::LeftButton);
-            sendMouse(&view, QEvent::MouseMove, b, Qt::LeftButton);
-            sendMouse(&view, QEvent::MouseButtonRelease, b, Qt::NoButton);
-            view.repaint();
-        }
-        spin(200);
-        std::printf("zoom depth     %d\n", graph.zoomDepth());
-        std::printf("resident       %ld KiB full view, %ld KiB zoomed 99 levels deep\n", before,
-                    residentKiB());
+    vmeter::PtyMeterServer server;
+    if (const Status started = server.start(); !started) {
+        return fail(started.reason());
+    }
+    WindowSession session(documents.path(), server.devicePath(), options.size);
+    if (!startRecording(session)) {
+        return fail("the virtual meter was not heard");
+    }
+
+    const CpuUse use = recordFor(options.seconds);
+    if (options.cpu) {
+        printCpuUse(use, session.doc.live().store().sampleCount);
+    }
+    if (options.screenshot) {
+        session.frame.grab().save(*options.screenshot);
+    }
+    if (options.zoomedScreenshot) {
+        saveZoomedScreenshot(session, *options.zoomedScreenshot);
+    }
+    if (options.fullZoomMemory) {
+        printFullZoomMemory(session);
     }
     return 0;
 }

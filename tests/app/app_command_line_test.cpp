@@ -37,6 +37,8 @@ TEST(AppCommandLine, ReadsDeviceSimulateAndDataFile) {
 
     ASSERT_TRUE(line.parse(args({"--simulate", "--run-at-start", "2"})));
     EXPECT_EQ(line.options().runAtStartSeconds, 2);
+    ASSERT_TRUE(line.parse(args({"--simulate", "--run-at-start", "1"}))) << "the shortest rate";
+    EXPECT_EQ(line.options().runAtStartSeconds, 1);
 }
 
 TEST(AppCommandLine, RefusesWhatMakesNoSense) {
@@ -49,6 +51,9 @@ TEST(AppCommandLine, RefusesWhatMakesNoSense) {
         EXPECT_FALSE(line.parse(bad)) << bad.join(' ').toStdString();
         EXPECT_FALSE(line.errorText().isEmpty());
     }
+    ASSERT_FALSE(line.parse(args({"--run-at-start", "0"})));
+    EXPECT_EQ(line.errorText(),
+              QStringLiteral("--run-at-start needs whole seconds from 1 to 2147483."));
 }
 
 TEST(AppCommandLine, HelpListsTheOptionsButNotTheDeveloperOnes) {

@@ -307,12 +307,12 @@ TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
               static_cast<QDialog*>(m)->accept();
           }},
          [](CTavApp& app) {
-             RecordingControl& recording = app.document().live().recording();
+             RecordingControl& control = app.document().live().recording();
              app.mainFrame()->runCommand(cmd::kStop);
-             recording.acceptReading({}, 1796571990);
+             control.acceptReading({}, 1796571990);
              app.mainFrame()->runCommand(cmd::kRun);
-             recording.acceptReading({30.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571991);
-             recording.sampleTimerTick();
+             control.acceptReading({30.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571991);
+             control.sampleTimerTick();
          },
          false},
     };
@@ -320,13 +320,13 @@ TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
         fs::remove_all(settings);
         fs::create_directories(settings);
         const auto app = start();
-        RecordingControl& recording = app->document().live().recording();
-        recording.acceptReading({21.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571900);
+        RecordingControl& control = app->document().live().recording();
+        control.acceptReading({21.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571900);
         PresetRunPrompts rate(1);
-        recording.run(rate);
+        control.run(rate);
         for (int i = 0; i < 3; ++i) {
-            recording.acceptReading({21.0f + float(i), 25.0f, 3.0f, 1.0f, 0.5f}, 1796571901 + i);
-            recording.sampleTimerTick();
+            control.acceptReading({21.0f + float(i), 25.0f, 3.0f, 1.0f, 0.5f}, 1796571901 + i);
+            control.sampleTimerTick();
         }
         const std::vector<fs::path> journals = filesIn(settings, kJournalExtension);
         ASSERT_EQ(journals.size(), 1u) << c.ending;

@@ -260,6 +260,43 @@ TEST_F(RecordingJournalTest, AJournalThatIsNoRegularFileIsNotWaitedOn) {
     EXPECT_EQ(recoverJournal(fifo, {dir_.path()}).outcome, JournalRecovery::Outcome::Unreadable);
 }
 
+// The sentences a refused claim and a refused start give, word for word: the user reads
+// them after the journal's name.
+TEST_F(RecordingJournalTest, AClaimOrAStartThatIsRefusedSaysWhy) {
+    const fs::path journal = dir_.path() / "held.quelm-journal";
+    {
+        JournalWriter writer;
+        ASSERT_TRUE(writer.create(journal).ok());
+    }
+    const fs::path fifo = dir_.path() / "pipe.quelm-journal";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path link = dir_.path() / "link.quelm-journal";
+    fs::create_symlink(journal, link);
+    const fs::path missing = dir_.path() / "gone" / "missing.quelm-journal";
+    const struct {
+        fs::path path;
+        std::string reason;
+    } claims[] = {
+        {fifo, "It is not a regular file."},
+        {link, "It is not a regular file."},
+        {missing, "It could not be opened: its folder does not exist."},
+    };
+    for (const auto& c : claims) {
+        JournalClaim claim;
+        const Result<JournalClaim::Outcome> claimed = claim.claim(c.path);
+        EXPECT_FALSE(claimed) << c.path;
+        EXPECT_EQ(claimed.reason(), c.reason) << c.path;
+    }
+
+    JournalWriter writer;
+    EXPECT_EQ(writer.create(missing).reason(), "Could not start the recording journal \"" +
+                                                   missing.string() +
+                                                   "\": its folder does not exist.");
+    EXPECT_EQ(writer.createIn(missing.parent_path(), kCelsius.startTime).reason(),
+              "Could not start the recording journal in \"" + missing.parent_path().string() +
+                  "\": its folder does not exist.");
+}
+
 TEST_F(RecordingJournalTest, DiscardRemovesTheJournalAndAnEndWithoutItKeepsIt) {
     JournalWriter writer;
     ASSERT_TRUE(writer.createIn(dir_.path(), kCelsius.startTime).ok());
@@ -349,8 +386,9 @@ TEST_F(RecordingJournalTest, AJournalWhoseProgramRunsIsLeftAloneUntilItEnds) {
     JournalWriter second;
     EXPECT_FALSE(second.create(path).ok());
     JournalClaim claim;
-    std::string failure;
-    EXPECT_EQ(claim.claim(path, failure), JournalClaim::Outcome::InUse);
+    const Result<JournalClaim::Outcome> claimed = claim.claim(path);
+    ASSERT_TRUE(claimed) << claimed.reason();
+    EXPECT_EQ(claimed.value(), JournalClaim::Outcome::InUse);
     EXPECT_EQ(recoverJournal(path, {dir_.path()}).outcome, JournalRecovery::Outcome::InUse);
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);

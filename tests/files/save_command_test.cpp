@@ -169,7 +169,8 @@ TEST_F(SaveCommandTest, UnattendedSaveAsksNothingAndNeverReplacesAFile) {
 
 TEST_F(SaveCommandTest, UnattendedSaveFallsBackToTheUsersFoldersWhenTheSettingsFolderFails) {
     TempDir home;
-    const UserFolders user{.home = home.path(), .temp = home.path() / "tmp"};
+    const UserFolders user{
+        .home = home.path(), .dataHome = {}, .stateHome = {}, .temp = home.path() / "tmp"};
     const auto state = home.path() / ".local" / "state" / "quelm";
     const auto settingsFolder = settings_.folder();
 

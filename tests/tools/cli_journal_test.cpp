@@ -211,12 +211,14 @@ TEST_F(CliJournal, TwoRecordsAtOnceKeepTheirOwnJournalsWhichRecoverLeavesWhileTh
 }
 
 TEST_F(CliJournal, RecoverSaysWhatItCouldNotReadAndKeepsIt) {
+    const JournalDescription description{
+        .startTime = 1796571910, .sampleRate = 1, .units = {}, .yAxis = {}};
     {
         JournalWriter left;
         ASSERT_TRUE(left.create(dir_.path() / "left.quelm-journal").ok());
-        ASSERT_TRUE(left.append({.startTime = 1796571910, .sampleRate = 1},
-                                std::vector<ChannelValues>{{20.0f, 25.0f, 3.0f, 1.0f, 0.5f}})
-                        .ok());
+        ASSERT_TRUE(
+            left.append(description, std::vector<ChannelValues>{{20.0f, 25.0f, 3.0f, 1.0f, 0.5f}})
+                .ok());
     }
     const fs::path garbage = dir_.path() / "garbage.quelm-journal";
     std::ofstream(garbage) << "QUELMJNL\x02";
@@ -238,9 +240,9 @@ TEST_F(CliJournal, RecoverSaysWhatItCouldNotReadAndKeepsIt) {
     {
         JournalWriter left;
         ASSERT_TRUE(left.create(dir_.path() / "other.quelm-journal").ok());
-        ASSERT_TRUE(left.append({.startTime = 1796571910, .sampleRate = 1},
-                                std::vector<ChannelValues>{{21.0f, 25.0f, 3.0f, 1.0f, 0.5f}})
-                        .ok());
+        ASSERT_TRUE(
+            left.append(description, std::vector<ChannelValues>{{21.0f, 25.0f, 3.0f, 1.0f, 0.5f}})
+                .ok());
     }
     const CliRun named = runCli({"recover", q(dir_.path()), "-o", q(dir_.path() / "one")});
     EXPECT_EQ(named.exitCode, 0) << named.err;

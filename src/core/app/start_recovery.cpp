@@ -34,15 +34,13 @@ InterruptedRecordings findInterruptedRecordings(const std::vector<fs::path>& pla
     for (const fs::path& folder : places) {
         for (const fs::path& journal : interruptedJournals(folder)) {
             auto claim = std::make_unique<JournalClaim>();
-            std::string failure;
-            switch (claim->claim(journal, failure)) {
-            case JournalClaim::Outcome::Claimed:
-                break;
-            case JournalClaim::Outcome::InUse:
-                continue;
-            case JournalClaim::Outcome::CannotOpen:
+            const Result<JournalClaim::Outcome> claimed = claim->claim(journal);
+            if (!claimed) {
                 result.problems.push_back("The recording journal " + quoted(journal) +
-                                          " is kept as it is. " + failure);
+                                          " is kept as it is. " + claimed.reason());
+                continue;
+            }
+            if (claimed.value() == JournalClaim::Outcome::InUse) {
                 continue;
             }
             JournalReadResult read = claim->read();

@@ -13,16 +13,14 @@ JournalRecovery recoverJournal(const std::filesystem::path& journal,
     const std::string named = "The journal \"" + pathText(journal) + "\"";
 
     JournalClaim claim;
-    std::string failure;
-    switch (claim.claim(journal, failure)) {
-    case JournalClaim::Outcome::Claimed:
-        break;
-    case JournalClaim::Outcome::InUse:
-        recovery.outcome = JournalRecovery::Outcome::InUse;
-        return recovery;
-    case JournalClaim::Outcome::CannotOpen:
+    const Result<JournalClaim::Outcome> claimed = claim.claim(journal);
+    if (!claimed) {
         recovery.outcome = JournalRecovery::Outcome::Unreadable;
-        recovery.reason = named + " was not recovered. " + failure;
+        recovery.reason = named + " was not recovered. " + claimed.reason();
+        return recovery;
+    }
+    if (claimed.value() == JournalClaim::Outcome::InUse) {
+        recovery.outcome = JournalRecovery::Outcome::InUse;
         return recovery;
     }
 

@@ -1,5 +1,7 @@
 #include "core/files/locked_file.h"
 
+#include "core/common/file_error_text.h"
+
 #include <cerrno>
 #include <utility>
 
@@ -38,6 +40,22 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
     return *this;
 }
 
+Status LockedFile::refused(int error) {
+    error_ = error;
+    close();
+    return Status::failure(fileErrorCause(error));
+}
+
+Result<LockedFile::Claim> LockedFile::lockClaimed() {
+    if (Status locked = lockOpened(false); !locked) {
+        if (error_ == EWOULDBLOCK) {
+            return Claim::InUse;
+        }
+        return locked;
+    }
+    return Claim::Locked;
+}
+
 #ifndef _WIN32
 
 namespace {
@@ -49,50 +67,48 @@ bool LockedFile::isOpen() const {
     return fd_ >= 0;
 }
 
-LockedFile::Outcome LockedFile::create(const std::filesystem::path& path) {
+Status LockedFile::create(const std::filesystem::path& path) {
     close();
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kNewFileMode);
     if (fd_ < 0) {
-        error_ = errno;
-        return Outcome::Failed;
+        return refused(errno);
     }
     path_ = path;
     return lockOpened(true);
 }
 
-LockedFile::Outcome LockedFile::claim(const std::filesystem::path& path) {
+Result<LockedFile::Claim> LockedFile::claim(const std::filesystem::path& path) {
     close();
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) {
         error_ = errno;
-        const bool link = error_ == ELOOP;
-        return link ? Outcome::NotRegular : Outcome::Failed;
+        // O_NOFOLLOW refuses a link with ELOOP.
+        if (error_ == ELOOP) {
+            return Claim::NotRegular;
+        }
+        return refused(error_);
     }
     path_ = path;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
-        error_ = errno;
-        close();
-        return Outcome::Failed;
+        return refused(errno);
     }
     if (!S_ISREG(st.st_mode)) {
         close();
-        return Outcome::NotRegular;
+        return Claim::NotRegular;
     }
-    return lockOpened(false);
+    return lockClaimed();
 }
 
-LockedFile::Outcome LockedFile::lockOpened(bool wait) {
+Status LockedFile::lockOpened(bool wait) {
     while (::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) {
             continue;
         }
-        error_ = errno;
-        close();
-        return error_ == EWOULDBLOCK ? Outcome::InUse : Outcome::Failed;
+        return refused(errno);
     }
-    return Outcome::Locked;
+    return Status::success();
 }
 
 bool LockedFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
@@ -205,13 +221,12 @@ bool LockedFile::isOpen() const {
     return handle_ != nullptr;
 }
 
-LockedFile::Outcome LockedFile::create(const std::filesystem::path& path) {
+Status LockedFile::create(const std::filesystem::path& path) {
     close();
     HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        error_ = errnoOf(::GetLastError());
-        return Outcome::Failed;
+        return refused(errnoOf(::GetLastError()));
     }
     ::SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
     handle_ = h;
@@ -219,13 +234,12 @@ LockedFile::Outcome LockedFile::create(const std::filesystem::path& path) {
     return lockOpened(true);
 }
 
-LockedFile::Outcome LockedFile::claim(const std::filesystem::path& path) {
+Result<LockedFile::Claim> LockedFile::claim(const std::filesystem::path& path) {
     close();
     HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        error_ = errnoOf(::GetLastError());
-        return Outcome::Failed;
+        return refused(errnoOf(::GetLastError()));
     }
     handle_ = h;
     path_ = path;
@@ -235,22 +249,20 @@ LockedFile::Outcome LockedFile::claim(const std::filesystem::path& path) {
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     if (!regular) {
         close();
-        return Outcome::NotRegular;
+        return Claim::NotRegular;
     }
-    return lockOpened(false);
+    return lockClaimed();
 }
 
-LockedFile::Outcome LockedFile::lockOpened(bool wait) {
+Status LockedFile::lockOpened(bool wait) {
     OVERLAPPED at{};
     at.OffsetHigh = kLockOffsetHigh;
     const DWORD flags =
         wait ? LOCKFILE_EXCLUSIVE_LOCK : LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
     if (::LockFileEx(static_cast<HANDLE>(handle_), flags, 0, 1, 0, &at) == 0) {
-        error_ = errnoOf(::GetLastError());
-        close();
-        return error_ == EWOULDBLOCK ? Outcome::InUse : Outcome::Failed;
+        return refused(errnoOf(::GetLastError()));
     }
-    return Outcome::Locked;
+    return Status::success();
 }
 
 bool LockedFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {

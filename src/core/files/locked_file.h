@@ -5,6 +5,8 @@
 // never inherited by a program started from this one, and the system drops it when the
 // process ends in any way, a kill or a crash included.
 
+#include "core/common/status.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -13,11 +15,11 @@ namespace quelm {
 
 class LockedFile {
 public:
-    enum class Outcome {
+    // What a claim found where the system let it look.
+    enum class Claim {
         Locked,
         InUse,      // another open file holds the lock
         NotRegular, // a folder, a pipe, a device, a link ...
-        Failed,     // the system refused; error() says why
     };
 
     LockedFile() = default;
@@ -27,13 +29,16 @@ public:
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
+    // A refusal of the system is a failure whose reason is its cause, a phrase for the
+    // caller's sentence ("permission was denied"); error() holds its number.
+
     // Creates `path` for writing, refused (EEXIST) when anything is there, and locks it.
     // Only a claim that looked at the new file in the same instant can hold it: the lock
     // waits for that claim to let go.
-    Outcome create(const std::filesystem::path& path);
+    Status create(const std::filesystem::path& path);
     // Opens the regular file at `path` without waiting on it or following a link, and
-    // locks it without blocking.
-    Outcome claim(const std::filesystem::path& path);
+    // locks it without blocking; the file is held only when Locked.
+    Result<Claim> claim(const std::filesystem::path& path);
 
     // Writes all of `bytes` at `offset`; false with error() set otherwise.
     bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
@@ -55,7 +60,12 @@ public:
     int error() const { return error_; }
 
 private:
-    Outcome lockOpened(bool wait);
+    // Locks the file just opened; a lock held elsewhere fails with error() EWOULDBLOCK.
+    Status lockOpened(bool wait);
+    // The end of a claim: locks the file just opened without blocking.
+    Result<Claim> lockClaimed();
+    // Keeps `error` as error(), closes the file and fails with its cause.
+    Status refused(int error);
 
 #ifdef _WIN32
     void* handle_ = nullptr;

@@ -257,9 +257,9 @@ fs::path journalFileName(std::int64_t startTime, long processId, int attempt) {
 
 Status JournalWriter::create(const fs::path& path) {
     close();
-    if (file_.create(path) != LockedFile::Outcome::Locked) {
+    if (const Status created = file_.create(path); !created) {
         return Status::failure("Could not start the recording journal " + quoted(path) + ": " +
-                               fileErrorCause(file_.error()) + ".");
+                               created.reason() + ".");
     }
     return writeHeader();
 }
@@ -268,13 +268,13 @@ Status JournalWriter::createIn(const fs::path& folder, std::int64_t startTime) {
     close();
     const long process = thisProcess();
     for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
-        if (file_.create(folder / journalFileName(startTime, process, attempt)) ==
-            LockedFile::Outcome::Locked) {
+        const Status created = file_.create(folder / journalFileName(startTime, process, attempt));
+        if (created) {
             return writeHeader();
         }
         if (file_.error() != EEXIST) {
             return Status::failure("Could not start the recording journal in " + quoted(folder) +
-                                   ": " + fileErrorCause(file_.error()) + ".");
+                                   ": " + created.reason() + ".");
         }
     }
     return Status::failure("No free name for the recording journal in " + quoted(folder) + ".");
@@ -489,7 +489,8 @@ JournalReadResult readJournal(const fs::path& path) {
 
 bool journalInUse(const fs::path& path) {
     LockedFile probe;
-    return probe.claim(path) == LockedFile::Outcome::InUse;
+    const Result<LockedFile::Claim> claimed = probe.claim(path);
+    return claimed && claimed.value() == LockedFile::Claim::InUse;
 }
 
 std::vector<fs::path> journalFiles(const fs::path& folder) {
@@ -514,25 +515,26 @@ std::vector<fs::path> interruptedJournals(const fs::path& folder) {
     std::vector<fs::path> journals = journalFiles(folder);
     std::erase_if(journals, [](const fs::path& path) {
         LockedFile probe;
-        return probe.claim(path) != LockedFile::Outcome::Locked;
+        const Result<LockedFile::Claim> claimed = probe.claim(path);
+        return !claimed || claimed.value() != LockedFile::Claim::Locked;
     });
     return journals;
 }
 
-JournalClaim::Outcome JournalClaim::claim(const fs::path& path, std::string& failure) {
-    switch (file_.claim(path)) {
-    case LockedFile::Outcome::Locked:
-        return Outcome::Claimed;
-    case LockedFile::Outcome::InUse:
-        return Outcome::InUse;
-    case LockedFile::Outcome::NotRegular:
-        failure = "It is not a regular file.";
-        return Outcome::CannotOpen;
-    case LockedFile::Outcome::Failed:
-        failure = "It could not be opened: " + fileErrorCause(file_.error()) + ".";
-        return Outcome::CannotOpen;
+Result<JournalClaim::Outcome> JournalClaim::claim(const fs::path& path) {
+    const Result<LockedFile::Claim> claimed = file_.claim(path);
+    if (!claimed) {
+        return Status::failure("It could not be opened: " + claimed.reason() + ".");
     }
-    return Outcome::CannotOpen;
+    switch (claimed.value()) {
+    case LockedFile::Claim::Locked:
+        return Outcome::Claimed;
+    case LockedFile::Claim::InUse:
+        return Outcome::InUse;
+    case LockedFile::Claim::NotRegular:
+        break;
+    }
+    return Status::failure("It is not a regular file.");
 }
 
 JournalReadResult JournalClaim::read() const {

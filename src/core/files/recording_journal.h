@@ -148,12 +148,13 @@ class JournalClaim {
 public:
     enum class Outcome {
         Claimed,
-        InUse,      // its writer (or another recovery) still holds it
-        CannotOpen, // `failure` says why
+        InUse, // its writer (or another recovery) still holds it
     };
 
-    // Opens `path` without waiting on it and takes its lock without blocking.
-    Outcome claim(const std::filesystem::path& path, std::string& failure);
+    // Opens `path` without waiting on it and takes its lock without blocking. A journal
+    // that cannot be opened fails with its cause, in a sentence that leaves naming the
+    // file to the caller.
+    Result<Outcome> claim(const std::filesystem::path& path);
     // The claimed journal's contents, read through the claim.
     JournalReadResult read() const;
     // Removes the claimed journal (once its recording is saved) and releases it.

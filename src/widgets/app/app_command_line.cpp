@@ -79,9 +79,10 @@ bool AppCommandLine::parse(const QStringList& arguments) {
     if (parser_.isSet(runAtStartOption_)) {
         bool ok = false;
         options_.runAtStartSeconds = parser_.value(runAtStartOption_).toInt(&ok);
-        if (!ok || options_.runAtStartSeconds < RecordingControl::kDefaultSampleRateSeconds ||
+        if (!ok || options_.runAtStartSeconds < RecordingControl::kShortestSampleRateSeconds ||
             options_.runAtStartSeconds > RecordingControl::kLongestSampleRateSeconds) {
-            error_ = QStringLiteral("--run-at-start needs whole seconds from 1 to %1.")
+            error_ = QStringLiteral("--run-at-start needs whole seconds from %1 to %2.")
+                         .arg(RecordingControl::kShortestSampleRateSeconds)
                          .arg(RecordingControl::kLongestSampleRateSeconds);
             return false;
         }

@@ -73,6 +73,7 @@ bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
             QStringLiteral(" The defaults are used and the file is left as it is."));
     }
     startLink();
+    installCloseSequence();
     // The close sequence is in place: from here on the frame may be closed (a stop
     // signal), also from inside a message box shown below.
     if (frameReady) {
@@ -102,57 +103,70 @@ void CTavApp::onAppAbout() {
 }
 
 void CTavApp::startLink() {
-    MeterLinkOptions linkOptions;
-    linkOptions.storedPortNumber = doc_->settings().readInt(Setting::ComPort);
-    if (!options_.device.isEmpty()) {
-        linkOptions.device = options_.device.toStdString();
-    }
-    if (!options_.traceFile.isEmpty()) {
-        linkOptions.traceFile = toFilesystemPath(options_.traceFile);
-        linkOptions.traceStopped = [](const std::string& notice) {
-            note(QString::fromStdString(notice));
-        };
-    }
-    link_ = std::make_unique<MeterLinkBridge>(*frame_, linkOptions);
+    link_ = std::make_unique<MeterLinkBridge>(*frame_, linkOptions());
     if (!link_->traceOk()) {
         note(QStringLiteral("cannot write the trace to %1; going on without it.")
                  .arg(options_.traceFile));
     }
+}
+
+MeterLinkOptions CTavApp::linkOptions() const {
+    MeterLinkOptions link;
+    link.storedPortNumber = doc_->settings().readInt(Setting::ComPort);
+    if (!options_.device.isEmpty()) {
+        link.device = options_.device.toStdString();
+    }
+    if (!options_.traceFile.isEmpty()) {
+        link.traceFile = toFilesystemPath(options_.traceFile);
+        link.traceStopped = [](const std::string& notice) { note(QString::fromStdString(notice)); };
+    }
+    return link;
+}
+
+void CTavApp::installCloseSequence() {
     frame_->setCloseSequence([this] {
         closed_ = true;
-        CloseSteps steps;
-        steps.writeSettings = [this] {
-            const Status saved = writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
-                                                      doc_->alarmLimits().texts());
-            if (!saved.ok()) {
-                // The window is closing: the terminal is the one place left to say it.
-                note(QString::fromStdString(saved.reason()));
-            }
-        };
-        steps.askSaveBeforeClosing = [this] { return askSaveBeforeClosing(frame_.get()); };
-        steps.save = [this] { return frame_->view()->save(); };
-        steps.closePort = [this] { link_->closePort(); };
-        // A stop signal closes without questions: nobody may be there to answer.
-        steps.attended = [this] { return !frame_->closingWithoutQuestions(); };
-        steps.saveUnattended = [this] {
-            UnattendedSaveReport report;
-            const Status saved = frame_->view()->saveUnattended(userFolders(), report);
-            if (!saved.ok()) {
-                // Its journal stays, to be offered at the next start.
-                note(QString::fromStdString(saved.reason()));
-                return;
-            }
-            // Why the usual folder did not take it, then where it went.
-            for (const std::string& reason : report.passedOver) {
-                note(QString::fromStdString(reason));
-            }
-            note(QStringLiteral("the recording was saved as %1.")
-                     .arg(QString::fromStdString(pathText(report.savedAs))));
-            discardJournal();
-        };
-        steps.declined = [this] { discardJournal(); };
-        runCloseSequence(doc_->live().store().sampleCount, steps);
+        runCloseSequence(doc_->live().store().sampleCount, closeSteps());
     });
+}
+
+CloseSteps CTavApp::closeSteps() {
+    CloseSteps steps;
+    steps.writeSettings = [this] { writeSettingsOnClose(); };
+    steps.askSaveBeforeClosing = [this] { return askSaveBeforeClosing(frame_.get()); };
+    steps.save = [this] { return frame_->view()->save(); };
+    steps.closePort = [this] { link_->closePort(); };
+    // A stop signal closes without questions: nobody may be there to answer.
+    steps.attended = [this] { return !frame_->closingWithoutQuestions(); };
+    steps.saveUnattended = [this] { saveUnattendedOnClose(); };
+    steps.declined = [this] { discardJournal(); };
+    return steps;
+}
+
+void CTavApp::writeSettingsOnClose() {
+    const Status saved = writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
+                                              doc_->alarmLimits().texts());
+    if (!saved.ok()) {
+        // The window is closing: the terminal is the one place left to say it.
+        note(QString::fromStdString(saved.reason()));
+    }
+}
+
+void CTavApp::saveUnattendedOnClose() {
+    UnattendedSaveReport report;
+    const Status saved = frame_->view()->saveUnattended(userFolders(), report);
+    if (!saved.ok()) {
+        // Its journal stays, to be offered at the next start.
+        note(QString::fromStdString(saved.reason()));
+        return;
+    }
+    // Why the usual folder did not take it, then where it went.
+    for (const std::string& reason : report.passedOver) {
+        note(QString::fromStdString(reason));
+    }
+    note(QStringLiteral("the recording was saved as %1.")
+             .arg(QString::fromStdString(pathText(report.savedAs))));
+    discardJournal();
 }
 
 void CTavApp::discardJournal() {

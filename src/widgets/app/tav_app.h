@@ -13,6 +13,8 @@ class CMainFrame;
 class CTavDoc;
 class MeterLinkBridge;
 class SessionListener;
+struct CloseSteps;
+struct MeterLinkOptions;
 
 class CTavApp {
 public:
@@ -33,7 +35,17 @@ public:
 private:
     // The About command belongs to the application.
     void onAppAbout();
+    // The link to the meter, on the port and with the trace the profile and the command
+    // line name.
     void startLink();
+    MeterLinkOptions linkOptions() const;
+    // What closing the window does: the settings, the question about the recording, the
+    // port; runCloseSequence takes the steps in its order.
+    void installCloseSequence();
+    CloseSteps closeSteps();
+    void writeSettingsOnClose();
+    // A close without questions (a stop signal) saves the recording where it can.
+    void saveUnattendedOnClose();
     // The recording is saved or declined as the window closes; a journal that cannot be
     // removed is said on the terminal.
     void discardJournal();
