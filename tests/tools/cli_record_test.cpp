@@ -1,9 +1,12 @@
 // quelm-cli record, end to end on the virtual meter.
 
+#include "core/common/local_time.h"
 #include "core/files/data_file.h"
 #include "core/files/recording_journal.h"
+#include "core/files/save_paths.h"
 #include "core/files/text_export.h"
 
+#include "support/journal_watch.h"
 #include "support/temp_dir.h"
 
 #include <QProcess>
@@ -27,15 +30,13 @@ std::string contents(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Lines on standard error that are samples' export lines ("k<TAB>...").
-int progressLines(const QString& err) {
-    int lines = 0;
-    for (const QString& line : err.split('\n')) {
-        if (line.contains('\t') && line.section('\t', 0, 0).toInt() == lines + 1) {
-            ++lines;
-        }
-    }
-    return lines;
+// The line that tells of a file saved: its samples, both files and the start.
+QString savedLine(const Recording& recording, const std::filesystem::path& dataPath) {
+    const int samples = recording.sampleCount();
+    return QString("quelm-cli record: saved %1 to %2 and %3 (started %4)\n")
+        .arg(samples == 1 ? QString("1 sample") : QString("%1 samples").arg(samples))
+        .arg(q(dataPath), q(exportPathFor(dataPath)),
+             QString::fromStdString(formatLocalTime(recording.start.seconds, kDateClockFormat)));
 }
 
 TEST(CliRecord, RecordsTheCountAndSavesBothFilesAsSaveDoes) {
@@ -46,10 +47,11 @@ TEST(CliRecord, RecordsTheCountAndSavesBothFilesAsSaveDoes) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
-    EXPECT_EQ(progressLines(err), 3) << err.toStdString();
 
     const Result<Recording> saved = readDataFile(dir.path() / "rec.RavDat");
     ASSERT_TRUE(saved.ok()) << saved.reason();
+    // Not a terminal: one line for the file saved, none for each sample.
+    EXPECT_EQ(err, savedLine(saved.value(), dir.path() / "rec.RavDat"));
     EXPECT_EQ(saved->sampleCount(), 3);
     EXPECT_EQ(saved->sampleRate, 1);
     EXPECT_EQ(saved->units.velocityUnitText, "m/s");
@@ -66,21 +68,21 @@ TEST(CliRecord, ASignalEndsTheRecordingAndWhatWasRecordedIsSaved) {
     QProcess p;
     p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--count", "100", "-o",
                              q(dir.path() / "part.dat")});
-    p.setReadChannel(QProcess::StandardError);
-    QString err;
-    while (progressLines(err) < 2 && p.waitForReadyRead(10000)) {
-        err += QString::fromUtf8(p.readAllStandardError());
-    }
-    ASSERT_GE(progressLines(err), 2) << err.toStdString();
+    const std::vector<Recording> journaled = test::waitForJournaled(dir.path(), 1, 2, p);
+    ASSERT_EQ(journaled.size(), 1u) << p.readAllStandardError().toStdString();
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(5000));
-    err += QString::fromUtf8(p.readAllStandardError());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1) << "fewer samples than asked for";
 
     const Result<Recording> saved = readDataFile(dir.path() / "part.dat");
     ASSERT_TRUE(saved.ok()) << saved.reason();
-    EXPECT_EQ(saved->sampleCount(), progressLines(err));
+    ASSERT_GE(saved->sampleCount(), journaled[0].sampleCount());
+    for (std::size_t k = 0; k < journaled[0].samples.size(); ++k) {
+        EXPECT_EQ(exportLine(saved.value(), k), exportLine(journaled[0], k)) << k;
+    }
+    EXPECT_EQ(err, savedLine(saved.value(), dir.path() / "part.dat"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "part.dat.csv"));
     EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved recording's journal is removed";
 }
@@ -98,11 +100,12 @@ TEST(CliRecord, ALostLinkEndsTheRecordingAndSavesIt) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-    EXPECT_TRUE(err.contains("the meter stopped answering")) << err.toStdString();
     const Result<Recording> saved = readDataFile(dir.path() / "lost.RavDat");
     ASSERT_TRUE(saved.ok()) << saved.reason();
     EXPECT_GE(saved->sampleCount(), 1);
-    EXPECT_EQ(saved->sampleCount(), progressLines(err));
+    EXPECT_TRUE(err.endsWith("quelm-cli record: the meter stopped answering\n" +
+                             savedLine(saved.value(), dir.path() / "lost.RavDat")))
+        << err.toStdString();
     simulate.waitForFinished(5000);
 }
 
@@ -162,7 +165,8 @@ TEST(CliRecord, AnOutputThatCannotBeWrittenIsRefusedBeforeRecording) {
         EXPECT_EQ(p.exitCode(), 1) << c.what;
         EXPECT_TRUE(err.startsWith("quelm-cli record: Cannot save \"")) << err.toStdString();
         EXPECT_TRUE(err.contains(c.reason)) << c.what << ": " << err.toStdString();
-        EXPECT_EQ(progressLines(err), 0) << c.what;
+        EXPECT_EQ(err.count('\n'), 1) << c.what << ": nothing else is said";
+        EXPECT_TRUE(journalFiles(dir.path()).empty()) << c.what << ": nothing was recorded";
     }
 }
 
@@ -196,17 +200,12 @@ TEST(CliRecord, AFinalSaveThatFailsGoesElsewhereAndSaysWhere) {
         env.insert("HOME", q(dir.path()));
         env.insert("XDG_STATE_HOME", q(dir.path() / "state"));
         p.setProcessEnvironment(env);
-        p.setReadChannel(QProcess::StandardError);
         p.start(QUELM_CLI_PATH,
                 {"record", "--simulate", "--rate", "1", "--count", "3", "-o", q(out / "x")});
-        QString err;
-        while (progressLines(err) < 1 && p.waitForReadyRead(10000)) {
-            err += QString::fromUtf8(p.readAllStandardError());
-        }
-        ASSERT_EQ(progressLines(err), 1) << c.what << ": " << err.toStdString();
+        ASSERT_EQ(test::waitForJournaled(out, 1, 1, p).size(), 1u) << c.what;
         c.takeAway(out);
         ASSERT_TRUE(p.waitForFinished(20000)) << c.what;
-        err += QString::fromUtf8(p.readAllStandardError());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 1) << c.what;
 
         const fs::path savedAs = dir.path() / c.savedAs;
@@ -224,7 +223,8 @@ TEST(CliRecord, UsageErrorsExitWithTwo) {
         QStringList{"record"} + rest,
         QStringList{"record", "--simulate", "--port", "1"} + rest,
         {"record", "--simulate", "--rate", "0", "--count", "3", "-o", "x"},
-        {"record", "--simulate", "--rate", "1", "--count", "5001", "-o", "x"},
+        {"record", "--simulate", "--rate", "1", "--count", "-1", "-o", "x"},
+        {"record", "--simulate", "--rate", "1", "--count", "3", "--split", "5001", "-o", "x"},
         {"record", "--simulate", "--rate", "1", "--count", "many", "-o", "x"},
         {"record", "--simulate", "--rate", "1", "--count", "3"},
         QStringList{"record", "--port", "17"} + rest,
