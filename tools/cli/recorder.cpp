@@ -69,7 +69,7 @@ void Recorder::linkLost() {
     ran_ = false; // the next frame carries out Run again: a fresh store, the next file
     sampleTimer_.stop();
     if (unsaved_) {
-        saveCurrentFile();
+        closeFile();
     }
     progress_.note(everRan_ ? "the meter stopped answering; waiting for it to come back"
                             : "the meter does not answer; waiting for it");
@@ -96,8 +96,7 @@ void Recorder::sampleTick() {
     case RecordingFiles::Next::NextFile:
         // Saved within this tick, and the store goes on without a new Run: the timer keeps
         // its beat, so the next sample is neither lost nor taken twice.
-        saveCurrentFile();
-        files_.nextFile();
+        closeFile();
         control_.continueInFreshStore();
         break;
     case RecordingFiles::Next::End:
@@ -130,10 +129,11 @@ void Recorder::keepJournal() {
     }
 }
 
-void Recorder::saveCurrentFile() {
+void Recorder::closeFile() {
     const Recording recording = session_.snapshot();
     const std::filesystem::path dataPath = files_.current();
     unsaved_ = false;
+    files_.nextFile();
     if (const Status saved = writeRecordingFiles(dataPath, recording); !saved) {
         progress_.error(saved.reason());
         saveElsewhere(dataPath, recording);
@@ -194,7 +194,7 @@ int Recorder::finish() {
         progress_.error("the meter stopped answering");
     }
     if (unsaved_) {
-        saveCurrentFile();
+        closeFile();
     } else if (files_.recorded() == 0) {
         progress_.error("nothing was recorded; " + files_.current().string() + " was not written");
         return kExitFailure;

@@ -43,8 +43,8 @@ private:
     void sampleTick();
     void keepJournal();
     void showProgress();
-    // Saves the current file; should its name fail, the file goes elsewhere.
-    void saveCurrentFile();
+    // Saves the current file (should its name fail, elsewhere); later samples go to the next.
+    void closeFile();
     void saveElsewhere(const std::filesystem::path& dataPath, const Recording& recording);
     void discardJournal();
     void end(End reason);
