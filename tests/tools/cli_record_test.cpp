@@ -357,22 +357,58 @@ TEST(CliRecordSplit, ALostMeterSavesTheFileAndTheRecordingGoesOnWhenItIsBack) {
 }
 
 // --duration counts its time in samples at the rate; numbered files go on after those an
-// earlier recording of the same name left, which stay as they were.
+// earlier recording of the same name left, which stay as they were; --quiet says nothing
+// when nothing goes wrong.
 TEST(CliRecordSplit, ADurationIsCountedInSamplesAndEarlierFilesAreKept) {
     test::TempDir dir;
     std::ofstream(dir.path() / "d-0001.RavDat") << "older";
     std::ofstream(dir.path() / "d-0002.csv") << "older export";
     QProcess p;
     p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--duration", "3s", "--split",
-                             "2", "-o", q(dir.path() / "d")});
+                             "2", "--quiet", "-o", q(dir.path() / "d")});
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(err, "") << "--quiet: nothing went wrong";
     EXPECT_EQ(readDataFile(dir.path() / "d-0003.RavDat")->sampleCount(), 2) << err.toStdString();
     EXPECT_EQ(readDataFile(dir.path() / "d-0004.RavDat")->sampleCount(), 1) << err.toStdString();
     EXPECT_EQ(contents(dir.path() / "d-0001.RavDat"), "older");
     EXPECT_EQ(contents(dir.path() / "d-0002.csv"), "older export");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "d-0005.RavDat"));
+}
+
+// A numbered file that cannot be saved where it was meant to go is saved elsewhere, and
+// the recording goes on into the next file (without a journal while its folder is gone).
+TEST(CliRecordSplit, AFileThatCannotBeSavedGoesElsewhereAndTheRecordingGoesOn) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directory(out);
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", q(dir.path()));
+    env.insert("XDG_STATE_HOME", q(dir.path() / "state"));
+    p.setProcessEnvironment(env);
+    p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--count", "3", "--split", "2",
+                             "-o", q(out / "x")});
+    ASSERT_EQ(test::waitForJournaled(out, 1, 1, p).size(), 1u);
+    fs::remove_all(out);
+    std::ofstream(out) << "not a folder";
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+
+    const fs::path first = dir.path() / "state/quelm/x-0001.RavDat";
+    const fs::path second = dir.path() / "state/quelm/x-0002.RavDat";
+    const Result<Recording> firstSaved = readDataFile(first);
+    const Result<Recording> secondSaved = readDataFile(second);
+    ASSERT_TRUE(firstSaved.ok() && secondSaved.ok()) << err.toStdString();
+    EXPECT_EQ(firstSaved->sampleCount(), 2);
+    EXPECT_EQ(secondSaved->sampleCount(), 1);
+    EXPECT_EQ(secondSaved->start.seconds, firstSaved->start.seconds + 2);
+    EXPECT_TRUE(err.contains("saved 2 samples to " + q(first))) << err.toStdString();
+    EXPECT_TRUE(err.contains("saved 1 sample to " + q(second))) << err.toStdString();
+    EXPECT_TRUE(err.contains("Recording goes on without it.")) << err.toStdString();
 }
 
 TEST(CliRecord, UsageErrorsExitWithTwo) {

@@ -140,8 +140,8 @@ Result<int> samplesPerFile(const QString& text) {
 
 QCommandLineOption recordingDurationOption() {
     return QCommandLineOption("duration",
-                              "How long to record: 90s, 45m, 8h, 7d (a plain number is seconds), "
-                              "counted in samples, as --count does.",
+                              "How long to record: 90s, 45m, 8h or 7d (a plain number is "
+                              "seconds), counted as the samples that cover it at the rate.",
                               "D");
 }
 
