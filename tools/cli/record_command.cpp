@@ -5,10 +5,9 @@
 #include "cli/commands.h"
 #include "cli/meter_source.h"
 #include "cli/option_values.h"
-#include "cli/run_loop_app.h"
-
 #include "cli/record_progress.h"
 #include "cli/recorder.h"
+#include "cli/run_loop_app.h"
 
 #include "core/files/save_paths.h"
 #include "core/files/save_target.h"

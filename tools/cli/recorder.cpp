@@ -48,10 +48,8 @@ void Recorder::frameDecoded(std::span<const std::uint8_t>, const MeterReading&) 
     }
     if (waitingForMeter_) {
         waitingForMeter_ = false;
-        progress_.note((everRan_ ? "the meter is back; recording into "
-                                 : "the meter answers; "
-                                   "recording into ") +
-                       pathText(files_.current()));
+        const std::string news = everRan_ ? "the meter is back" : "the meter answers";
+        progress_.note(news + "; recording into " + pathText(files_.current()));
     }
     everRan_ = true;
 }
