@@ -394,6 +394,64 @@ TEST(RecordingControl, ViewsUpdateOnConfirmedRunAndFreshStore) {
     EXPECT_EQ(h.observer.viewUpdates, 2);
 }
 
+// A recording cut into files: each file's samples are saved, then the store goes on afresh.
+// Readings numbered 1, 2, ... show that none is lost or taken twice at a cut, and the
+// starts that each file's first sample is where the one before left off.
+TEST(RecordingControl, AFreshStoreGoesOnWithTheNextSampleAfterACut) {
+    constexpr int kRate = 2;
+    constexpr CalendarTime kFirst = 101;
+    RecordingHarness h;
+    std::vector<std::vector<float>> files;
+    std::vector<std::int64_t> starts;
+    const auto reading = [&h](int n) { h.frame(100 + n, {float(n), 25.0f, 3.0f, 1.0f, 0.5f}); };
+    const auto commit = [&](int n) {
+        reading(n);
+        h.control.sampleTimerTick();
+    };
+    const auto saveFile = [&] {
+        const auto samples = h.store.committed(AirT);
+        files.emplace_back(samples.begin(), samples.end());
+        starts.push_back(h.store.startTime);
+    };
+    h.frame(99);
+    h.run(kRate);
+    commit(1);
+    commit(2);
+    saveFile();
+    h.control.continueInFreshStore(); // as record cuts: right after the commit
+    EXPECT_EQ(h.store.sampleCount, 0);
+    EXPECT_EQ(h.control.readouts().dataNo, "0");
+    EXPECT_EQ(flagsOf(h.control), kRecording) << "no new Run: the timer keeps its beat";
+    commit(3);
+    commit(4);
+    reading(5);
+    saveFile();
+    h.control.continueInFreshStore(); // a reading staged before the cut stays staged
+    h.control.sampleTimerTick();
+    commit(6);
+    saveFile();
+
+    EXPECT_EQ(files, (std::vector<std::vector<float>>{{1, 2}, {3, 4}, {5, 6}}));
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{kFirst, kFirst + 2 * kRate, kFirst + 4 * kRate}));
+}
+
+TEST(RecordingControl, OnlyARunningRecordingGoesOnInAFreshStore) {
+    for (const bool armed : {true, false}) {
+        RecordingHarness h;
+        h.frame(99);
+        h.run(1);
+        if (!armed) {
+            h.frame(100);
+            h.control.sampleTimerTick();
+            h.control.stop();
+        }
+        const LiveSampleStore before = h.store;
+        h.control.continueInFreshStore();
+        EXPECT_EQ(h.store.sampleCount, before.sampleCount) << (armed ? "armed" : "stopped");
+        EXPECT_EQ(h.store.startTime, before.startTime) << (armed ? "armed" : "stopped");
+    }
+}
+
 Recording recordingOf(int samples, std::int32_t rate) {
     Recording recording;
     recording.start = recordingStartAt(1700000000); // 2023-11-14 22:13:20 UTC

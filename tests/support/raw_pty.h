@@ -1,6 +1,7 @@
 #pragma once
-// A bare pseudo-terminal for tests that play the meter byte by byte: the test
-// writes to the master; the code under test opens the slave by its path.
+// A bare pseudo-terminal for tests that play the meter byte by byte, or that show a
+// program's output on a terminal: the test writes to and reads from the master; the code
+// under test opens the slave by its path.
 
 #include <array>
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -67,7 +70,32 @@ public:
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
 
+    // The width a program on the terminal reads with TIOCGWINSZ.
+    void setColumns(unsigned short columns) {
+        winsize size{};
+        size.ws_col = columns;
+        size.ws_row = kRows;
+        ::ioctl(master_, TIOCSWINSZ, &size);
+    }
+    // Everything written to the terminal that waits now, without waiting for more.
+    std::string readWaiting() {
+        std::string text;
+        std::array<char, kReadChunk> chunk{};
+        pollfd ready{master_, POLLIN, 0};
+        while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0) {
+            const ssize_t n = ::read(master_, chunk.data(), chunk.size());
+            if (n <= 0) {
+                break;
+            }
+            text.append(chunk.data(), static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
 private:
+    static constexpr unsigned short kRows = 24;
+    static constexpr std::size_t kReadChunk = 4096;
+
     int master_ = -1;
     int slave_ = -1; // held so the master never sees a hang-up
     std::string path_;

@@ -5,6 +5,7 @@
 #include "core/files/save_paths.h"
 #include "core/files/text_export.h"
 
+#include "support/journal_watch.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
@@ -31,11 +32,10 @@ std::string contents(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A running `quelm-cli record` and the samples' export lines it printed on standard error.
+// A running `quelm-cli record`.
 class RecordProcess {
 public:
     explicit RecordProcess(const fs::path& output) {
-        process_.setReadChannel(QProcess::StandardError);
         process_.start(QUELM_CLI_PATH,
                        {"record", "--simulate", "--rate", "1", "--count", "50", "-o", q(output)});
     }
@@ -46,31 +46,10 @@ public:
     RecordProcess(const RecordProcess&) = delete;
     RecordProcess& operator=(const RecordProcess&) = delete;
 
-    // Waits until `count` samples were printed.
-    bool printed(int count) {
-        while (static_cast<int>(lines().size()) < count && process_.waitForReadyRead(10000)) {
-            err_ += QString::fromUtf8(process_.readAllStandardError());
-        }
-        return static_cast<int>(lines().size()) >= count;
-    }
     void killOutright() {
         process_.kill(); // SIGKILL: no handler runs, nothing is saved
         process_.waitForFinished(5000);
         err_ += QString::fromUtf8(process_.readAllStandardError());
-    }
-    // Lines of the form "k<TAB>..." with k = 1, 2, ... in order.
-    std::vector<std::string> lines() const {
-        std::vector<std::string> found;
-        for (const QString& line : err_.split('\n')) {
-            if (line.contains('\t') && line.section('\t', 0, 0).toInt() == int(found.size()) + 1) {
-                found.push_back(line.toStdString());
-            }
-        }
-        // The last line may still be on its way.
-        if (!err_.endsWith('\n') && !found.empty()) {
-            found.pop_back();
-        }
-        return found;
     }
     std::string err() const { return err_.toStdString(); }
     QProcess& process() { return process_; }
@@ -117,16 +96,16 @@ Recording savedRecording(const fs::path& path) {
     return read.ok() ? std::move(read.value()) : Recording{};
 }
 
-// Every sample record printed is in the recovered file with its time; at most the one
-// being journaled when the kill came is there beyond them (the journal is flushed at
-// every commit, before the sample is shown).
-void expectRecovered(const fs::path& dataPath, const std::vector<std::string>& printed) {
+// Every sample journaled before the kill (as read from outside while the recorder ran) is
+// in the recovered file with its time; at most one committed between that reading and
+// the kill is there beyond them.
+void expectRecovered(const fs::path& dataPath, const Recording& journaled) {
     const Recording recording = savedRecording(dataPath);
-    ASSERT_GE(recording.samples.size(), printed.size());
-    EXPECT_LE(recording.samples.size(), printed.size() + 1);
+    ASSERT_GE(recording.samples.size(), journaled.samples.size());
+    EXPECT_LE(recording.samples.size(), journaled.samples.size() + 1);
     EXPECT_EQ(recording.sampleRate, 1);
-    for (std::size_t k = 0; k < printed.size(); ++k) {
-        EXPECT_EQ(exportLine(recording, k), printed[k]) << "sample " << k + 1;
+    for (std::size_t k = 0; k < journaled.samples.size(); ++k) {
+        EXPECT_EQ(exportLine(recording, k), exportLine(journaled, k)) << "sample " << k + 1;
     }
     const auto exportBytes = encodeTextExport(recording);
     EXPECT_EQ(contents(exportPathFor(dataPath)),
@@ -142,9 +121,10 @@ protected:
 
 TEST_F(CliJournal, ARecordKilledOutrightLeavesAJournalThatRecoverCompletesBesideATakenName) {
     RecordProcess record(dir_.path() / "x");
-    ASSERT_TRUE(record.printed(4)) << record.err();
+    const std::vector<Recording> journaled =
+        test::waitForJournaled(dir_.path(), 1, 4, record.process());
+    ASSERT_EQ(journaled.size(), 1u) << record.err();
     record.killOutright();
-    const std::vector<std::string> printed = record.lines();
 
     const std::vector<fs::path> journals = journalFiles(dir_.path());
     ASSERT_EQ(journals.size(), 1u) << record.err();
@@ -161,7 +141,7 @@ TEST_F(CliJournal, ARecordKilledOutrightLeavesAJournalThatRecoverCompletesBeside
     second.replace_filename(taken.stem().string() + " (2).RavDat");
     EXPECT_EQ(outputLines(recover.out),
               (std::vector<std::string>{second.string(), exportPathFor(second).string()}));
-    expectRecovered(second, printed);
+    expectRecovered(second, journaled[0]);
     EXPECT_EQ(contents(taken), "mine");
     EXPECT_TRUE(journalFiles(dir_.path()).empty());
 
@@ -174,8 +154,8 @@ TEST_F(CliJournal, ARecordKilledOutrightLeavesAJournalThatRecoverCompletesBeside
 TEST_F(CliJournal, TwoRecordsAtOnceKeepTheirOwnJournalsWhichRecoverLeavesWhileTheyRun) {
     RecordProcess first(dir_.path() / "a");
     RecordProcess second(dir_.path() / "b");
-    ASSERT_TRUE(first.printed(2)) << first.err();
-    ASSERT_TRUE(second.printed(2)) << second.err();
+    std::vector<Recording> journaled = test::waitForJournaled(dir_.path(), 2, 2, first.process());
+    ASSERT_EQ(journaled.size(), 2u) << first.err() << second.err();
 
     const std::vector<fs::path> journals = journalFiles(dir_.path());
     ASSERT_EQ(journals.size(), 2u);
@@ -196,16 +176,17 @@ TEST_F(CliJournal, TwoRecordsAtOnceKeepTheirOwnJournalsWhichRecoverLeavesWhileTh
     const std::vector<std::string> names = outputLines(recover.out);
     ASSERT_EQ(names.size(), 4u) << recover.out;
     // Each recovered file holds one of the two recordings, whichever journal came first.
-    std::vector<std::vector<std::string>> printed = {first.lines(), second.lines()};
     for (const std::size_t data : {std::size_t{0}, std::size_t{2}}) {
         SCOPED_TRACE(names[data]);
         const Recording recording = savedRecording(names[data]);
-        const auto match = std::find_if(printed.begin(), printed.end(), [&](const auto& lines) {
-            return !recording.samples.empty() && exportLine(recording, 0) == lines[0];
-        });
-        ASSERT_NE(match, printed.end());
+        const auto match =
+            std::find_if(journaled.begin(), journaled.end(), [&](const Recording& earlier) {
+                return !recording.samples.empty() &&
+                       exportLine(recording, 0) == exportLine(earlier, 0);
+            });
+        ASSERT_NE(match, journaled.end());
         expectRecovered(names[data], *match);
-        printed.erase(match);
+        journaled.erase(match);
     }
     EXPECT_TRUE(journalFiles(dir_.path()).empty());
 }

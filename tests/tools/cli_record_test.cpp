@@ -1,13 +1,19 @@
 // quelm-cli record, end to end on the virtual meter.
 
+#include "core/common/local_time.h"
 #include "core/files/data_file.h"
 #include "core/files/recording_journal.h"
+#include "core/files/save_paths.h"
 #include "core/files/text_export.h"
 
+#include "support/journal_watch.h"
+#include "support/raw_pty.h"
 #include "support/temp_dir.h"
+#include "virtual_meter/pty_meter_server.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -27,15 +33,13 @@ std::string contents(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Lines on standard error that are samples' export lines ("k<TAB>...").
-int progressLines(const QString& err) {
-    int lines = 0;
-    for (const QString& line : err.split('\n')) {
-        if (line.contains('\t') && line.section('\t', 0, 0).toInt() == lines + 1) {
-            ++lines;
-        }
-    }
-    return lines;
+// The line that tells of a file saved: its samples, both files and the start.
+QString savedLine(const Recording& recording, const std::filesystem::path& dataPath) {
+    const int samples = recording.sampleCount();
+    return QString("quelm-cli record: saved %1 to %2 and %3 (started %4)\n")
+        .arg(samples == 1 ? QString("1 sample") : QString("%1 samples").arg(samples))
+        .arg(q(dataPath), q(exportPathFor(dataPath)),
+             QString::fromStdString(formatLocalTime(recording.start.seconds, kDateClockFormat)));
 }
 
 TEST(CliRecord, RecordsTheCountAndSavesBothFilesAsSaveDoes) {
@@ -46,10 +50,11 @@ TEST(CliRecord, RecordsTheCountAndSavesBothFilesAsSaveDoes) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
-    EXPECT_EQ(progressLines(err), 3) << err.toStdString();
 
     const Result<Recording> saved = readDataFile(dir.path() / "rec.RavDat");
     ASSERT_TRUE(saved.ok()) << saved.reason();
+    // Not a terminal: one line for the file saved, none for each sample.
+    EXPECT_EQ(err, savedLine(saved.value(), dir.path() / "rec.RavDat"));
     EXPECT_EQ(saved->sampleCount(), 3);
     EXPECT_EQ(saved->sampleRate, 1);
     EXPECT_EQ(saved->units.velocityUnitText, "m/s");
@@ -66,21 +71,21 @@ TEST(CliRecord, ASignalEndsTheRecordingAndWhatWasRecordedIsSaved) {
     QProcess p;
     p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--count", "100", "-o",
                              q(dir.path() / "part.dat")});
-    p.setReadChannel(QProcess::StandardError);
-    QString err;
-    while (progressLines(err) < 2 && p.waitForReadyRead(10000)) {
-        err += QString::fromUtf8(p.readAllStandardError());
-    }
-    ASSERT_GE(progressLines(err), 2) << err.toStdString();
+    const std::vector<Recording> journaled = test::waitForJournaled(dir.path(), 1, 2, p);
+    ASSERT_EQ(journaled.size(), 1u) << p.readAllStandardError().toStdString();
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(5000));
-    err += QString::fromUtf8(p.readAllStandardError());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1) << "fewer samples than asked for";
 
     const Result<Recording> saved = readDataFile(dir.path() / "part.dat");
     ASSERT_TRUE(saved.ok()) << saved.reason();
-    EXPECT_EQ(saved->sampleCount(), progressLines(err));
+    ASSERT_GE(saved->sampleCount(), journaled[0].sampleCount());
+    for (std::size_t k = 0; k < journaled[0].samples.size(); ++k) {
+        EXPECT_EQ(exportLine(saved.value(), k), exportLine(journaled[0], k)) << k;
+    }
+    EXPECT_EQ(err, savedLine(saved.value(), dir.path() / "part.dat"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "part.dat.csv"));
     EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved recording's journal is removed";
 }
@@ -98,11 +103,12 @@ TEST(CliRecord, ALostLinkEndsTheRecordingAndSavesIt) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-    EXPECT_TRUE(err.contains("the meter stopped answering")) << err.toStdString();
     const Result<Recording> saved = readDataFile(dir.path() / "lost.RavDat");
     ASSERT_TRUE(saved.ok()) << saved.reason();
     EXPECT_GE(saved->sampleCount(), 1);
-    EXPECT_EQ(saved->sampleCount(), progressLines(err));
+    EXPECT_TRUE(err.endsWith("quelm-cli record: the meter stopped answering\n" +
+                             savedLine(saved.value(), dir.path() / "lost.RavDat")))
+        << err.toStdString();
     simulate.waitForFinished(5000);
 }
 
@@ -162,7 +168,8 @@ TEST(CliRecord, AnOutputThatCannotBeWrittenIsRefusedBeforeRecording) {
         EXPECT_EQ(p.exitCode(), 1) << c.what;
         EXPECT_TRUE(err.startsWith("quelm-cli record: Cannot save \"")) << err.toStdString();
         EXPECT_TRUE(err.contains(c.reason)) << c.what << ": " << err.toStdString();
-        EXPECT_EQ(progressLines(err), 0) << c.what;
+        EXPECT_EQ(err.count('\n'), 1) << c.what << ": nothing else is said";
+        EXPECT_TRUE(journalFiles(dir.path()).empty()) << c.what << ": nothing was recorded";
     }
 }
 
@@ -196,17 +203,12 @@ TEST(CliRecord, AFinalSaveThatFailsGoesElsewhereAndSaysWhere) {
         env.insert("HOME", q(dir.path()));
         env.insert("XDG_STATE_HOME", q(dir.path() / "state"));
         p.setProcessEnvironment(env);
-        p.setReadChannel(QProcess::StandardError);
         p.start(QUELM_CLI_PATH,
                 {"record", "--simulate", "--rate", "1", "--count", "3", "-o", q(out / "x")});
-        QString err;
-        while (progressLines(err) < 1 && p.waitForReadyRead(10000)) {
-            err += QString::fromUtf8(p.readAllStandardError());
-        }
-        ASSERT_EQ(progressLines(err), 1) << c.what << ": " << err.toStdString();
+        ASSERT_EQ(test::waitForJournaled(out, 1, 1, p).size(), 1u) << c.what;
         c.takeAway(out);
         ASSERT_TRUE(p.waitForFinished(20000)) << c.what;
-        err += QString::fromUtf8(p.readAllStandardError());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 1) << c.what;
 
         const fs::path savedAs = dir.path() / c.savedAs;
@@ -218,13 +220,205 @@ TEST(CliRecord, AFinalSaveThatFailsGoesElsewhereAndSaysWhere) {
     }
 }
 
+// The lines a terminal was shown, one for every time the line was drawn, in order.
+QStringList drawnLines(const std::string& terminal) {
+    QStringList lines;
+    for (QString line : QString::fromStdString(terminal).split(QRegularExpression("[\r\n]"))) {
+        line.remove("\033[K");
+        if (!line.isEmpty()) {
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+// Each sample's values as the terminal shows them: the export's cells with their units.
+QString shownValues(const Recording& recording, std::size_t k) {
+    const QStringList cells = QString::fromStdString(exportLine(recording, k)).split('\t');
+    return QString("%1 %2 %3 %4CFM %5CMM").arg(cells[1], cells[2], cells[3], cells[4], cells[5]);
+}
+
+// Five samples in files of two: three files of 2, 2 and 1, each a whole data file with its
+// export, starting where the one before left off; the terminal's line showed every
+// sample once, in order, and each is where it belongs.
+TEST(CliRecordSplit, GoesOnOverNumberedFilesWithEverySampleOnceInOrder) {
+    test::TempDir dir;
+    test::RawPty terminal;
+    ASSERT_TRUE(terminal.ok());
+    terminal.setColumns(200);
+    QProcess p;
+    p.setStandardErrorFile(QString::fromStdString(terminal.path()));
+    p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--count", "5", "--split", "2",
+                             "-o", q(dir.path() / "hall.RavDat")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const std::string shown = terminal.readWaiting();
+    EXPECT_EQ(p.exitCode(), 0) << shown;
+
+    std::vector<Recording> files;
+    for (const char* name : {"hall-0001.RavDat", "hall-0002.RavDat", "hall-0003.RavDat"}) {
+        const Result<Recording> saved = readDataFile(dir.path() / name);
+        ASSERT_TRUE(saved.ok()) << name << ": " << saved.reason();
+        const auto exportBytes = encodeTextExport(saved.value());
+        EXPECT_EQ(contents(exportPathFor(dir.path() / name)),
+                  std::string(exportBytes.begin(), exportBytes.end()))
+            << name;
+        files.push_back(saved.value());
+    }
+    EXPECT_EQ(files[0].sampleCount(), 2);
+    EXPECT_EQ(files[1].sampleCount(), 2);
+    EXPECT_EQ(files[2].sampleCount(), 1);
+    EXPECT_EQ(files[1].start.seconds, files[0].start.seconds + 2);
+    EXPECT_EQ(files[2].start.seconds, files[1].start.seconds + 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "hall-0004.RavDat"));
+    EXPECT_TRUE(journalFiles(dir.path()).empty()) << "each saved file's journal is removed";
+
+    const QRegularExpression sampleLine(
+        "^(hall-000\\d\\.RavDat): (\\d+) of 5 samples, (\\d+:\\d\\d:\\d\\d); (.*)$");
+    int lastShown = 0;
+    for (const QString& line : drawnLines(shown)) {
+        const QRegularExpressionMatch match = sampleLine.match(line);
+        if (!match.hasMatch()) {
+            EXPECT_TRUE(line.startsWith("quelm-cli record: saved ")) << line.toStdString();
+            continue;
+        }
+        const int k = match.captured(2).toInt();
+        // Drawn again below a line of its own, the same sample shows once more.
+        ASSERT_TRUE(k == lastShown + 1 || k == lastShown) << line.toStdString();
+        lastShown = k;
+        const auto file = static_cast<std::size_t>((k - 1) / 2);
+        const auto inFile = static_cast<std::size_t>((k - 1) % 2);
+        EXPECT_EQ(match.captured(1).toStdString(),
+                  QString("hall-%1.RavDat").arg(file + 1, 4, 10, QChar('0')).toStdString());
+        EXPECT_EQ(match.captured(3).toStdString(),
+                  QString("0:00:%1").arg(k - 1, 2, 10, QChar('0')).toStdString());
+        EXPECT_EQ(match.captured(4).toStdString(), shownValues(files[file], inFile).toStdString())
+            << "sample " << k;
+    }
+    EXPECT_EQ(lastShown, 5) << shown;
+    for (std::size_t file = 0; file < files.size(); ++file) {
+        const auto name = QString("hall-%1.RavDat").arg(file + 1, 4, 10, QChar('0'));
+        EXPECT_TRUE(QString::fromStdString(shown).contains(
+            savedLine(files[file], dir.path() / name.toStdString())))
+            << name.toStdString();
+    }
+}
+
+// Recording until stopped goes on over numbered files by itself. The meter going away
+// saves the file and the recording waits; once the meter is back it goes on in the next
+// file, whose start shows the gap.
+TEST(CliRecordSplit, ALostMeterSavesTheFileAndTheRecordingGoesOnWhenItIsBack) {
+    test::TempDir dir;
+    vmeter::PtyMeterServer meter;
+    ASSERT_TRUE(meter.start().ok());
+    QProcess p;
+    p.setReadChannel(QProcess::StandardError);
+    p.start(QUELM_CLI_PATH, {"record", "--device", QString::fromStdString(meter.devicePath()),
+                             "--rate", "1", "--count", "0", "-o", q(dir.path() / "hall")});
+    QString err;
+    const auto waitToBeTold = [&](const QString& text) {
+        while (!err.contains(text) && p.waitForReadyRead(15000)) {
+            err += QString::fromUtf8(p.readAllStandardError());
+        }
+        return err.contains(text);
+    };
+    ASSERT_EQ(test::waitForJournaled(dir.path(), 1, 2, p).size(), 1u);
+
+    meter.inject(vmeter::Fault::Vanish);
+    ASSERT_TRUE(waitToBeTold("quelm-cli record: the meter stopped answering; waiting for it to "
+                             "come back\n"))
+        << err.toStdString();
+    const std::filesystem::path first = dir.path() / "hall-0001.RavDat";
+    const Result<Recording> before = readDataFile(first);
+    ASSERT_TRUE(before.ok()) << before.reason();
+    EXPECT_GE(before->sampleCount(), 2);
+    EXPECT_TRUE(err.contains(savedLine(before.value(), first))) << err.toStdString();
+    EXPECT_TRUE(journalFiles(dir.path()).empty()) << "the saved file's journal is removed";
+
+    meter.lift(vmeter::Fault::Vanish);
+    const std::filesystem::path second = dir.path() / "hall-0002.RavDat";
+    ASSERT_TRUE(
+        waitToBeTold("quelm-cli record: the meter is back; recording into " + q(second) + "\n"))
+        << err.toStdString();
+    ASSERT_EQ(test::waitForJournaled(dir.path(), 1, 1, p).size(), 1u);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(5000));
+    err += QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << "stopped as asked, every file saved: " << err.toStdString();
+
+    const Result<Recording> after = readDataFile(second);
+    ASSERT_TRUE(after.ok()) << after.reason();
+    EXPECT_GE(after->sampleCount(), 1);
+    EXPECT_TRUE(err.endsWith(savedLine(after.value(), second))) << err.toStdString();
+    EXPECT_GT(after->start.seconds, before->start.seconds + before->sampleCount())
+        << "the gap shows in the start";
+    EXPECT_EQ(readDataFile(first)->sampleCount(), before->sampleCount()) << "saved once";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "hall-0003.RavDat"));
+    EXPECT_TRUE(journalFiles(dir.path()).empty());
+}
+
+// --duration counts its time in samples at the rate; numbered files go on after those an
+// earlier recording of the same name left, which stay as they were; --quiet says nothing
+// when nothing goes wrong.
+TEST(CliRecordSplit, ADurationIsCountedInSamplesAndEarlierFilesAreKept) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "d-0001.RavDat") << "older";
+    std::ofstream(dir.path() / "d-0002.csv") << "older export";
+    QProcess p;
+    p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--duration", "3s", "--split",
+                             "2", "--quiet", "-o", q(dir.path() / "d")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(err, "") << "--quiet: nothing went wrong";
+    EXPECT_EQ(readDataFile(dir.path() / "d-0003.RavDat")->sampleCount(), 2) << err.toStdString();
+    EXPECT_EQ(readDataFile(dir.path() / "d-0004.RavDat")->sampleCount(), 1) << err.toStdString();
+    EXPECT_EQ(contents(dir.path() / "d-0001.RavDat"), "older");
+    EXPECT_EQ(contents(dir.path() / "d-0002.csv"), "older export");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "d-0005.RavDat"));
+}
+
+// A numbered file that cannot be saved where it was meant to go is saved elsewhere, and
+// the recording goes on into the next file (without a journal while its folder is gone).
+TEST(CliRecordSplit, AFileThatCannotBeSavedGoesElsewhereAndTheRecordingGoesOn) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directory(out);
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", q(dir.path()));
+    env.insert("XDG_STATE_HOME", q(dir.path() / "state"));
+    p.setProcessEnvironment(env);
+    p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--count", "3", "--split", "2",
+                             "-o", q(out / "x")});
+    ASSERT_EQ(test::waitForJournaled(out, 1, 1, p).size(), 1u);
+    fs::remove_all(out);
+    std::ofstream(out) << "not a folder";
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+
+    const fs::path first = dir.path() / "state/quelm/x-0001.RavDat";
+    const fs::path second = dir.path() / "state/quelm/x-0002.RavDat";
+    const Result<Recording> firstSaved = readDataFile(first);
+    const Result<Recording> secondSaved = readDataFile(second);
+    ASSERT_TRUE(firstSaved.ok() && secondSaved.ok()) << err.toStdString();
+    EXPECT_EQ(firstSaved->sampleCount(), 2);
+    EXPECT_EQ(secondSaved->sampleCount(), 1);
+    EXPECT_EQ(secondSaved->start.seconds, firstSaved->start.seconds + 2);
+    EXPECT_TRUE(err.contains("saved 2 samples to " + q(first))) << err.toStdString();
+    EXPECT_TRUE(err.contains("saved 1 sample to " + q(second))) << err.toStdString();
+    EXPECT_TRUE(err.contains("Recording goes on without it.")) << err.toStdString();
+}
+
 TEST(CliRecord, UsageErrorsExitWithTwo) {
     const QStringList rest = {"--rate", "1", "--count", "3", "-o", "/tmp/quelm-never"};
     const QList<QStringList> cases = {
         QStringList{"record"} + rest,
         QStringList{"record", "--simulate", "--port", "1"} + rest,
         {"record", "--simulate", "--rate", "0", "--count", "3", "-o", "x"},
-        {"record", "--simulate", "--rate", "1", "--count", "5001", "-o", "x"},
+        {"record", "--simulate", "--rate", "1", "--count", "-1", "-o", "x"},
+        {"record", "--simulate", "--rate", "1", "--count", "3", "--split", "5001", "-o", "x"},
         {"record", "--simulate", "--rate", "1", "--count", "many", "-o", "x"},
         {"record", "--simulate", "--rate", "1", "--count", "3"},
         QStringList{"record", "--port", "17"} + rest,

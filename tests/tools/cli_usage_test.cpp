@@ -105,8 +105,22 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
         {"record, extra argument", record + QStringList{"-o", data, "x"},
          "Unexpected argument 'x'."},
         {"record, bad value",
-         {"record", "--simulate", "--rate", "1", "--count", "5001", "-o", data},
-         "--count needs a whole number from 1 to 5000."},
+         {"record", "--simulate", "--rate", "1", "--count", "-1", "-o", data},
+         "--count needs a whole number from 0 to 2147483647."},
+        {"record, a file of one sample", record + QStringList{"--split", "1", "-o", data},
+         "--split needs a whole number from 2 to 5000."},
+        {"record, a file larger than the store",
+         record + QStringList{"--split", "5001", "-o", data},
+         "--split needs a whole number from 2 to 5000."},
+        {"record, both lengths", record + QStringList{"--duration", "3s", "-o", data},
+         "Give one of --count or --duration."},
+        {"record, no length",
+         {"record", "--simulate", "--rate", "1", "-o", data},
+         "Give one of --count or --duration."},
+        {"record, bad duration",
+         {"record", "--simulate", "--rate", "1", "--duration", "1.5h", "-o", data},
+         "--duration needs a time such as 90s, 45m, 8h or 7d (a plain number is seconds), from "
+         "1s to 3650d."},
 
         {"recover, unknown option", {"recover", "--bogus"}, "Unknown option 'bogus'."},
         {"recover, missing value", {"recover", folder, "-o"}, "Missing value after '-o'."},
@@ -162,7 +176,7 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
             << c.what;
         EXPECT_TRUE(run.out.isEmpty()) << c.what;
     }
-    for (const char* written : {"u.png", "u.pdf", "u.RavDat", "u.csv"}) {
+    for (const char* written : {"u.png", "u.pdf", "u.RavDat", "u.csv", "u-0001.RavDat"}) {
         EXPECT_FALSE(fs::exists(out(written))) << written;
     }
 }

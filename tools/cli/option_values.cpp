@@ -1,13 +1,14 @@
 #include "cli/option_values.h"
 
-#include "core/realtime/live_sample_store.h"
 #include "core/realtime/recording_control.h"
+#include "core/session/recording_files.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace quelm::cli {
 
@@ -25,7 +26,23 @@ constexpr ChannelName kChannelNames[] = {
     {"flow", &GraphChannels::flow},
 };
 
-constexpr int kFewestSamples = 1;
+// 0 records until stopped.
+constexpr int kFewestSamples = 0;
+constexpr int kMostSamples = std::numeric_limits<int>::max();
+// Ten years; the samples of any rate fit an int.
+constexpr std::int64_t kLongestRecordingDays = 3650;
+
+struct DurationUnit {
+    char letter;
+    std::int64_t seconds;
+};
+constexpr DurationUnit kDurationUnits[] = {
+    {'s', 1},
+    {'m', 60},
+    {'h', 60 * 60},
+    {'d', 24 * 60 * 60},
+};
+constexpr std::int64_t kSecondsPerDay = kDurationUnits[3].seconds;
 // Keeps the milliseconds of a run in range.
 constexpr double kLongestRunSeconds = 365.0 * 24 * 3600;
 constexpr double kMillisecondsPerSecond = 1000.0;
@@ -93,15 +110,69 @@ Result<int> sampleRateSeconds(const QString& text) {
 }
 
 QCommandLineOption sampleCountOption() {
-    return QCommandLineOption("count",
-                              QString("Samples to record, %1 to %2.")
-                                  .arg(kFewestSamples)
-                                  .arg(LiveSampleStore::kMaxSamples),
-                              "N");
+    return QCommandLineOption(
+        "count",
+        QString("Samples to record, %1 for until stopped. More than %2 (what one data file "
+                "holds), or %1, go on over numbered files as with --split %2.")
+            .arg(kFewestSamples)
+            .arg(RecordingFiles::kMostSamplesPerFile),
+        "N");
 }
 
 Result<int> sampleCount(const QString& text) {
-    return wholeNumber("--count", text, kFewestSamples, LiveSampleStore::kMaxSamples);
+    return wholeNumber("--count", text, kFewestSamples, kMostSamples);
+}
+
+QCommandLineOption samplesPerFileOption() {
+    return QCommandLineOption(
+        "split",
+        QString("Go on over numbered files FILE-0001.RavDat, FILE-0002.RavDat, ... of at most N "
+                "samples each, %1 to %2.")
+            .arg(RecordingFiles::kFewestSamplesPerFile)
+            .arg(RecordingFiles::kMostSamplesPerFile),
+        "N");
+}
+
+Result<int> samplesPerFile(const QString& text) {
+    return wholeNumber("--split", text, RecordingFiles::kFewestSamplesPerFile,
+                       RecordingFiles::kMostSamplesPerFile);
+}
+
+QCommandLineOption recordingDurationOption() {
+    return QCommandLineOption("duration",
+                              "How long to record: 90s, 45m, 8h or 7d (a plain number is "
+                              "seconds), counted as the samples that cover it at the rate.",
+                              "D");
+}
+
+Result<std::chrono::seconds> recordingDuration(const QString& text) {
+    const std::int64_t longest = kLongestRecordingDays * kSecondsPerDay;
+    const Status wrong = usage(
+        QString("--duration needs a time such as 90s, 45m, 8h or 7d (a plain number is seconds), "
+                "from 1s to %1d.")
+            .arg(kLongestRecordingDays));
+    QString number = text;
+    std::int64_t unitSeconds = kDurationUnits[0].seconds;
+    for (const DurationUnit& unit : kDurationUnits) {
+        if (text.endsWith(QChar(unit.letter))) {
+            number.chop(1);
+            unitSeconds = unit.seconds;
+        }
+    }
+    const bool digitsOnly =
+        !number.isEmpty() &&
+        std::all_of(number.begin(), number.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    bool ok = false;
+    const std::int64_t count = number.toLongLong(&ok);
+    if (!digitsOnly || !ok || count < 1 || count > longest / unitSeconds) {
+        return wrong;
+    }
+    return std::chrono::seconds(count * unitSeconds);
+}
+
+int samplesCovering(std::chrono::seconds duration, int rateSeconds) {
+    const std::int64_t samples = (duration.count() + rateSeconds - 1) / rateSeconds;
+    return static_cast<int>(std::max<std::int64_t>(samples, 1));
 }
 
 QCommandLineOption runSecondsOption() {

@@ -27,9 +27,22 @@ Result<GraphChannels> shownChannels(const QString& list);
 QCommandLineOption sampleRateOption();
 Result<int> sampleRateSeconds(const QString& text);
 
-// --count N: the samples a recording ends after, at most what the live store holds.
+// --count N: the samples a recording ends after, 0 for until stopped. More than one data
+// file holds go on over numbered files, as --split does.
 QCommandLineOption sampleCountOption();
 Result<int> sampleCount(const QString& text);
+
+// --split N: a recording goes on over numbered files of at most N samples each.
+QCommandLineOption samplesPerFileOption();
+Result<int> samplesPerFile(const QString& text);
+
+// --duration D: how long a recording lasts, a whole number of seconds, minutes, hours or
+// days ("90s", "45m", "8h", "7d"; a plain number is seconds).
+QCommandLineOption recordingDurationOption();
+Result<std::chrono::seconds> recordingDuration(const QString& text);
+// The samples a recording of `duration` takes at one every `rateSeconds`: the fewest that
+// cover it, at least one. A recording's length is counted in samples, as --count counts it.
+int samplesCovering(std::chrono::seconds duration, int rateSeconds);
 
 // --seconds S: how long a command that runs until stopped runs; S may have a fraction.
 QCommandLineOption runSecondsOption();

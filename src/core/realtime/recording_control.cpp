@@ -113,6 +113,21 @@ void RecordingControl::stopForLinkLoss() {
     disarm();
 }
 
+void RecordingControl::continueInFreshStore() {
+    if (!recording_ || armed()) {
+        return;
+    }
+    const ChannelValues staged = store_.sampleAt(store_.sampleCount);
+    store_.startTime +=
+        std::int64_t{store_.sampleCount} * (store_.samplePeriodMs / kMillisecondsPerSecond);
+    store_.sampleCount = 0;
+    store_.writeStaging(staged);
+    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
+    if (observer_) {
+        observer_->onViewsNeedUpdate();
+    }
+}
+
 bool RecordingControl::restore(const Recording& recording) {
     const auto count = recording.samples.size();
     if (recording_ || runPending_ || count == 0 ||

@@ -84,6 +84,12 @@ public:
     std::optional<int> takeTimerRearm();
     // The link watchdog found no frame for a whole period.
     void stopForLinkLoss() override;
+    // A recording that goes on over several files: once the committed samples were saved,
+    // the store starts afresh for the next file without a new Run. The count starts again
+    // at 0, the start moves to the time of the next sample (the start plus the committed
+    // samples' periods) and a reading staged meanwhile stays staged, while the sample timer
+    // keeps its beat: no reading is lost or taken twice. Only while recording.
+    void continueInFreshStore();
     // A recording brought back after the program ended without saving it: the store
     // holds its samples, start and rate, and the control is as Stop leaves it with graph
     // data (Save and Print available, the next Run asks to save it first). Refused, with

@@ -1,0 +1,72 @@
+#pragma once
+// The recording of `quelm-cli record`: Run at the first frame, a sample committed at every
+// tick of the sample timer and journaled at once, and each data file saved with its export
+// as Save writes them: when it is full, when the recording is done or stopped, and, for a
+// recording over numbered files, when the meter goes away. Such a recording then waits for
+// the meter to come back (the link's watchdog reopens the port) and goes on in the next file;
+// one over a single file ends with the lost link.
+
+#include "cli/record_progress.h"
+
+#include "core/meter/meter_session.h"
+#include "core/realtime/live_journal.h"
+#include "core/realtime/recording_control.h"
+#include "core/session/live_session.h"
+#include "core/session/recording_files.h"
+
+#include <QTimer>
+
+#include <filesystem>
+
+namespace quelm::cli {
+
+// FILE's folder, made absolute so that a FILE named without a folder has one too.
+std::filesystem::path folderOf(const std::filesystem::path& dataPath);
+
+class Recorder final : public SessionListener {
+public:
+    // The journal is the session's; the files say where the samples go and when it ends.
+    Recorder(LiveSession& session, const LiveJournal& journal, RecordingFiles files,
+             int rateSeconds, RecordProgress& progress);
+
+    void frameDecoded(std::span<const std::uint8_t> bytes, const MeterReading& reading) override;
+    void linkLost() override;
+
+    // Once the event loop has ended (done, a lost link or a stop signal): saves what the
+    // current file holds. The exit status: 0 when every sample asked for was saved where
+    // it was meant to go (for until stopped, when any was), otherwise 1.
+    int finish();
+
+private:
+    enum class End { NotYet, Counted, LinkLost };
+
+    void sampleTick();
+    void keepJournal();
+    void showProgress();
+    // Saves the current file (should its name fail, elsewhere); later samples go to the next.
+    void closeFile();
+    void saveElsewhere(const std::filesystem::path& dataPath, const Recording& recording);
+    void discardJournal();
+    void end(End reason);
+
+    LiveSession& session_;
+    RecordingControl& control_;
+    const LiveJournal& journal_;
+    RecordingFiles files_;
+    PresetRunPrompts prompts_;
+    RecordProgress& progress_;
+    QTimer sampleTimer_;
+    // Run is carried out at the first frame, and again when the meter comes back.
+    bool ran_ = false;
+    bool everRan_ = false;
+    bool waitingForMeter_ = false;
+    // Samples were committed to the current file since it was last saved.
+    bool unsaved_ = false;
+    // A file could not be saved where it was meant to go.
+    bool misplaced_ = false;
+    bool journalFailureShown_ = false;
+    std::int64_t firstSampleTime_ = 0;
+    End end_ = End::NotYet;
+};
+
+} // namespace quelm::cli
