@@ -158,7 +158,7 @@ void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame) 
             continue;
         }
         if (points_.size() < curve.size()) {
-            points_.resize(std::max(curve.size(), std::size_t{LiveSampleStore::kArrayCapacity}));
+            points_.resize(curve.size());
         }
         for (std::size_t i = 0; i < curve.size(); ++i) {
             points_[i] = QPoint(curve[i].x, curve[i].y);

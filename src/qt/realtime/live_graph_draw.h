@@ -1,7 +1,8 @@
 #pragma once
 // Paints the live graph onto any QPainter: the window, the tests and the
 // benchmark all draw through LiveGraphPainter. The graph's state comes from
-// LiveGraph; the painter owns only its point and text buffers, sized once.
+// LiveGraph; the painter owns only its point and text buffers, which grow to
+// the longest curve and label drawn so far.
 
 #include "core/realtime/live_graph.h"
 
