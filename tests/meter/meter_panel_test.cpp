@@ -138,6 +138,10 @@ TEST_F(MeterPanelTest, ARepaintOfTheDisplayAloneShowsWhatAWholePaintShows) {
     reading.texts.mainValue = "012.5";
     reading.texts.mode = "VEL ";
     const QRect display = panel.displayRect();
+    // Qt draws the large digits' edges a little differently at their very first
+    // paint in a process than at every later one: the comparison starts after it.
+    panel.showReading(reading);
+    panel.grab();
     for (const bool backlight : {false, true}) {
         for (const bool meterOffline : {false, true}) {
             reading.backlight = backlight;
