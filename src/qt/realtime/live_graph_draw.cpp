@@ -205,6 +205,18 @@ QRegion liveGraphPaintedRegion(const PlotRect& plot, int viewTop) {
     return region;
 }
 
+QRect liveGraphPictureRect(const PlotRect& plot, int viewTop, QSize host) {
+    // The labels and the legend's entries lie right of the plot's left edge, so
+    // the strips and bands, which start at fixed columns, are the leftmost; the
+    // legend's entries may stand above its band.
+    const int left = std::min({kYStripLeft, kRightStripMinLeft, kLegendBandLeft});
+    const int top = std::min({liveGraphPaintedRegion(plot, viewTop).boundingRect().top(),
+                              plot.top + kLegendTextAbove - viewTop,
+                              plot.top + kLegendLineBelow - viewTop - kLegendPenWidth});
+    const QRect hostRect(QPoint(0, 0), host);
+    return QRect(QPoint(left, top), hostRect.bottomRight()) & hostRect;
+}
+
 void drawCursorMark(QPainter& painter, int x, const PlotRect& plot) {
     painter.save();
     painter.setClipRegion(liveGraphSurface(plot));

@@ -11,7 +11,9 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -76,6 +78,10 @@ QRegion liveGraphSurface(const PlotRect& plot);
 // Everything a paint of the live graph covers, legend and time labels included:
 // what a repaint of the graph alone needs to refresh.
 QRegion liveGraphPaintedRegion(const PlotRect& plot, int viewTop);
+// The part of a host of the given size that a paint of the live graph can touch:
+// from the leftmost strip and the highest place it draws to the host's right and
+// bottom edges. A picture of the graph need hold no more.
+QRect liveGraphPictureRect(const PlotRect& plot, int viewTop, QSize host);
 
 // The cursor line (dotted, not-XOR, black) from (x, T) to (x, B); drawing it
 // twice leaves the picture as it was.
