@@ -48,7 +48,7 @@ public:
 
     bool fullView() const { return fullView_; }
     int depth() const { return depth_; }
-    // The drag rectangle drawn at a level, 0 to depth().
+    // The drag rectangle that led from a level below depth() to the next.
     const ZoomRect& rect(int level) const { return rects_[static_cast<std::size_t>(level)]; }
     int scrollOffset() const { return scrollOffset_; }
     bool dragging() const { return dragging_; }
