@@ -74,6 +74,18 @@ TEST(LoggerStore, TheHundredAndFirstLoadStartsTheListAgain) {
     EXPECT_FALSE(review.pick(1));
     EXPECT_TRUE(review.pick(0));
     EXPECT_EQ(review.shown().sampleCount(), 7);
+
+    // The new list goes on from row 2, and again to a hundred rows.
+    for (int i = 1; i < LoggerStore::kCapacity; ++i) {
+        const auto next = loadAndPaint(review, constantRecording(200 + i, 3.0f));
+        ASSERT_EQ(next.row, i);
+        ASSERT_FALSE(next.restarted);
+    }
+    EXPECT_EQ(review.store().rowTexts(1)[3], "201");
+    EXPECT_EQ(review.store().rowTexts(99)[0], "100");
+    EXPECT_TRUE(review.pick(99));
+    EXPECT_EQ(review.shown().sampleCount(), 299);
+    EXPECT_TRUE(loadAndPaint(review, constantRecording(1, 4.0f)).restarted);
 }
 
 TEST(LoggerStore, PickCopiesTheSlotAndRestoresItsYAxis) {

@@ -131,5 +131,33 @@ TEST_F(MeterPanelTest, ShowReadingKeepsTheTextsAndBlinksOnlyOnlineInAreaMode) {
     EXPECT_FALSE(panel.blinkActive());
 }
 
+// A frame repaints the display alone, with no meter picture laid under it: the
+// display must cover its whole area by itself, lit, unlit and offline.
+TEST_F(MeterPanelTest, ARepaintOfTheDisplayAloneShowsWhatAWholePaintShows) {
+    MeterReading reading;
+    reading.texts.mainValue = "012.5";
+    reading.texts.mode = "VEL ";
+    const QRect display = panel.displayRect();
+    // Qt draws the large digits' edges a little differently at their very first
+    // paint in a process than at every later one: the comparison starts after it.
+    panel.showReading(reading);
+    panel.grab();
+    for (const bool backlight : {false, true}) {
+        for (const bool meterOffline : {false, true}) {
+            reading.backlight = backlight;
+            offline = meterOffline;
+            panel.showReading(reading);
+            const QImage whole = panel.grab().toImage();
+            QImage part(whole.size(), whole.format());
+            part.fill(Qt::magenta);
+            panel.render(&part, display.topLeft(), QRegion(display), QWidget::RenderFlags());
+            EXPECT_EQ(part.copy(display), whole.copy(display))
+                << "backlight " << backlight << ", offline " << meterOffline;
+            EXPECT_EQ(part.pixelColor(display.topLeft() - QPoint(1, 1)), QColor(Qt::magenta))
+                << "the repaint stays inside the display";
+        }
+    }
+}
+
 } // namespace
 } // namespace quelm

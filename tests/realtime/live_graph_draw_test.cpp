@@ -321,6 +321,50 @@ TEST_F(LiveGraphViewTest, DragZoomsAndUndoZoomRestores) {
     EXPECT_EQ(shown(), full);
 }
 
+// The view keeps pictures only of the part of the host the graph can touch, and
+// none while nothing is recorded: it must still show every pixel the graph
+// draws, in hosts wide and narrow, tall and short, empty, recorded and zoomed.
+TEST_F(LiveGraphViewTest, TheViewShowsEverythingTheGraphDraws) {
+    struct Case {
+        const char* what;
+        QSize host;
+        int samples;
+        bool zoomed;
+    };
+    const Case cases[] = {
+        {"empty", {kClientWidth, kClientHeight}, 0, false},
+        {"recorded", {kClientWidth, kClientHeight}, 150, false},
+        {"empty again", {kClientWidth, kClientHeight}, 0, false},
+        {"narrow: the legend runs past its band", {560, kClientHeight}, 40, false},
+        {"narrow and short, empty", {560, 300}, 0, false},
+        {"short", {kClientWidth, 260}, 40, false},
+        {"wide and full", {1900, 1000}, LiveSampleStore::kMaxSamples, false},
+        {"zoomed", {kClientWidth, kClientHeight}, 150, true},
+    };
+    LiveGraphLook look;
+    look.font = QApplication::font();
+    look.viewTop = kViewTop;
+    for (const Case& c : cases) {
+        host_.resize(c.host);
+        record(c.samples);
+        if (c.zoomed) {
+            (void)shown();
+            mouse(QEvent::MouseButtonPress, plotPoint(400, 50));
+            mouse(QEvent::MouseMove, plotPoint(200, 300));
+            mouse(QEvent::MouseButtonRelease, plotPoint(200, 300));
+            ASSERT_TRUE(view_.canUndoZoom());
+        }
+        const QImage seen = shown();
+        QImage drawn(host_.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            LiveGraphPainter().draw(painter, view_.graph().frame(), look);
+        }
+        EXPECT_EQ(seen, drawn) << c.what;
+    }
+}
+
 // The thumb stands where the curve is (sample position - 1 shown first) from
 // the zoom on: dragging it moves the curve, arrows and page clicks move
 // neither, and Undo Zoom leaves the bar as it was before the zoom.

@@ -126,7 +126,7 @@ TEST(RecordingDriver, RunRearmsTheSampleTimerAtTheNextPaint) {
     CRecordingDriver driver(h.control);
     SignalCounter updates(&driver, &CRecordingDriver::viewsNeedUpdate);
     SignalCounter commits(&driver, &CRecordingDriver::sampleCommitted);
-    driver.startSampleTimer();
+    driver.afterPaint();
     EXPECT_FALSE(driver.sampleTimer().isActive()) << "no period before the first Run";
 
     h.frame(100);
@@ -140,6 +140,46 @@ TEST(RecordingDriver, RunRearmsTheSampleTimerAtTheNextPaint) {
     h.frame(101);
     h.control.sampleTimerTick();
     EXPECT_EQ(commits.count(), 1);
+}
+
+// The timer wakes the program only while its ticks can commit: from the re-arm
+// of a confirmed Run until the recording ends, however it ends.
+TEST(RecordingDriver, TheSampleTimerRunsOnlyWhileARecordingRuns) {
+    RecordingHarness h;
+    CRecordingDriver driver(h.control);
+    const auto runAndPaint = [&](std::optional<int> seconds) {
+        h.run(seconds);
+        driver.afterPaint();
+    };
+    h.frame(100);
+
+    runAndPaint(2);
+    EXPECT_TRUE(driver.sampleTimer().isActive()) << "armed, waiting for the first frame";
+    EXPECT_EQ(driver.sampleTimer().interval(), 2000);
+    h.frame(101);
+    h.control.stop();
+    EXPECT_FALSE(driver.sampleTimer().isActive()) << "Stop";
+
+    h.frame(102);
+    runAndPaint(std::nullopt);
+    EXPECT_FALSE(driver.sampleTimer().isActive()) << "a Run whose rate dialog was cancelled";
+
+    runAndPaint(4);
+    EXPECT_TRUE(driver.sampleTimer().isActive());
+    EXPECT_EQ(driver.sampleTimer().interval(), 4000);
+    h.control.stopForLinkLoss();
+    EXPECT_FALSE(driver.sampleTimer().isActive()) << "a lost link";
+
+    h.frame(103);
+    runAndPaint(1);
+    for (int i = 0; i < LiveSampleStore::kMaxSamples; ++i) {
+        ASSERT_TRUE(driver.sampleTimer().isActive()) << i;
+        h.frame(104 + i);
+        h.control.sampleTimerTick();
+    }
+    h.frame(200000);
+    EXPECT_FALSE(driver.sampleTimer().isActive()) << "a full store";
+    EXPECT_EQ(h.store.sampleCount, LiveSampleStore::kMaxSamples);
 }
 
 } // namespace

@@ -44,28 +44,27 @@ int yLabelsLeft(const LoggerPlotRect& plot) {
     return fmt::truncToInt(plot.left - kYLabelInset);
 }
 
-LoggerGraphLayout::LoggerGraphLayout()
-    : y0_(std::make_unique<std::array<ChannelValues, kDataFileMostSamples>>()) {}
-
 void LoggerGraphLayout::computeLevel0(const Recording& shown, const LoggerPlotRect& plot) {
     plot_ = plot;
     sampleCount_ = std::clamp(shown.sampleCount(), 0, kDataFileMostSamples);
     const float w = plot.width();
     const float h = plot.height();
     xStep_ = sampleCount_ > 1 ? w / static_cast<float>(sampleCount_ - 1) : 0.0f;
+    levels_.resize(1);
+    LevelMap& base = levels_[0];
+    base = LevelMap{};
     for (int i = 0; i < kGridValueCount; ++i) {
-        grid_[static_cast<std::size_t>(i)][0] =
+        base.grid[static_cast<std::size_t>(i)] =
             static_cast<float>((static_cast<double>(i) + shown.yAxis.yOffset) * shown.yAxis.yGain);
     }
-    levels_[0] = LevelMap{};
-    derivedLevels_ = 1;
 
     const double g0 = gridValue(0, 0);
     const double span = static_cast<double>(gridValue(kTopGridLine, 0)) - g0;
     // A gain of 0 (only a damaged file has one) puts every value on the bottom line.
     const double perValue = span != 0 ? h / span : 0.0;
+    y0_.resize(static_cast<std::size_t>(sampleCount_));
     for (int s = 0; s < sampleCount_; ++s) {
-        auto& row = (*y0_)[static_cast<std::size_t>(s)];
+        auto& row = y0_[static_cast<std::size_t>(s)];
         for (std::size_t c = 0; c < kChannelCount; ++c) {
             const double v = plottedValue(shown, s, static_cast<Channel>(c));
             row[c] = static_cast<float>(plot.bottom - (v - g0) * perValue);
@@ -77,14 +76,18 @@ void LoggerGraphLayout::computeEmpty(const LoggerPlotRect& plot) {
     plot_ = plot;
     sampleCount_ = 0;
     xStep_ = 0;
-    levels_[0] = LevelMap{};
-    derivedLevels_ = 1;
+    y0_.clear();
+    levels_.resize(1);
+    // The grid values of the last record stay; only the maps start again.
+    levels_[0].x = AxisMap{};
+    levels_[0].y = AxisMap{};
 }
 
 void LoggerGraphLayout::deriveLevels(const LoggerZoom& zoom) {
     const double w = plot_.width();
     const double h = plot_.height();
     const int depth = std::clamp(zoom.depth(), 0, kMaxGraphZoomDepth);
+    levels_.resize(static_cast<std::size_t>(depth) + 1);
     for (int k = 0; k < depth; ++k) {
         ZoomRect r = zoom.rect(k);
         if (r.x2 < r.x1) {
@@ -104,21 +107,21 @@ void LoggerGraphLayout::deriveLevels(const LoggerZoom& zoom) {
         to.y.scale = from.y.scale * sy;
         to.y.shift = plot_.top + (from.y.shift - r.y1) * sy;
 
-        const double g0 = grid_[0][ku];
-        const double g10 = grid_[kTopGridLine][ku];
+        const double g0 = from.grid[0];
+        const double g10 = from.grid[kTopGridLine];
         for (int i = 0; i <= kTopGridLine; ++i) {
-            grid_[static_cast<std::size_t>(i)][ku + 1] = static_cast<float>(
+            to.grid[static_cast<std::size_t>(i)] = static_cast<float>(
                 g0 + (g10 - g0) *
                          (plot_.bottom - r.y2 +
                           i * (static_cast<double>(r.y2) - r.y1) * kGridDivisionFraction) /
                          h);
         }
     }
-    derivedLevels_ = depth + 1;
 }
 
 const LoggerGraphLayout::LevelMap& LoggerGraphLayout::level(int index) const {
-    return levels_[static_cast<std::size_t>(std::clamp(index, 0, derivedLevels_ - 1))];
+    return levels_[static_cast<std::size_t>(
+        std::clamp(index, 0, static_cast<int>(levels_.size()) - 1))];
 }
 
 double LoggerGraphLayout::x(double sample, int lvl) const {
@@ -126,8 +129,12 @@ double LoggerGraphLayout::x(double sample, int lvl) const {
 }
 
 double LoggerGraphLayout::y(int sample, Channel channel, int lvl) const {
-    const int s = std::clamp(sample, 0, std::max(sampleCount_ - 1, 0));
-    return level(lvl).y.apply((*y0_)[static_cast<std::size_t>(s)][channel]);
+    // A record with no samples has no Y table: its curves are never drawn.
+    if (y0_.empty()) {
+        return level(lvl).y.apply(0.0);
+    }
+    const int s = std::clamp(sample, 0, static_cast<int>(y0_.size()) - 1);
+    return level(lvl).y.apply(y0_[static_cast<std::size_t>(s)][channel]);
 }
 
 double LoggerGraphLayout::step(int lvl) const {
@@ -135,8 +142,7 @@ double LoggerGraphLayout::step(int lvl) const {
 }
 
 float LoggerGraphLayout::gridValue(int line, int lvl) const {
-    const auto i = static_cast<std::size_t>(std::clamp(line, 0, kGridValueCount - 1));
-    return grid_[i][static_cast<std::size_t>(std::clamp(lvl, 0, derivedLevels_ - 1))];
+    return level(lvl).grid[static_cast<std::size_t>(std::clamp(line, 0, kGridValueCount - 1))];
 }
 
 } // namespace quelm

@@ -14,7 +14,7 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace quelm {
 
@@ -65,9 +65,6 @@ int yLabelsLeft(const LoggerPlotRect& plot);
 
 class LoggerGraphLayout {
 public:
-    // Level 0 tables are allocated here, once, for the largest record.
-    LoggerGraphLayout();
-
     // Plot rectangle and level 0 from the shown record (every paint).
     void computeLevel0(const Recording& shown, const LoggerPlotRect& plot);
     // The plot rectangle alone, with no samples: nothing is listed.
@@ -97,17 +94,19 @@ private:
     struct LevelMap {
         AxisMap x;
         AxisMap y;
+        std::array<float, kGridValueCount> grid{};
     };
     const LevelMap& level(int index) const;
 
     LoggerPlotRect plot_;
     int sampleCount_ = 0;
     float xStep_ = 0;
-    int derivedLevels_ = 1;
-    std::array<LevelMap, kGraphZoomLevels> levels_{};
-    std::array<std::array<float, kGraphZoomLevels>, kGridValueCount> grid_{};
-    // Level 0: Y per sample and channel. X is the same for every channel.
-    std::unique_ptr<std::array<ChannelValues, kDataFileMostSamples>> y0_;
+    // Level 0 and each level derived from the zoom, as deep as it goes now; the
+    // table keeps its room for the deepest zoom so far.
+    std::vector<LevelMap> levels_ = std::vector<LevelMap>(1);
+    // Level 0: Y per sample and channel of the shown record. X is the same for
+    // every channel.
+    std::vector<ChannelValues> y0_;
 };
 
 } // namespace quelm

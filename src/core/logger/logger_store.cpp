@@ -3,8 +3,6 @@
 #include "core/common/local_time.h"
 #include "core/common/value_format.h"
 
-#include <algorithm>
-
 namespace quelm {
 
 namespace {
@@ -12,18 +10,24 @@ constexpr const char* kRateUnit = "sec";
 } // namespace
 
 const Recording& LoggerStore::slot(int index) const {
-    return slots_[static_cast<std::size_t>(std::clamp(index, 0, kSlotCount - 1))];
+    return slots_.at(static_cast<std::size_t>(index));
 }
 
 bool LoggerStore::append(const Recording& shown) {
-    const bool restarted = lastIndex_ >= kCapacity - 1;
-    lastIndex_ = restarted ? 0 : lastIndex_ + 1;
-    slots_[static_cast<std::size_t>(lastIndex_)] = shown;
+    const bool restarted = lastIndex() >= kCapacity - 1;
+    if (restarted) {
+        slots_.clear();
+    }
+    slots_.push_back(shown);
     return restarted;
 }
 
+void LoggerStore::clear() {
+    slots_ = {};
+}
+
 bool LoggerStore::pick(int row, Recording& shown) {
-    if (row < 0 || row > lastIndex_) {
+    if (row < 0 || row > lastIndex()) {
         return false;
     }
     selectedIndex_ = row;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace quelm {
 
@@ -26,13 +27,12 @@ class LoggerStore {
 public:
     // Records listed at most; the 101st load starts the list again.
     static constexpr int kCapacity = 100;
-    static constexpr int kSlotCount = 105;
     static constexpr int kEmpty = -1;
 
-    int lastIndex() const { return lastIndex_; }
+    int lastIndex() const { return static_cast<int>(slots_.size()) - 1; }
     int selectedIndex() const { return selectedIndex_; }
-    bool empty() const { return lastIndex_ == kEmpty; }
-    // A filled slot, 0 to lastIndex().
+    bool empty() const { return slots_.empty(); }
+    // A listed record, 0 to lastIndex().
     const Recording& slot(int index) const;
 
     // The append step: copies the shown record into the next slot (slot 0 again
@@ -44,15 +44,16 @@ public:
     // for a row that is not listed.
     bool pick(int row, Recording& shown);
 
-    // Closing the window empties the store; slot contents become unreachable.
-    void clear() { lastIndex_ = kEmpty; }
+    // Closing the window empties the store and lets its records go.
+    void clear();
 
-    // The list row of a filled slot.
+    // The list row of a listed record.
     LoggerRowTexts rowTexts(int index) const;
 
 private:
-    std::array<Recording, kSlotCount> slots_;
-    int lastIndex_ = kEmpty;
+    // Only the listed records: a store that starts again lets the older ones go
+    // with the rows that showed them.
+    std::vector<Recording> slots_;
     int selectedIndex_ = kEmpty;
 };
 

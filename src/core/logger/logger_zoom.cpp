@@ -27,10 +27,18 @@ void LoggerZoom::reset() {
     noDragMotion_ = true;
 }
 
+ZoomRect& LoggerZoom::rectAtDepth() {
+    const auto level = static_cast<std::size_t>(depth_);
+    if (rects_.size() <= level) {
+        rects_.resize(level + 1);
+    }
+    return rects_[level];
+}
+
 void LoggerZoom::buttonDown(PlotPoint point, const LoggerPlotRect& plot) {
     const PlotPoint p = clampToPlot(point, plot);
     anchor_ = current_ = p;
-    ZoomRect& r = rects_[static_cast<std::size_t>(depth_)];
+    ZoomRect& r = rectAtDepth();
     r.x1 = static_cast<float>(p.x);
     r.y1 = static_cast<float>(p.y);
     dragging_ = true;
@@ -129,7 +137,7 @@ bool zoomStepAllowed(const LoggerGraphLayout& layout, int level, const ZoomRect&
 LoggerZoom::ButtonUp LoggerZoom::buttonUp(PlotPoint point, LoggerGraphLayout& layout,
                                           bool storeEmpty) {
     const PlotPoint p = clampToPlot(point, layout.plot());
-    ZoomRect& r = rects_[static_cast<std::size_t>(depth_)];
+    ZoomRect& r = rectAtDepth();
     r.x2 = static_cast<float>(p.x);
     r.y2 = static_cast<float>(p.y);
     ButtonUp result;

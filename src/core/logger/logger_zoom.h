@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quelm {
 
@@ -47,6 +48,7 @@ public:
 
     bool fullView() const { return fullView_; }
     int depth() const { return depth_; }
+    // The drag rectangle that led from a level below depth() to the next.
     const ZoomRect& rect(int level) const { return rects_[static_cast<std::size_t>(level)]; }
     int scrollOffset() const { return scrollOffset_; }
     bool dragging() const { return dragging_; }
@@ -108,9 +110,15 @@ public:
     int scrollBarPosition() const { return firstVisible_ - scrollOffset_ + 1; }
 
 private:
+    // The rectangle of the drag at the current depth, made when a drag first
+    // reaches that depth.
+    ZoomRect& rectAtDepth();
+
     bool fullView_ = true;
     int depth_ = 0;
-    std::array<ZoomRect, kGraphZoomLevels> rects_{};
+    // One per level a drag has reached; a reset keeps them, as each drag writes
+    // its own corners before they are read.
+    std::vector<ZoomRect> rects_;
     PlotPoint anchor_;
     PlotPoint current_;
     bool dragging_ = false;

@@ -54,11 +54,7 @@ GridValues fullViewGridValues(const YScale& scale) {
 
 LiveGraph::LiveGraph(LiveSampleStore& store, const DisplayUnitState& units,
                      const GraphChannels& channels, const YScale& yScale)
-    : store_(store), units_(units), channels_(channels), yScale_(yScale) {
-    for (auto& p : points_) {
-        p.resize(LiveSampleStore::kArrayCapacity);
-    }
-}
+    : store_(store), units_(units), channels_(channels), yScale_(yScale) {}
 
 int LiveGraph::committedCount() const {
     return std::clamp(store_.sampleCount, 0, LiveSampleStore::kArrayCapacity);
@@ -198,7 +194,11 @@ void LiveGraph::layoutCurves(int n) {
             continue;
         }
         const std::span<const float> values = store_.committed(channel);
-        IntPoint* out = points_[c].data();
+        std::vector<IntPoint>& points = points_[c];
+        if (points.size() < static_cast<std::size_t>(count)) {
+            points.resize(static_cast<std::size_t>(count));
+        }
+        IntPoint* out = points.data();
         for (int i = 0; i < count; ++i) {
             const float v = plottedValue(channel, values[static_cast<std::size_t>(i)], units_);
             const float y0 = hf - (v - g0[0]) * hf / span;
@@ -312,9 +312,17 @@ void LiveGraph::layoutYLabels() {
 
 // ---- mouse ----
 
+LiveGraph::ZoomRecord& LiveGraph::recordAtDepth() {
+    const auto level = static_cast<std::size_t>(depth_);
+    if (zoom_.size() <= level) {
+        zoom_.resize(level + 1);
+    }
+    return zoom_[level];
+}
+
 void LiveGraph::recordCorner(IntPoint point, bool first) {
     const PlotRect& plot = frame_.plot;
-    ZoomRecord& r = zoom_[static_cast<std::size_t>(depth_)];
+    ZoomRecord& r = recordAtDepth();
     const double fx = static_cast<double>(point.x - plot.left) / plot.width();
     const double fy = static_cast<double>(point.y - plot.top) / plot.height();
     if (first) {
@@ -411,7 +419,7 @@ ButtonUp LiveGraph::buttonUp(IntPoint point) {
     if (noDragMotion_) {
         return up;
     }
-    ZoomRecord& r = zoom_[static_cast<std::size_t>(depth_)];
+    ZoomRecord& r = recordAtDepth();
     if (r.x2 < r.x1)
         std::swap(r.x1, r.x2);
     if (r.y2 < r.y1)

@@ -189,6 +189,9 @@ private:
     void addTimeLabel(std::int64_t time, int x);
     int committedCount() const;
     void recordCorner(IntPoint point, bool first);
+    // The rectangle of the drag at the current depth, made when a drag first
+    // reaches that depth.
+    ZoomRecord& recordAtDepth();
 
     LiveSampleStore& store_;
     const DisplayUnitState& units_;
@@ -198,7 +201,9 @@ private:
     LiveXScale xScale_;
     bool fullView_ = true;
     int depth_ = 0;
-    std::array<ZoomRecord, kGraphZoomLevels> zoom_{};
+    // One per level a drag has reached; undoing the zoom keeps them, as each
+    // drag writes its own corners before they are read.
+    std::vector<ZoomRecord> zoom_;
     int scrollOffset_ = 0;
     int firstVisibleSample_ = 0;
     bool firstVisibleValid_ = true;
@@ -222,6 +227,7 @@ private:
 
     std::array<std::int64_t, LiveGraphFrame::kMaxTimeLabels> xLabelTimes_{};
     std::array<int, LiveGraphFrame::kMaxTimeLabels> xLabelSamples_{};
+    // Each shown channel's points, grown to the most samples laid out so far.
     std::array<std::vector<IntPoint>, kChannelCount> points_;
     LiveGraphFrame frame_;
 };

@@ -31,8 +31,8 @@ void RecordingControl::endReceiveEvent() {
     // before that, so a full previous recording must not cancel the new Run.
     if (store_.sampleCount >= LiveSampleStore::kMaxSamples && !armed()) {
         stopped_ = true;
-        recording_ = false;
         stopEnabled_ = false;
+        endRecording();
     }
 }
 
@@ -74,10 +74,10 @@ void RecordingControl::stop() {
         return;
     }
     stopped_ = true;
-    recording_ = false;
     store_.sampleTick = false;
     stopEnabled_ = false;
     disarm();
+    endRecording();
 }
 
 void RecordingControl::sampleTimerTick() {
@@ -106,11 +106,11 @@ std::optional<int> RecordingControl::takeTimerRearm() {
 
 void RecordingControl::stopForLinkLoss() {
     runEnabled_ = false;
-    recording_ = false;
     stopEnabled_ = false;
     store_.sampleTick = false;
     stopped_ = true;
     disarm();
+    endRecording();
 }
 
 void RecordingControl::continueInFreshStore() {
@@ -154,6 +154,14 @@ bool RecordingControl::restore(const Recording& recording) {
         observer_->onViewsNeedUpdate();
     }
     return true;
+}
+
+void RecordingControl::endRecording() {
+    const bool wasRecording = recording_;
+    recording_ = false;
+    if (wasRecording && observer_) {
+        observer_->onRecordingEnded();
+    }
 }
 
 void RecordingControl::disarm() {

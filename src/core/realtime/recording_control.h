@@ -46,6 +46,9 @@ public:
     virtual void onViewsNeedUpdate() {}
     // A reading became a sample: the live graph repaints and the read-outs change.
     virtual void onSampleCommitted() {}
+    // The recording ended (Stop, a lost link, a full store): nothing is committed
+    // until the next Run, whose re-arm starts the sample timer again.
+    virtual void onRecordingEnded() {}
 };
 
 // The graph bar's recording read-outs, as shown.
@@ -110,6 +113,7 @@ public:
 private:
     void applySampleRate(int seconds);
     void disarm();
+    void endRecording();
     // The store is waiting for the first reading after Run.
     bool armed() const { return runPending_ && stopped_; }
 

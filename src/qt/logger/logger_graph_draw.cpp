@@ -120,7 +120,7 @@ void clearMargins(QPainter& painter, QSize client, const LoggerPlotRect& plot) {
 LoggerGraphPainter::LoggerGraphPainter()
     : largeFont_(fontFromRow(kLargeFont)), smallFont_(fontFromRow(kSmallFont)),
       gridPen_(solidPen(kGridColour)), framePen_(solidPen(kFrameColour)),
-      tickPen_(solidPen(kTickColour)), points_(std::make_unique<QPoint[]>(kDataFileMostSamples)) {
+      tickPen_(solidPen(kTickColour)) {
     for (std::size_t c = 0; c < kChannelCount; ++c) {
         curvePens_[c] = solidPen(live_graph::kChannelColors[c]);
         legendPens_[c] = solidPen(live_graph::kChannelColors[c], live_graph::kLegendPenWidth);
@@ -216,6 +216,10 @@ void LoggerGraphPainter::drawCurves(QPainter& painter, const GraphChannels& show
     }
     // The margins are cleared afterwards, but not the tool bar's strip: a line
     // to a point far above the plot would stay there.
+    const auto drawn = static_cast<std::size_t>(last - first + 1);
+    if (points_.size() < drawn) {
+        points_.resize(drawn);
+    }
     painter.save();
     painter.setClipRect(
         QRect(QPoint(px(plot.left), px(plot.top)), QPoint(px(plot.right), px(plot.bottom))),
@@ -232,7 +236,7 @@ void LoggerGraphPainter::drawCurves(QPainter& painter, const GraphChannels& show
             points_[static_cast<std::size_t>(n++)] = QPoint(px(x), px(y));
         }
         painter.setPen(curvePens_[c]);
-        painter.drawPolyline(points_.get(), n);
+        painter.drawPolyline(points_.data(), n);
     }
     painter.restore();
 }

@@ -12,8 +12,8 @@
 #include <QSize>
 
 #include <array>
-#include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -64,7 +64,8 @@ private:
     QPen tickPen_;
     std::array<QPen, kChannelCount> curvePens_;
     std::array<QPen, kChannelCount> legendPens_;
-    std::unique_ptr<QPoint[]> points_;
+    // The points of one curve; grows to the most samples drawn at once.
+    std::vector<QPoint> points_;
 };
 
 } // namespace quelm

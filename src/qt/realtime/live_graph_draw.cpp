@@ -158,7 +158,7 @@ void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame) 
             continue;
         }
         if (points_.size() < curve.size()) {
-            points_.resize(std::max(curve.size(), std::size_t{LiveSampleStore::kArrayCapacity}));
+            points_.resize(curve.size());
         }
         for (std::size_t i = 0; i < curve.size(); ++i) {
             points_[i] = QPoint(curve[i].x, curve[i].y);
@@ -203,6 +203,18 @@ QRegion liveGraphPaintedRegion(const PlotRect& plot, int viewTop) {
     // Time labels may run past the band's end.
     region += timeBandRect(plot, viewTop).adjusted(0, 0, kTimeBandWidthGain, 0);
     return region;
+}
+
+QRect liveGraphPictureRect(const PlotRect& plot, int viewTop, QSize host) {
+    // The labels and the legend's entries lie right of the plot's left edge, so
+    // the strips and bands, which start at fixed columns, are the leftmost; the
+    // legend's entries may stand above its band.
+    const int left = std::min({kYStripLeft, kRightStripMinLeft, kLegendBandLeft});
+    const int top = std::min({liveGraphPaintedRegion(plot, viewTop).boundingRect().top(),
+                              plot.top + kLegendTextAbove - viewTop,
+                              plot.top + kLegendLineBelow - viewTop - kLegendPenWidth});
+    const QRect hostRect(QPoint(0, 0), host);
+    return QRect(QPoint(left, top), hostRect.bottomRight()) & hostRect;
 }
 
 void drawCursorMark(QPainter& painter, int x, const PlotRect& plot) {

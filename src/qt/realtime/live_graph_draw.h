@@ -1,7 +1,8 @@
 #pragma once
 // Paints the live graph onto any QPainter: the window, the tests and the
 // benchmark all draw through LiveGraphPainter. The graph's state comes from
-// LiveGraph; the painter owns only its point and text buffers, sized once.
+// LiveGraph; the painter owns only its point and text buffers, which grow to
+// the longest curve and label drawn so far.
 
 #include "core/realtime/live_graph.h"
 
@@ -10,7 +11,9 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -75,6 +78,10 @@ QRegion liveGraphSurface(const PlotRect& plot);
 // Everything a paint of the live graph covers, legend and time labels included:
 // what a repaint of the graph alone needs to refresh.
 QRegion liveGraphPaintedRegion(const PlotRect& plot, int viewTop);
+// The part of a host of the given size that a paint of the live graph can touch:
+// from the leftmost strip and the highest place it draws to the host's right and
+// bottom edges. A picture of the graph need hold no more.
+QRect liveGraphPictureRect(const PlotRect& plot, int viewTop, QSize host);
 
 // The cursor line (dotted, not-XOR, black) from (x, T) to (x, B); drawing it
 // twice leaves the picture as it was.

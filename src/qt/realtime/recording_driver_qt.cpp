@@ -12,19 +12,10 @@ CRecordingDriver::~CRecordingDriver() {
     control_.setObserver(nullptr);
 }
 
-void CRecordingDriver::startSampleTimer() {
-    restart(control_.store().samplePeriodMs);
-}
-
 void CRecordingDriver::afterPaint() {
-    if (const auto period = control_.takeTimerRearm()) {
-        restart(*period);
-    }
-}
-
-void CRecordingDriver::restart(int periodMs) {
-    if (periodMs > 0) {
-        sampleTimer_.start(periodMs);
+    const auto period = control_.takeTimerRearm();
+    if (period && control_.recording()) {
+        sampleTimer_.start(*period);
     }
 }
 

@@ -15,12 +15,10 @@ public:
     explicit CRecordingDriver(RecordingControl& control, QObject* parent = nullptr);
     ~CRecordingDriver() override;
 
-    // The live view's first update: the sample timer starts with the current
-    // period. Before the first Run there is no period and nothing to commit;
-    // the Run's re-arm starts the timer then.
-    void startSampleTimer();
     // At the end of every paint of the live graph: a Run since the last paint
-    // restarts the sample timer with the chosen period.
+    // restarts the sample timer with the chosen period. The timer runs only
+    // while a recording runs or waits for its first frame: its ticks commit
+    // nothing otherwise, and the next Run's re-arm gives it its beat again.
     void afterPaint();
 
     const QTimer& sampleTimer() const { return sampleTimer_; }
@@ -34,7 +32,7 @@ signals:
 private:
     void onViewsNeedUpdate() override { emit viewsNeedUpdate(); }
     void onSampleCommitted() override { emit sampleCommitted(); }
-    void restart(int periodMs);
+    void onRecordingEnded() override { sampleTimer_.stop(); }
 
     RecordingControl& control_;
     QTimer sampleTimer_;

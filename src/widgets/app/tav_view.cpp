@@ -59,7 +59,6 @@ CTavView::CTavView(CMainFrame& frame)
     registerSaveCommand();
     registerLoggerCommands();
     registerPrintCommand();
-    recordingDriver_.startSampleTimer();
 }
 
 CTavView::~CTavView() {

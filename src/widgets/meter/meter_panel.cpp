@@ -80,8 +80,15 @@ void CMeterPanel::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         painter.setClipRect(contentsRect());
         painter.translate(contentsRect().topLeft());
-        // The meter picture tiles the panel from its top-left corner.
-        painter.fillRect(QRect(QPoint(0, 0), contentsRect().size()), QBrush(picture_));
+        // The meter picture tiles the panel from its top-left corner, around the
+        // display, which covers its own area in a solid colour. A frame repaints
+        // the display alone and so lays no picture: a tiled fill that tall is
+        // split over Qt's thread pool, which would wake two threads at every frame.
+        const QRect client(QPoint(0, 0), contentsRect().size());
+        painter.save();
+        painter.setClipRegion(QRegion(client) - meter_display::kDisplayArea, Qt::IntersectClip);
+        painter.fillRect(client, QBrush(picture_));
+        painter.restore();
         drawMeterDisplay(painter, state_, contentsRect().size());
     }
     if (areaBlinkRuns(state_.offline, state_.texts.mode)) {

@@ -131,10 +131,33 @@ void LiveGraphView::refreshPicture() {
 QRect LiveGraphView::render() {
     const QSize size = host_.size();
     const PlotRect plot = plotRect();
+    const QRect area = liveGraphPictureRect(plot, look_.viewTop, size);
+    // What the graph drew before lies inside the same area, or anywhere in the host.
+    const QRect before = area == renderedArea_ ? area : QRect(QPoint(0, 0), size);
+    renderedArea_ = area;
+    const LiveGraphFrame& frame = graph_.layout(plot);
+    QRect changed = before;
+    if (frame.sampleCount == 0 || area.isEmpty()) {
+        buffers_ = {};
+        front_ = 0;
+    } else {
+        changed = renderPicture(plot, area, before);
+    }
+    stale_ = false;
+    syncScrollBar();
+    if (frame.blankReadout) {
+        showReadout(QString::fromLatin1(fmt::kCursorTimeBlank),
+                    QString::fromLatin1(fmt::kCursorValuesBlank));
+    }
+    return changed;
+}
+
+QRect LiveGraphView::renderPicture(const PlotRect& plot, const QRect& area, const QRect& before) {
     const int back = 1 - front_;
     Buffer& target = buffers_[static_cast<std::size_t>(back)];
-    if (target.image.size() != size) {
-        target.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (target.image.isNull() || target.area != area) {
+        target.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        target.area = area;
         target.plot.reset();
     }
     // Each paint covers the same places again; only a new plot leaves places
@@ -145,27 +168,22 @@ QRect LiveGraphView::render() {
     }
     {
         QPainter p(&target.image);
-        painter_.paint(p, graph_, plot, look_);
+        p.translate(-area.topLeft());
+        painter_.draw(p, graph_.frame(), look_);
         // A drag under way keeps its frame on the fresh picture, so the next
         // move removes exactly what is shown.
         if (const auto frame = graph_.dragFrame()) {
-            drawDragFrame(p, *frame, graph_.frame().plot);
+            drawDragFrame(p, *frame, plot);
         }
     }
     const Buffer& shown = buffers_[static_cast<std::size_t>(front_)];
-    const QRect changed =
-        shown.image.size() == size && shown.plot == plot
-            ? changedRect(shown.image, target.image,
-                          liveGraphPaintedRegion(plot, look_.viewTop).boundingRect())
-            : QRect(QPoint(0, 0), size);
     front_ = back;
-    stale_ = false;
-    syncScrollBar();
-    if (graph_.frame().blankReadout) {
-        showReadout(QString::fromLatin1(fmt::kCursorTimeBlank),
-                    QString::fromLatin1(fmt::kCursorValuesBlank));
+    if (shown.image.isNull() || shown.area != area || shown.plot != plot) {
+        return before;
     }
-    return changed;
+    const QRect painted = liveGraphPaintedRegion(plot, look_.viewTop).boundingRect();
+    return changedRect(shown.image, target.image, painted.translated(-area.topLeft()))
+        .translated(area.topLeft());
 }
 
 void LiveGraphView::syncScrollBar() {
@@ -197,10 +215,37 @@ void LiveGraphView::scrollAction(int action) {
 }
 
 void LiveGraphView::paint(QPainter& painter, const QRect& exposed) {
-    if (stale_ || front().size() != host_.size()) {
+    if (stale_ || renderedArea_ != liveGraphPictureRect(plotRect(), look_.viewTop, host_.size())) {
         refreshPicture();
     }
-    painter.drawImage(exposed, front(), exposed);
+    const Buffer& shown = buffers_[static_cast<std::size_t>(front_)];
+    if (shown.image.isNull()) {
+        paintWithoutPicture(painter, exposed);
+        return;
+    }
+    const QRect part = exposed & shown.area;
+    painter.drawImage(part, shown.image, part.translated(-shown.area.topLeft()));
+}
+
+void LiveGraphView::paintWithoutPicture(QPainter& painter, const QRect& exposed) {
+    const QRect part = exposed & renderedArea_;
+    if (part.isEmpty()) {
+        return;
+    }
+    QImage scratch(part.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter p(&scratch);
+        p.translate(-part.topLeft());
+        painter_.draw(p, graph_.frame(), look_);
+    }
+    painter.drawImage(part.topLeft(), scratch);
+}
+
+void LiveGraphView::beginOnFront(QPainter& painter) {
+    const Buffer& shown = buffers_[static_cast<std::size_t>(front_)];
+    painter.begin(&front());
+    painter.translate(-shown.area.topLeft());
 }
 
 void LiveGraphView::mousePressed(QMouseEvent* event) {
@@ -224,7 +269,8 @@ void LiveGraphView::mouseMoved(QMouseEvent* event) {
     const PlotRect plot = graph_.frame().plot;
     QRect dirty;
     {
-        QPainter p(&front());
+        QPainter p;
+        beginOnFront(p);
         if (move.eraseCursorX) {
             drawCursorMark(p, *move.eraseCursorX, plot);
             dirty |= cursorMarkRect(*move.eraseCursorX, plot);
@@ -262,7 +308,8 @@ void LiveGraphView::mouseReleased(QMouseEvent* event) {
     // Its ticks do nothing until the next drag, so it need not run.
     dragCancelTimer_.stop();
     if (up.eraseFrame && !front().isNull()) {
-        QPainter p(&front());
+        QPainter p;
+        beginOnFront(p);
         drawDragFrame(p, *up.eraseFrame, graph_.frame().plot);
         host_.update(dragFrameRect(*up.eraseFrame));
     }

@@ -1,8 +1,9 @@
 #pragma once
-// The live graph inside its view: keeps the picture of the last paint, draws
-// the cursor line and the drag frame into it as transient marks, runs the
-// drag-cancel timer, follows the scroll strip, and tells the status bar what
-// the pointer is over. The view forwards its paint and mouse events here.
+// The live graph inside its view: keeps the picture of the last paint while
+// there are samples, draws the cursor line and the drag frame into it as
+// transient marks, runs the drag-cancel timer, follows the scroll strip, and
+// tells the status bar what the pointer is over. The view forwards its paint
+// and mouse events here.
 
 #include "core/realtime/live_graph.h"
 #include "qt/realtime/live_graph_draw.h"
@@ -52,7 +53,6 @@ public:
     void mouseMoved(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);
 
-    const QImage& picture() const { return buffers_[front_].image; }
     const QTimer& dragCancelTimer() const { return dragCancelTimer_; }
 
 signals:
@@ -64,17 +64,28 @@ signals:
     void rendered();
 
 private:
-    // A picture and the plot it was drawn for.
+    // A picture of the part of the host the graph can touch, and the plot it
+    // was drawn for.
     struct Buffer {
         QImage image;
+        QRect area;
         std::optional<PlotRect> plot;
     };
 
-    // Draws the graph afresh and shows the pixels that changed.
+    // Works the graph out afresh and shows the pixels that changed.
     void refreshPicture();
-    // Draws into the back buffer, makes it the front; returns what changed.
+    // Lays the graph out; while it has samples, draws it into the back buffer
+    // and makes that the front. Returns what changed on the screen.
     QRect render();
+    // Draws into the back buffer, makes it the front; returns what changed, or
+    // `before` when there is no picture of the same place to compare with.
+    QRect renderPicture(const PlotRect& plot, const QRect& area, const QRect& before);
+    // With nothing recorded the graph is drawn from its arithmetic at each
+    // paint, and no picture is kept.
+    void paintWithoutPicture(QPainter& painter, const QRect& exposed);
     QImage& front() { return buffers_[front_].image; }
+    // A painter on the front picture, in host coordinates.
+    void beginOnFront(QPainter& painter);
     void dragCancelTick();
     void scrollAction(int action);
     void syncScrollBar();
@@ -89,9 +100,12 @@ private:
     QScrollBar* scrollBar_ = nullptr;
     QTimer dragCancelTimer_;
     // The picture on the screen and the one before it: a commit draws into the
-    // older one, and only the pixels that differ are sent to the screen.
+    // older one, and only the pixels that differ are sent to the screen. Each is
+    // made at the first paint that needs it and let go when the graph is empty.
     std::array<Buffer, 2> buffers_;
     int front_ = 0;
+    // The part of the host the last layout's paint can touch.
+    QRect renderedArea_;
     bool stale_ = true;
     bool refreshQueued_ = false;
     int upperHeight_ = 0;
