@@ -1,6 +1,7 @@
 // One whole live-graph paint on a 1920 x 1080 picture with 5000 samples in all
 // five channels, in the full view and 99 zoom levels deep, against the floor:
-// the same five curves as five bare drawPolyline calls with the same pens.
+// the same five curves as five bare drawPolyline calls with the same pens; and
+// what a commit draws in the full view.
 
 #include "bench/alloc_counter.h"
 #include "bench/polyline_floor.h"
@@ -100,6 +101,21 @@ void BM_LiveGraphPaint_Zoom99(benchmark::State& state) {
     runPaints(state, *scene);
 }
 BENCHMARK(BM_LiveGraphPaint_Zoom99)->Unit(benchmark::kMicrosecond);
+
+// What a commit into a full store costs in the full view: the columns of the
+// last segment drawn again, every curve stroked whole and clipped to them.
+void BM_LiveGraphCommit_Appended(benchmark::State& state) {
+    auto scene = std::make_unique<Scene>();
+    const LiveGraphFrame& frame = scene->graph.layout(scene->plot);
+    const PlotRect columns = scene->graph.appendedColumns(kSamples - 1);
+    const QRect part(columns.left, columns.top, columns.width(), columns.height());
+    for (auto _ : state) {
+        QPainter p(&scene->image);
+        scene->painter.drawPlotPart(p, frame, part);
+    }
+    state.counters["columns"] = columns.width();
+}
+BENCHMARK(BM_LiveGraphCommit_Appended)->Unit(benchmark::kMicrosecond);
 
 void BM_LiveGraphFloor(benchmark::State& state) {
     auto scene = std::make_unique<Scene>();

@@ -11,7 +11,10 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace quelm {
 namespace {
@@ -204,6 +207,32 @@ protected:
             view_.mouseReleased(&event);
         }
     }
+    // The graph as a whole paint draws it from the last layout, onto a picture
+    // of the part of the host the view keeps: a line leaving the picture is cut
+    // at its edge, which moves the line's pixels a little.
+    QImage drawnWhole() {
+        LiveGraphLook look;
+        look.font = QApplication::font();
+        look.viewTop = kViewTop;
+        const QRect area = liveGraphPictureRect(view_.plotRect(), kViewTop, host_.size());
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.translate(-area.topLeft());
+            LiveGraphPainter().draw(painter, view_.graph().frame(), look);
+        }
+        QImage drawn(host_.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter(&drawn).drawImage(area.topLeft(), picture);
+        return drawn;
+    }
+    void commit(const std::array<float, kChannelCount>& values) {
+        store_.writeStaging(values);
+        ++store_.sampleCount;
+        store_.sampleTick = true;
+        view_.sampleCommitted();
+    }
     QPoint plotPoint(int x, int y) const {
         const PlotRect plot = view_.plotRect();
         return {plot.left + x, plot.top + y};
@@ -355,14 +384,52 @@ TEST_F(LiveGraphViewTest, TheViewShowsEverythingTheGraphDraws) {
             ASSERT_TRUE(view_.canUndoZoom());
         }
         const QImage seen = shown();
-        QImage drawn(host_.size(), QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        {
-            QPainter painter(&drawn);
-            LiveGraphPainter().draw(painter, view_.graph().frame(), look);
-        }
-        EXPECT_EQ(seen, drawn) << c.what;
+        EXPECT_EQ(seen, drawnWhole()) << c.what;
     }
+}
+
+// A commit in the full view draws only its new segments onto the picture: after
+// every commit the picture must equal a whole paint, with curves that cross,
+// leave the plot, lose their data and stay flat, through the X scale's
+// compressions and changes of the units, the channels and the Y axis between
+// commits.
+TEST_F(LiveGraphViewTest, EveryCommitShowsWhatAWholePaintShows) {
+    struct Change {
+        int atSample;
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {140, "the temperature turns to Fahrenheit", [this] { units_.tempInF = 1; }},
+        {170, "IRT hidden", [this] { channels_.irT = false; }},
+        {200, "the Y axis doubled", [this] { yScale_.yGain *= 2; }},
+        {230, "the velocity turns to ft/min", [this] { units_.velocityFactor = 196.85f; }},
+    };
+    (void)shown();
+    store_.startTime = 1'700'000'000;
+    int compressions = 0;
+    int across = view_.graph().xScale().samplesAcross;
+    for (int i = 0; i < 320; ++i) {
+        for (const Change& c : changes) {
+            if (c.atSample == i) {
+                c.apply();
+            }
+        }
+        const float t = static_cast<float>(i);
+        const float airT = i % 41 == 40 ? -9000.0f : 40.0f + 30.0f * std::sin(t / 6.0f);
+        const float irt = 40.0f + 30.0f * std::cos(t / 4.0f);
+        const float flat = 55.0f;
+        const float spike = i % 23 == 0 ? 180.0f : 20.0f + static_cast<float>(i % 9);
+        commit({airT, irt, i % 2 == 0 ? 4.0f : 4.1f, flat, spike});
+        const std::string where = "after sample " + std::to_string(i + 1);
+        const QImage seen = shown(); // lays the graph out
+        ASSERT_TRUE(seen == drawnWhole()) << where;
+        if (view_.graph().xScale().samplesAcross != across) {
+            across = view_.graph().xScale().samplesAcross;
+            ++compressions;
+        }
+    }
+    EXPECT_GE(compressions, 2);
 }
 
 // The thumb stands where the curve is (sample position - 1 shown first) from

@@ -26,6 +26,11 @@ constexpr int kCancelBottom = 20;
 // Y label text positions: x = pitches * kYLabelIndentPitch + 2, y from the strip bottom.
 constexpr double kIndentStart = 2.0;
 constexpr int kYTextRise = 8;
+// A line's stroke may begin up to two pixels left of the point it starts from
+// (a short run of segments that drew nothing new, and a pixel put back to close a
+// gap), and one pixel right of the last point may belong to it.
+constexpr int kAppendedLeftMargin = 3;
+constexpr int kAppendedRightMargin = 2;
 
 FrameCorners cornersOf(IntPoint a, IntPoint b) {
     return {a, b};
@@ -135,6 +140,29 @@ const LiveGraphFrame& LiveGraph::layout(const PlotRect& plot) {
     layoutCurves(n);
     layoutYLabels();
     return f;
+}
+
+std::optional<LiveGraphAppendKey> LiveGraph::appendKey() const {
+    const LiveGraphFrame& f = frame_;
+    if (!fullView_ || f.cursorLineX || f.sampleCount < 1 || !f.plot.hasArea()) {
+        return std::nullopt;
+    }
+    return LiveGraphAppendKey{f.plot,  xScale_.samplesAcross, xScale_.pixelsPerSample,
+                              yScale_, units_.tempInF,        units_.velocityFactor,
+                              f.shown, store_.startTime,      store_.samplePeriodMs};
+}
+
+PlotRect LiveGraph::appendedColumns(int fromCount) const {
+    const LiveGraphFrame& f = frame_;
+    // Full view: x grows with the sample, so the first new segment's start and
+    // the last point bound every new segment.
+    const float pps = xScale_.pixelsPerSample;
+    const int first = std::max(fromCount - 1, 0);
+    const int last = std::max(f.sampleCount - 1, first);
+    const int left = fmt::truncToInt(static_cast<float>(first) * pps) - kAppendedLeftMargin;
+    const int right = fmt::truncToInt(static_cast<float>(last) * pps) + kAppendedRightMargin;
+    return {std::max(f.plot.left + left, f.plot.left), f.plot.top,
+            std::min(f.plot.left + right, f.plot.right), f.plot.bottom};
 }
 
 void LiveGraph::layoutLevelInUse(int w, int h) {

@@ -111,6 +111,24 @@ struct LiveGraphFrame {
     std::optional<int> scrollPosition;
 };
 
+// What a picture of the full view shows besides the curves' points. Two layouts
+// with equal keys put every sample they share on the same pixels and draw the
+// same grid and labels, so the later picture is the earlier one with the new
+// samples' segments drawn.
+struct LiveGraphAppendKey {
+    PlotRect plot;
+    int samplesAcross = 0;
+    float pixelsPerSample = 0.0f;
+    YScale yScale;
+    std::uint8_t tempInF = 0;
+    float velocityFactor = 1.0f;
+    std::array<bool, kChannelCount> shown{};
+    std::int64_t startTime = 0;
+    int samplePeriodMs = 0;
+
+    bool operator==(const LiveGraphAppendKey&) const = default;
+};
+
 // What a pointer move over the graph changes on the screen.
 struct PointerMove {
     bool handled = false;
@@ -137,6 +155,14 @@ public:
     // tick is taken here when the cursor line is kept for it.
     const LiveGraphFrame& layout(const PlotRect& plot);
     const LiveGraphFrame& frame() const { return frame_; }
+    // The key of the last layout when it is of the full view with samples and
+    // kept no cursor line; nothing otherwise.
+    std::optional<LiveGraphAppendKey> appendKey() const;
+    // The columns of the plot, full height and in view coordinates, in which the
+    // last layout differs from one of the same key with `fromCount` samples: the
+    // new segments, and the few pixels left of them where a line's stroke may
+    // begin.
+    PlotRect appendedColumns(int fromCount) const;
 
     // Mouse handling over the last laid-out plot; nothing while no sample is
     // recorded. Points are in view coordinates.

@@ -67,13 +67,25 @@ void LiveGraphPainter::draw(QPainter& painter, const LiveGraphFrame& frame,
     drawLegend(painter, frame, look);
     drawTimeLabels(painter, frame, look);
     if (frame.plot.hasArea()) {
-        drawPlot(painter, frame);
+        drawPlot(painter, frame, plotRect(frame.plot));
     }
     drawYStrip(painter, frame, look);
     const QRect right = rightStripRect(frame.plot);
     if (right.width() > 0 && right.height() > 0) {
         painter.fillRect(right, kStripColor);
     }
+    painter.restore();
+}
+
+void LiveGraphPainter::drawPlotPart(QPainter& painter, const LiveGraphFrame& frame,
+                                    const QRect& part) {
+    const QRect clip = part & plotRect(frame.plot);
+    if (clip.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    drawPlot(painter, frame, clip);
     painter.restore();
 }
 
@@ -130,12 +142,12 @@ void LiveGraphPainter::drawTimeLabels(QPainter& painter, const LiveGraphFrame& f
     painter.setBackgroundMode(Qt::TransparentMode);
 }
 
-void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame) {
+void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame, const QRect& clip) {
     const PlotRect& plot = frame.plot;
     const int w = plot.width();
     const int h = plot.height();
     painter.save();
-    painter.setClipRect(plotRect(plot));
+    painter.setClipRect(clip);
     painter.translate(plot.left, plot.top);
     painter.fillRect(0, 0, w, h, kPlotBackground);
 

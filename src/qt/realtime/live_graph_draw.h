@@ -54,11 +54,15 @@ public:
                const LiveGraphLook& look);
     // Paints a graph already laid out.
     void draw(QPainter& painter, const LiveGraphFrame& frame, const LiveGraphLook& look);
+    // Paints the plot again inside `part` alone, pixel for pixel as draw() paints
+    // it there: each curve is stroked whole and only clipped, since where a
+    // stroke's pixels fall depends on the segments before it.
+    void drawPlotPart(QPainter& painter, const LiveGraphFrame& frame, const QRect& part);
 
 private:
     void drawLegend(QPainter& painter, const LiveGraphFrame& frame, const LiveGraphLook& look);
     void drawTimeLabels(QPainter& painter, const LiveGraphFrame& frame, const LiveGraphLook& look);
-    void drawPlot(QPainter& painter, const LiveGraphFrame& frame);
+    void drawPlot(QPainter& painter, const LiveGraphFrame& frame, const QRect& clip);
     void drawYStrip(QPainter& painter, const LiveGraphFrame& frame, const LiveGraphLook& look);
     void drawText(QPainter& painter, int x, int top, const std::string& text);
 

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstring>
 
 namespace quelm {
 
@@ -21,39 +20,8 @@ IntPoint pointOf(const QMouseEvent* event) {
     return {p.x(), p.y()};
 }
 
-// The bounding rectangle of the pixels that differ between two pictures of the
-// same size, looked for inside `within`.
-QRect changedRect(const QImage& a, const QImage& b, QRect within) {
-    within &= a.rect();
-    int top = -1;
-    int bottom = -1;
-    int left = within.right() + 1;
-    int right = within.left() - 1;
-    const auto rowBytes = static_cast<std::size_t>(within.width()) * sizeof(QRgb);
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y)) + within.left();
-        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y)) + within.left();
-        if (std::memcmp(ra, rb, rowBytes) == 0) {
-            continue;
-        }
-        if (top < 0) {
-            top = y;
-        }
-        bottom = y;
-        for (int x = 0; x < within.width(); ++x) {
-            if (ra[x] != rb[x]) {
-                left = std::min(left, within.left() + x);
-                break;
-            }
-        }
-        for (int x = within.width() - 1; x >= 0; --x) {
-            if (ra[x] != rb[x]) {
-                right = std::max(right, within.left() + x);
-                break;
-            }
-        }
-    }
-    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+QRect toQRect(const PlotRect& r) {
+    return {r.left, r.top, r.width(), r.height()};
 }
 } // namespace
 
@@ -74,9 +42,8 @@ void LiveGraphView::setPanelHeights(int upper, int lower) {
 
 void LiveGraphView::setLook(const LiveGraphLook& look) {
     look_ = look;
-    for (Buffer& b : buffers_) {
-        b.plot.reset();
-    }
+    picturePlot_.reset();
+    pictureKey_.reset();
     invalidate();
 }
 
@@ -135,14 +102,21 @@ QRect LiveGraphView::render() {
     // What the graph drew before lies inside the same area, or anywhere in the host.
     const QRect before = area == renderedArea_ ? area : QRect(QPoint(0, 0), size);
     renderedArea_ = area;
+    // A cursor line or a drag frame on the picture is taken away by a whole paint.
+    const bool markFree = graph_.cursorFresh() && !graph_.dragFrame();
     const LiveGraphFrame& frame = graph_.layout(plot);
     QRect changed = before;
     if (frame.sampleCount == 0 || area.isEmpty()) {
-        buffers_ = {};
-        front_ = 0;
+        picture_ = QImage();
+        picturePlot_.reset();
+        pictureKey_.reset();
+    } else if (const auto appended = renderAppended(area, markFree)) {
+        changed = *appended;
     } else {
-        changed = renderPicture(plot, area, before);
+        changed = renderWhole(plot, area, before);
     }
+    pictureKey_ = graph_.appendKey();
+    pictureSamples_ = frame.sampleCount;
     stale_ = false;
     syncScrollBar();
     if (frame.blankReadout) {
@@ -152,38 +126,41 @@ QRect LiveGraphView::render() {
     return changed;
 }
 
-QRect LiveGraphView::renderPicture(const PlotRect& plot, const QRect& area, const QRect& before) {
-    const int back = 1 - front_;
-    Buffer& target = buffers_[static_cast<std::size_t>(back)];
-    if (target.image.isNull() || target.area != area) {
-        target.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        target.area = area;
-        target.plot.reset();
+std::optional<QRect> LiveGraphView::renderAppended(const QRect& area, bool markFree) {
+    const LiveGraphFrame& frame = graph_.frame();
+    if (!markFree || picture_.isNull() || pictureArea_ != area || !pictureKey_ ||
+        pictureKey_ != graph_.appendKey() || frame.sampleCount <= pictureSamples_) {
+        return std::nullopt;
+    }
+    const QRect columns = toQRect(graph_.appendedColumns(pictureSamples_));
+    QPainter p;
+    beginOnPicture(p);
+    painter_.drawPlotPart(p, frame, columns);
+    return columns;
+}
+
+QRect LiveGraphView::renderWhole(const PlotRect& plot, const QRect& area, const QRect& before) {
+    const bool samePlace = !picture_.isNull() && pictureArea_ == area && picturePlot_ == plot;
+    if (picture_.isNull() || pictureArea_ != area) {
+        picture_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        pictureArea_ = area;
+        picturePlot_.reset();
     }
     // Each paint covers the same places again; only a new plot leaves places
     // that must turn clear.
-    if (plot != target.plot) {
-        target.image.fill(Qt::transparent);
-        target.plot = plot;
+    if (picturePlot_ != plot) {
+        picture_.fill(Qt::transparent);
+        picturePlot_ = plot;
     }
-    {
-        QPainter p(&target.image);
-        p.translate(-area.topLeft());
-        painter_.draw(p, graph_.frame(), look_);
-        // A drag under way keeps its frame on the fresh picture, so the next
-        // move removes exactly what is shown.
-        if (const auto frame = graph_.dragFrame()) {
-            drawDragFrame(p, *frame, plot);
-        }
+    QPainter p;
+    beginOnPicture(p);
+    painter_.draw(p, graph_.frame(), look_);
+    // A drag under way keeps its frame on the fresh picture, so the next move
+    // removes exactly what is shown.
+    if (const auto frame = graph_.dragFrame()) {
+        drawDragFrame(p, *frame, plot);
     }
-    const Buffer& shown = buffers_[static_cast<std::size_t>(front_)];
-    front_ = back;
-    if (shown.image.isNull() || shown.area != area || shown.plot != plot) {
-        return before;
-    }
-    const QRect painted = liveGraphPaintedRegion(plot, look_.viewTop).boundingRect();
-    return changedRect(shown.image, target.image, painted.translated(-area.topLeft()))
-        .translated(area.topLeft());
+    return samePlace ? liveGraphPaintedRegion(plot, look_.viewTop).boundingRect() & area : before;
 }
 
 void LiveGraphView::syncScrollBar() {
@@ -218,13 +195,12 @@ void LiveGraphView::paint(QPainter& painter, const QRect& exposed) {
     if (stale_ || renderedArea_ != liveGraphPictureRect(plotRect(), look_.viewTop, host_.size())) {
         refreshPicture();
     }
-    const Buffer& shown = buffers_[static_cast<std::size_t>(front_)];
-    if (shown.image.isNull()) {
+    if (picture_.isNull()) {
         paintWithoutPicture(painter, exposed);
         return;
     }
-    const QRect part = exposed & shown.area;
-    painter.drawImage(part, shown.image, part.translated(-shown.area.topLeft()));
+    const QRect part = exposed & pictureArea_;
+    painter.drawImage(part, picture_, part.translated(-pictureArea_.topLeft()));
 }
 
 void LiveGraphView::paintWithoutPicture(QPainter& painter, const QRect& exposed) {
@@ -242,10 +218,9 @@ void LiveGraphView::paintWithoutPicture(QPainter& painter, const QRect& exposed)
     painter.drawImage(part.topLeft(), scratch);
 }
 
-void LiveGraphView::beginOnFront(QPainter& painter) {
-    const Buffer& shown = buffers_[static_cast<std::size_t>(front_)];
-    painter.begin(&front());
-    painter.translate(-shown.area.topLeft());
+void LiveGraphView::beginOnPicture(QPainter& painter) {
+    painter.begin(&picture_);
+    painter.translate(-pictureArea_.topLeft());
 }
 
 void LiveGraphView::mousePressed(QMouseEvent* event) {
@@ -263,14 +238,14 @@ void LiveGraphView::mouseMoved(QMouseEvent* event) {
         refreshPicture();
     }
     const PointerMove move = graph_.pointerMoved(pointOf(event));
-    if (!move.handled || front().isNull()) {
+    if (!move.handled || picture_.isNull()) {
         return;
     }
     const PlotRect plot = graph_.frame().plot;
     QRect dirty;
     {
         QPainter p;
-        beginOnFront(p);
+        beginOnPicture(p);
         if (move.eraseCursorX) {
             drawCursorMark(p, *move.eraseCursorX, plot);
             dirty |= cursorMarkRect(*move.eraseCursorX, plot);
@@ -307,9 +282,9 @@ void LiveGraphView::mouseReleased(QMouseEvent* event) {
     }
     // Its ticks do nothing until the next drag, so it need not run.
     dragCancelTimer_.stop();
-    if (up.eraseFrame && !front().isNull()) {
+    if (up.eraseFrame && !picture_.isNull()) {
         QPainter p;
-        beginOnFront(p);
+        beginOnPicture(p);
         drawDragFrame(p, *up.eraseFrame, graph_.frame().plot);
         host_.update(dragFrameRect(*up.eraseFrame));
     }

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <array>
 #include <optional>
 
 class QMouseEvent;
@@ -64,28 +63,23 @@ signals:
     void rendered();
 
 private:
-    // A picture of the part of the host the graph can touch, and the plot it
-    // was drawn for.
-    struct Buffer {
-        QImage image;
-        QRect area;
-        std::optional<PlotRect> plot;
-    };
-
     // Works the graph out afresh and shows the pixels that changed.
     void refreshPicture();
-    // Lays the graph out; while it has samples, draws it into the back buffer
-    // and makes that the front. Returns what changed on the screen.
+    // Lays the graph out and, while it has samples, brings the picture up to
+    // date. Returns what changed on the screen.
     QRect render();
-    // Draws into the back buffer, makes it the front; returns what changed, or
-    // `before` when there is no picture of the same place to compare with.
-    QRect renderPicture(const PlotRect& plot, const QRect& area, const QRect& before);
+    // Draws the whole graph into the picture; returns what changed, or `before`
+    // when the picture was not of the same place.
+    QRect renderWhole(const PlotRect& plot, const QRect& area, const QRect& before);
+    // After commits in the full view with nothing else changed: draws only the
+    // columns of the new segments. Returns them, or nothing when the picture
+    // cannot be brought up to date that way.
+    std::optional<QRect> renderAppended(const QRect& area, bool markFree);
     // With nothing recorded the graph is drawn from its arithmetic at each
     // paint, and no picture is kept.
     void paintWithoutPicture(QPainter& painter, const QRect& exposed);
-    QImage& front() { return buffers_[front_].image; }
-    // A painter on the front picture, in host coordinates.
-    void beginOnFront(QPainter& painter);
+    // A painter on the picture, in host coordinates.
+    void beginOnPicture(QPainter& painter);
     void dragCancelTick();
     void scrollAction(int action);
     void syncScrollBar();
@@ -99,11 +93,15 @@ private:
     LiveGraphLook look_;
     QScrollBar* scrollBar_ = nullptr;
     QTimer dragCancelTimer_;
-    // The picture on the screen and the one before it: a commit draws into the
-    // older one, and only the pixels that differ are sent to the screen. Each is
+    // The picture on the screen, of the part of the host the graph can touch:
     // made at the first paint that needs it and let go when the graph is empty.
-    std::array<Buffer, 2> buffers_;
-    int front_ = 0;
+    QImage picture_;
+    QRect pictureArea_;
+    std::optional<PlotRect> picturePlot_;
+    // What the picture shows when it is of the full view, and of how many
+    // samples: commits with the same key add only their segments.
+    std::optional<LiveGraphAppendKey> pictureKey_;
+    int pictureSamples_ = 0;
     // The part of the host the last layout's paint can touch.
     QRect renderedArea_;
     bool stale_ = true;
