@@ -1,4 +1,5 @@
 #include "core/common/value_format.h"
+#include "core/realtime/graph_rules.h"
 #include "qt/realtime/live_graph_draw.h"
 #include "widgets/realtime/live_graph_view_qt.h"
 #include "widgets/realtime/scroll_strip_panel.h"
@@ -6,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace quelm {
 namespace {
@@ -196,15 +200,19 @@ protected:
         return image;
     }
     void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        mouseOn(view_, type, p, button);
+    }
+    void mouseOn(LiveGraphView& view, QEvent::Type type, QPoint p,
+                 Qt::MouseButton button = Qt::LeftButton) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
         QMouseEvent event(type, QPointF(p), QPointF(host_.mapToGlobal(p)), button, held,
                           Qt::NoModifier);
         if (type == QEvent::MouseButtonPress) {
-            view_.mousePressed(&event);
+            view.mousePressed(&event);
         } else if (type == QEvent::MouseMove) {
-            view_.mouseMoved(&event);
+            view.mouseMoved(&event);
         } else {
-            view_.mouseReleased(&event);
+            view.mouseReleased(&event);
         }
     }
     // The graph as a whole paint draws it from the last layout, onto a picture
@@ -430,6 +438,97 @@ TEST_F(LiveGraphViewTest, EveryCommitShowsWhatAWholePaintShows) {
         }
     }
     EXPECT_GE(compressions, 2);
+}
+
+// A cursor line and a drag frame on the picture while commits come in: each
+// picture must equal that of a view that draws the whole graph at every render
+// and was given the same samples and pointer (while a frame is shown, commits
+// draw nothing in either).
+TEST_F(LiveGraphViewTest, MarksAcrossCommitsShowWhatWholePaintsShow) {
+    QWidget referenceHost;
+    referenceHost.resize(host_.size());
+    LiveSampleStore referenceStore;
+    referenceStore.startTime = store_.startTime;
+    referenceStore.samplePeriodMs = store_.samplePeriodMs;
+    LiveGraphView reference(referenceHost, referenceStore, units_, channels_, yScale_);
+    reference.setPanelHeights(kUpper, kLower);
+    LiveGraphLook look;
+    look.font = QApplication::font();
+    look.viewTop = kViewTop;
+    const auto wholeShown = [&] {
+        if (!reference.graph().dragShown()) {
+            reference.setLook(look); // the next render draws the whole graph
+        }
+        QImage image(referenceHost.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        reference.paint(painter, image.rect());
+        return image;
+    };
+    const auto bothViews = [&](const std::function<void(LiveGraphView&)>& action) {
+        action(view_);
+        action(reference);
+    };
+    const auto move = [&](QPoint p) {
+        bothViews([&](LiveGraphView& v) { mouseOn(v, QEvent::MouseMove, p); });
+    };
+    struct Step {
+        int atSample;
+        const char* what;
+        std::function<void()> apply;
+    };
+    const PlotRect plot = view_.plotRect();
+    const auto startDrag = [&](QPoint from, QPoint to) {
+        bothViews([&](LiveGraphView& v) {
+            mouseOn(v, QEvent::MouseButtonPress, from);
+            mouseOn(v, QEvent::MouseMove, to);
+        });
+    };
+    const Step steps[] = {
+        {30, "the pointer comes over the graph", [&] { move(plotPoint(100, 50)); }},
+        {40, "the pointer moves on", [&] { move(plotPoint(420, 200)); }},
+        {50, "the graph is drawn without a commit",
+         [&] { bothViews([](LiveGraphView& v) { v.invalidate(); }); }},
+        {60, "the pointer stands on the right edge",
+         [&] { move(plotPoint(plot.width() + 40, 300)); }},
+        {65, "the pointer comes back", [&] { move(plotPoint(30, 300)); }},
+        {70, "a drag frame is drawn", [&] { startDrag(plotPoint(200, 100), plotPoint(260, 180)); }},
+        {75, "the drag is cancelled as the pointer leaves the window",
+         [&] {
+             QCursor::setPos(host_.mapToGlobal(QPoint(2, 2)));
+             for (int k = 0; k < 100 && (view_.dragCancelTimer().isActive() ||
+                                         reference.dragCancelTimer().isActive());
+                  ++k) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(kDragCancelTickMs));
+                 QCoreApplication::processEvents();
+             }
+             ASSERT_FALSE(view_.graph().dragShown());
+         }},
+        {80, "a drag frame is drawn", [&] { startDrag(plotPoint(300, 100), plotPoint(350, 150)); }},
+        {85, "the drag is given up, which leaves the full view", [&] {
+             bothViews([&](LiveGraphView& v) {
+                 mouseOn(v, QEvent::MouseMove, plotPoint(300, 100));
+                 mouseOn(v, QEvent::MouseButtonRelease, plotPoint(300, 100));
+             });
+         }}};
+    for (int i = 0; i < 120; ++i) {
+        for (const Step& step : steps) {
+            if (step.atSample == i) {
+                step.apply();
+            }
+        }
+        const float t = static_cast<float>(i);
+        const std::array<float, kChannelCount> values = {40.0f + 30.0f * std::sin(t / 6.0f),
+                                                         40.0f + 30.0f * std::cos(t / 4.0f), 5.0f,
+                                                         55.0f, 20.0f + static_cast<float>(i % 9)};
+        commit(values);
+        referenceStore.writeStaging(values);
+        ++referenceStore.sampleCount;
+        referenceStore.sampleTick = true;
+        reference.sampleCommitted();
+        const QImage seen = shown();
+        ASSERT_TRUE(seen == wholeShown()) << "after sample " << i + 1;
+    }
 }
 
 // The thumb stands where the curve is (sample position - 1 shown first) from

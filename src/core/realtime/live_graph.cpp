@@ -144,7 +144,7 @@ const LiveGraphFrame& LiveGraph::layout(const PlotRect& plot) {
 
 std::optional<LiveGraphAppendKey> LiveGraph::appendKey() const {
     const LiveGraphFrame& f = frame_;
-    if (!fullView_ || f.cursorLineX || f.sampleCount < 1 || !f.plot.hasArea()) {
+    if (!fullView_ || f.sampleCount < 1 || !f.plot.hasArea()) {
         return std::nullopt;
     }
     return LiveGraphAppendKey{f.plot,  xScale_.samplesAcross, xScale_.pixelsPerSample,

@@ -155,8 +155,8 @@ public:
     // tick is taken here when the cursor line is kept for it.
     const LiveGraphFrame& layout(const PlotRect& plot);
     const LiveGraphFrame& frame() const { return frame_; }
-    // The key of the last layout when it is of the full view with samples and
-    // kept no cursor line; nothing otherwise.
+    // The key of the last layout when it is of the full view with samples;
+    // nothing otherwise.
     std::optional<LiveGraphAppendKey> appendKey() const;
     // The columns of the plot, full height and in view coordinates, in which the
     // last layout differs from one of the same key with `fromCount` samples: the

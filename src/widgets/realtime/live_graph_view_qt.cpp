@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 
 namespace quelm {
 
@@ -88,35 +89,38 @@ void LiveGraphView::undoZoom() {
 }
 
 void LiveGraphView::refreshPicture() {
-    const QRect changed = render();
+    const QRegion changed = render();
     if (!changed.isEmpty()) {
         host_.update(changed);
     }
     emit rendered();
 }
 
-QRect LiveGraphView::render() {
+QRegion LiveGraphView::render() {
     const QSize size = host_.size();
     const PlotRect plot = plotRect();
     const QRect area = liveGraphPictureRect(plot, look_.viewTop, size);
     // What the graph drew before lies inside the same area, or anywhere in the host.
     const QRect before = area == renderedArea_ ? area : QRect(QPoint(0, 0), size);
     renderedArea_ = area;
-    // A cursor line or a drag frame on the picture is taken away by a whole paint.
-    const bool markFree = graph_.cursorFresh() && !graph_.dragFrame();
+    // The cursor line the picture carries, which this layout keeps or takes away.
+    const std::optional<int> markX =
+        graph_.cursorFresh() ? std::nullopt : std::optional<int>(graph_.cursorX());
     const LiveGraphFrame& frame = graph_.layout(plot);
-    QRect changed = before;
+    QRegion changed = before;
     if (frame.sampleCount == 0 || area.isEmpty()) {
         picture_ = QImage();
         picturePlot_.reset();
         pictureKey_.reset();
-    } else if (const auto appended = renderAppended(area, markFree)) {
+    } else if (const auto appended = renderAppended(area, markX)) {
         changed = *appended;
     } else {
         changed = renderWhole(plot, area, before);
     }
-    pictureKey_ = graph_.appendKey();
+    pictureKey_ = graph_.dragFrame() ? std::nullopt : graph_.appendKey();
     pictureSamples_ = frame.sampleCount;
+    drawnLineX_ =
+        frame.cursorLineX ? std::optional<int>(plot.left + *frame.cursorLineX) : std::nullopt;
     stale_ = false;
     syncScrollBar();
     if (frame.blankReadout) {
@@ -126,17 +130,36 @@ QRect LiveGraphView::render() {
     return changed;
 }
 
-std::optional<QRect> LiveGraphView::renderAppended(const QRect& area, bool markFree) {
+std::optional<QRegion> LiveGraphView::renderAppended(const QRect& area, std::optional<int> markX) {
     const LiveGraphFrame& frame = graph_.frame();
-    if (!markFree || picture_.isNull() || pictureArea_ != area || !pictureKey_ ||
-        pictureKey_ != graph_.appendKey() || frame.sampleCount <= pictureSamples_) {
+    const PlotRect& plot = frame.plot;
+    std::array<std::optional<int>, 2> lines = {markX, drawnLineX_};
+    if (lines[1] == lines[0]) {
+        lines[1].reset();
+    }
+    const bool lineOffPlot = std::any_of(lines.begin(), lines.end(), [&](std::optional<int> x) {
+        return x && (*x < plot.left || *x >= plot.right);
+    });
+    if (picture_.isNull() || pictureArea_ != area || !pictureKey_ ||
+        pictureKey_ != graph_.appendKey() || frame.sampleCount < pictureSamples_ || lineOffPlot) {
         return std::nullopt;
     }
-    const QRect columns = toQRect(graph_.appendedColumns(pictureSamples_));
+    QRegion changed;
     QPainter p;
     beginOnPicture(p);
-    painter_.drawPlotPart(p, frame, columns);
-    return columns;
+    if (frame.sampleCount > pictureSamples_) {
+        const QRect columns = toQRect(graph_.appendedColumns(pictureSamples_));
+        painter_.drawPlotPart(p, frame, columns);
+        changed += columns;
+    }
+    for (const std::optional<int> x : lines) {
+        if (x) {
+            const QRect column(*x, plot.top, 1, plot.height());
+            painter_.drawPlotPart(p, frame, column);
+            changed += column;
+        }
+    }
+    return changed;
 }
 
 QRect LiveGraphView::renderWhole(const PlotRect& plot, const QRect& area, const QRect& before) {
@@ -259,6 +282,8 @@ void LiveGraphView::mouseMoved(QMouseEvent* event) {
         if (move.drawFrame) {
             drawDragFrame(p, *move.drawFrame, plot);
             dirty |= dragFrameRect(*move.drawFrame);
+            // Only a whole paint takes a frame away.
+            pictureKey_.reset();
         }
     }
     host_.update(dirty);

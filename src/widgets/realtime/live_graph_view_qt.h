@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRegion>
 #include <QTimer>
 
 #include <optional>
@@ -67,14 +68,16 @@ private:
     void refreshPicture();
     // Lays the graph out and, while it has samples, brings the picture up to
     // date. Returns what changed on the screen.
-    QRect render();
+    QRegion render();
     // Draws the whole graph into the picture; returns what changed, or `before`
     // when the picture was not of the same place.
     QRect renderWhole(const PlotRect& plot, const QRect& area, const QRect& before);
-    // After commits in the full view with nothing else changed: draws only the
-    // columns of the new segments. Returns them, or nothing when the picture
-    // cannot be brought up to date that way.
-    std::optional<QRect> renderAppended(const QRect& area, bool markFree);
+    // When nothing but the samples changed since the picture was drawn, draws
+    // only the columns of the new segments and those where the picture carries a
+    // cursor line: the pointer's mark (`markX`) and the line the last render
+    // drew, which marks drawn over it since may have left changed. Returns them,
+    // or nothing when the picture cannot be brought up to date that way.
+    std::optional<QRegion> renderAppended(const QRect& area, std::optional<int> markX);
     // With nothing recorded the graph is drawn from its arithmetic at each
     // paint, and no picture is kept.
     void paintWithoutPicture(QPainter& painter, const QRect& exposed);
@@ -99,9 +102,12 @@ private:
     QRect pictureArea_;
     std::optional<PlotRect> picturePlot_;
     // What the picture shows when it is of the full view, and of how many
-    // samples: commits with the same key add only their segments.
+    // samples: commits with the same key add only their segments. Nothing while
+    // the picture carries a drag frame.
     std::optional<LiveGraphAppendKey> pictureKey_;
     int pictureSamples_ = 0;
+    // Where the last render drew the cursor line kept across a commit.
+    std::optional<int> drawnLineX_;
     // The part of the host the last layout's paint can touch.
     QRect renderedArea_;
     bool stale_ = true;
