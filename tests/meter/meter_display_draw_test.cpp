@@ -21,9 +21,11 @@ protected:
         QImage image(kPanel, QImage::Format_RGB32);
         image.fill(kUntouched);
         QPainter painter(&image);
-        drawMeterDisplay(painter, state, kPanel);
+        painter_.draw(painter, state, kPanel);
         return image;
     }
+
+    MeterDisplayPainter painter_;
 
     static MeterDisplayState online(DisplayTexts texts = {}) {
         MeterDisplayState s;

@@ -18,14 +18,6 @@ constexpr FontRow kHoldFont{"Arial", -10, 3, 100};
 constexpr FontRow kMakerFont{"Arial Black", -24, 13, 100, true};
 constexpr FontRow kMakerLineFont{"Arial", -10, 0, 100, true};
 
-struct DisplayFonts {
-    QFont small = fontFromRow(kSmallFont);
-    QFont upper = fontFromRow(kUpperFont);
-    QFont tiny = fontFromRow(kTinyFont);
-    QFont main = fontFromRow(kMainFont);
-    QFont hold = fontFromRow(kHoldFont);
-};
-
 constexpr int kUpperCharPitch = 12;
 constexpr int kMainCharPitch = 16;
 constexpr int kMainRightEdge = 132;
@@ -41,7 +33,7 @@ bool isTemperatureUnit(const std::string& unit) {
     return unit == "C" || unit == "F";
 }
 
-void drawUpperLine(QPainter& p, const DisplayFonts& f, const DisplayTexts& t) {
+void drawUpperLine(QPainter& p, const MeterDisplayFonts& f, const DisplayTexts& t) {
     drawTextAtCellTop(p, f.upper, 55, 137, text(t.upperValue));
     drawTextAtCellTop(p, f.upper, 135, 137, text(t.upperCount));
     const int length = static_cast<int>(t.upperValue.size());
@@ -51,7 +43,7 @@ void drawUpperLine(QPainter& p, const DisplayFonts& f, const DisplayTexts& t) {
     }
 }
 
-void drawAnnunciators(QPainter& p, const DisplayFonts& f, const DisplayTexts& t) {
+void drawAnnunciators(QPainter& p, const MeterDisplayFonts& f, const DisplayTexts& t) {
     drawTextAtCellTop(p, f.small, 102, 185, text(t.mode));
     drawTextAtCellTop(p, f.small, 55, 185, text(t.ir));
     drawTextAtCellTop(p, f.small, 126, 125, text(t.link));
@@ -65,7 +57,7 @@ void drawAnnunciators(QPainter& p, const DisplayFonts& f, const DisplayTexts& t)
     drawTextAtCellTop(p, f.hold, 105, 260, text(t.lowerHold));
 }
 
-void drawMainLine(QPainter& p, const DisplayFonts& f, const DisplayTexts& t) {
+void drawMainLine(QPainter& p, const MeterDisplayFonts& f, const DisplayTexts& t) {
     const bool overRange = t.mainValue == "+OL" || t.mainValue == "-OL";
     const int length = static_cast<int>(t.mainValue.size());
     const int x = overRange ? kOverRangeLeft : kMainRightEdge - kMainCharPitch * length;
@@ -80,11 +72,11 @@ void drawMainLine(QPainter& p, const DisplayFonts& f, const DisplayTexts& t) {
     }
 }
 
-void drawMaker(QPainter& p) {
+void drawMaker(QPainter& p, const MeterDisplayFonts& f) {
     p.fillRect(kMakerBlock, Qt::white);
     p.setPen(QPen(Qt::black, 1));
-    drawTextAtCellTop(p, fontFromRow(kMakerFont), 3, 0, QStringLiteral("OSTREL"));
-    drawTextAtCellTop(p, fontFromRow(kMakerLineFont), 47, 26, QStringLiteral("DAZOVORIVED"));
+    drawTextAtCellTop(p, f.maker, 3, 0, QStringLiteral("OSTREL"));
+    drawTextAtCellTop(p, f.makerLine, 47, 26, QStringLiteral("DAZOVORIVED"));
     // The lines end one pixel short of their end points, as line drawing to a point does.
     p.drawLine(3, 28, 46, 28);
     p.drawLine(3, 33, 46, 33);
@@ -92,7 +84,15 @@ void drawMaker(QPainter& p) {
 
 } // namespace
 
-void drawMeterDisplay(QPainter& painter, const MeterDisplayState& state, QSize panelSize) {
+MeterDisplayFonts::MeterDisplayFonts()
+    : small(fontFromRow(kSmallFont)), upper(fontFromRow(kUpperFont)),
+      offline(fontFromRow(kOfflineFont)), tiny(fontFromRow(kTinyFont)),
+      main(fontFromRow(kMainFont)), hold(fontFromRow(kHoldFont)), maker(fontFromRow(kMakerFont)),
+      makerLine(fontFromRow(kMakerLineFont)) {}
+
+void MeterDisplayPainter::draw(QPainter& painter, const MeterDisplayState& state,
+                               QSize panelSize) const {
+    const MeterDisplayFonts& fonts = fonts_;
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.fillRect(kDisplayArea, state.backlight ? kBacklitColor : kUnlitColor);
@@ -100,9 +100,8 @@ void drawMeterDisplay(QPainter& painter, const MeterDisplayState& state, QSize p
                      kBaseColor);
     if (state.offline) {
         painter.setPen(kOfflineColor);
-        drawTextAtCellTop(painter, fontFromRow(kOfflineFont), 53, 160, QStringLiteral("OFFLINE"));
+        drawTextAtCellTop(painter, fonts.offline, 53, 160, QStringLiteral("OFFLINE"));
     } else {
-        const DisplayFonts fonts;
         painter.setPen(Qt::black);
         drawUpperLine(painter, fonts, state.texts);
         drawAnnunciators(painter, fonts, state.texts);
@@ -112,7 +111,7 @@ void drawMeterDisplay(QPainter& painter, const MeterDisplayState& state, QSize p
             painter.fillRect(QRect(c.x, c.y, c.width, c.height), kUnlitColor);
         }
     }
-    drawMaker(painter);
+    drawMaker(painter, fonts);
     painter.restore();
 }
 

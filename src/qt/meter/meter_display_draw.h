@@ -7,6 +7,7 @@
 #include "core/meter/meter_reading.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 
 #include <optional>
@@ -33,7 +34,28 @@ struct MeterDisplayState {
     std::optional<DisplayCell> hiddenDigit;
 };
 
-// Draws every layer but the meter picture; panelSize bounds the grey base.
-void drawMeterDisplay(QPainter& painter, const MeterDisplayState& state, QSize panelSize);
+// The display's faces, each matched against the installed fonts once: the
+// match asks fontconfig, which would cost more than the paint itself.
+struct MeterDisplayFonts {
+    MeterDisplayFonts();
+
+    QFont small;
+    QFont upper;
+    QFont offline;
+    QFont tiny;
+    QFont main;
+    QFont hold;
+    QFont maker;
+    QFont makerLine;
+};
+
+class MeterDisplayPainter {
+public:
+    // Draws every layer but the meter picture; panelSize bounds the grey base.
+    void draw(QPainter& painter, const MeterDisplayState& state, QSize panelSize) const;
+
+private:
+    MeterDisplayFonts fonts_;
+};
 
 } // namespace quelm

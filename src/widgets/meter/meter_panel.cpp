@@ -89,7 +89,7 @@ void CMeterPanel::paintEvent(QPaintEvent* event) {
         painter.setClipRegion(QRegion(client) - meter_display::kDisplayArea, Qt::IntersectClip);
         painter.fillRect(client, QBrush(picture_));
         painter.restore();
-        drawMeterDisplay(painter, state_, contentsRect().size());
+        displayPainter_.draw(painter, state_, contentsRect().size());
     }
     if (areaBlinkRuns(state_.offline, state_.texts.mode)) {
         blinkTimer_.start();

@@ -56,6 +56,7 @@ private:
 
     QImage picture_;
     MeterDisplayState state_;
+    MeterDisplayPainter displayPainter_;
     int areaDigit_ = 0;
     AreaDigitBlink blink_;
     QTimer blinkTimer_;
