@@ -7,7 +7,9 @@
 # simulate), so its thread is not counted in the program's figures.
 #
 # It measures, for the floor at rest and for quelm streaming from the meter (nothing
-# recorded) and recording at one sample a second (the hidden --run-at-start 1):
+# recorded), streaming a reading that holds still (a second meter, simulate --steady:
+# the program at rest) and recording at one sample a second (the hidden
+# --run-at-start 1):
 #   - start to mapped window: the median of five starts of each, from exec to the
 #     window mapped on the X server (quelm-time-to-map);
 #   - resident memory (VmRSS) once the window has settled (SETTLE seconds after the
@@ -49,7 +51,7 @@ fi
 
 work="$(mktemp -d)"
 server_pid=""
-meter_pid=""
+meter_pids=()
 helper_pid=""
 program_pid=""
 map_ms=""
@@ -57,7 +59,9 @@ homes=0
 cleanup() {
     # The helper passes the stop signal on to the program it started.
     [ -n "$helper_pid" ] && kill -TERM "$helper_pid" 2>/dev/null || true
-    [ -n "$meter_pid" ] && kill -TERM "$meter_pid" 2>/dev/null || true
+    for pid in "${meter_pids[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+    done
     [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -90,14 +94,22 @@ done
 [ -s "$work/display" ] || fail "Xvfb named no display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-"$cli" simulate >"$work/device" 2>>"$work/programs.log" &
-meter_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/device" ] && break
-    sleep 0.1
-done
-[ -s "$work/device" ] || fail "the virtual meter did not start"
+# Starts a virtual meter (quelm-cli simulate ARGS) and names its device in $work/NAME.
+start_meter() {
+    local name="$1"
+    shift
+    "$cli" simulate "$@" >"$work/$name" 2>>"$work/programs.log" &
+    meter_pids+=("$!")
+    for _ in $(seq 50); do
+        [ -s "$work/$name" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/$name" ] || fail "the virtual meter did not start"
+}
+start_meter device
+start_meter steady-device --steady
 device="$(head -n 1 "$work/device")"
+steady_device="$(head -n 1 "$work/steady-device")"
 
 now() { echo "$EPOCHREALTIME"; }
 
@@ -229,6 +241,12 @@ measure streaming "$program_pid"
 stop_program
 echo "quelm streaming: RSS $(mb "$streaming_rss") MB ($streaming_parts), CPU $(cat "$work/streaming.cpu") %"
 
+launch "$quelm" --device "$steady_device"
+let_settle "$quelm"
+measure steady "$program_pid"
+stop_program
+echo "quelm streaming a steady reading: CPU $(cat "$work/steady.cpu") %"
+
 launch "$quelm" --device "$device" --run-at-start "$recording_rate"
 recording_home="$home"
 let_settle "$quelm"
@@ -265,10 +283,12 @@ echo "| resident memory, streaming, after $settle s | $(mb "$floor_rss") MB | $(
 echo "| resident memory, recording, after $settle s | $(mb "$floor_rss") MB | $(mb "$recording_rss") MB | $(mb_difference "$floor_rss" "$recording_rss") |"
 echo "| resident memory, recording, after $((settle + seconds)) s | $(mb "$floor_rss") MB | $(mb "$recording_rss_end") MB | $(mb_difference "$floor_rss" "$recording_rss_end") |"
 echo "| CPU, streaming ($seconds s) | $floor_cpu % | $(cat "$work/streaming.cpu") % | $(difference "$floor_cpu" "$(cat "$work/streaming.cpu")" " points") |"
+echo "| CPU, streaming a steady reading ($seconds s) | $floor_cpu % | $(cat "$work/steady.cpu") % | $(difference "$floor_cpu" "$(cat "$work/steady.cpu")" " points") |"
 echo "| CPU, recording a sample every $recording_rate s ($seconds s) | $floor_cpu % | $(cat "$work/recording.cpu") % | $(difference "$floor_cpu" "$(cat "$work/recording.cpu")" " points") |"
 echo "| wake-ups/s (voluntary), streaming | $(wake floor) | $(wake streaming) | $(wake_difference floor streaming) |"
+echo "| wake-ups/s (voluntary), streaming a steady reading | $(wake floor) | $(wake steady) | $(wake_difference floor steady) |"
 echo "| wake-ups/s (voluntary), recording | $(wake floor) | $(wake recording) | $(wake_difference floor recording) |"
 echo
 echo "| state | thread | id | voluntary/s | involuntary/s | wake-ups/s | |"
 echo "|---|---|---|---|---|---|---|"
-cat "$work/floor.threads" "$work/streaming.threads" "$work/recording.threads"
+cat "$work/floor.threads" "$work/streaming.threads" "$work/steady.threads" "$work/recording.threads"

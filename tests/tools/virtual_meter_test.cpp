@@ -313,5 +313,22 @@ TEST(MeterFaults, NamesRoundTrip) {
     EXPECT_FALSE(parseFault(""));
 }
 
+// A steady meter sends the same frame again and again, as a probe resting in
+// still air; a wandering one changes its readings from frame to frame.
+TEST(VirtualMeterDrift, ASteadyMeterRepeatsItsFrameAndAWanderingOneDoesNot) {
+    for (const Drift drift : {Drift::Steady, Drift::Wander}) {
+        VirtualMeter meter(1000, 1, drift);
+        meter.receive(startCommandPacket(), 0);
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (std::int64_t t = 1000; t <= 3000; t += 1000) {
+            const auto frame = meter.frameDue(t);
+            ASSERT_TRUE(frame);
+            frames.push_back(*frame);
+        }
+        const bool allEqual = frames[0] == frames[1] && frames[1] == frames[2];
+        EXPECT_EQ(allEqual, drift == Drift::Steady);
+    }
+}
+
 } // namespace
 } // namespace quelm::vmeter

@@ -47,6 +47,7 @@ struct SimulateRequest {
     int periodMs = vmeter::VirtualMeter::kDefaultPeriodMs;
     std::optional<std::chrono::milliseconds> duration;
     std::vector<vmeter::Fault> faults;
+    vmeter::Drift drift = vmeter::Drift::Wander;
 };
 
 class SimulateOptions {
@@ -55,6 +56,7 @@ public:
         line.addOption(period_);
         line.addOption(seconds_);
         line.addOption(fault_);
+        line.addOption(steady_);
     }
 
     Result<SimulateRequest> read(const CommandLine& line) const {
@@ -73,6 +75,9 @@ public:
                 return duration.status();
             }
             request.duration = duration.value();
+        }
+        if (line.isSet(steady_)) {
+            request.drift = vmeter::Drift::Steady;
         }
         for (const QString& name : line.values(fault_)) {
             const auto fault = vmeter::parseFault(name.toStdString());
@@ -100,6 +105,7 @@ private:
             .arg(duration_cast<seconds>(kFaultInterval).count())
             .arg(duration_cast<seconds>(kFaultDuration).count()),
         "KIND"};
+    QCommandLineOption steady_{"steady", "Hold the readings still instead of letting them wander."};
 };
 
 // Injects the faults in turn, one every interval, while it lives.
@@ -133,7 +139,8 @@ private:
 
 int simulate(const SimulateRequest& request) {
     catchStopSignals();
-    vmeter::PtyMeterServer server(vmeter::PtyMeterServer::Options{.periodMs = request.periodMs});
+    vmeter::PtyMeterServer server(
+        vmeter::PtyMeterServer::Options{.periodMs = request.periodMs, .drift = request.drift});
     if (const Status started = server.start(); !started) {
         std::fprintf(stderr, "quelm-cli simulate: %s\n", started.reason().c_str());
         return kExitFailure;

@@ -36,7 +36,7 @@ void Extremes::add(float value) {
     seen = true;
 }
 
-MeterModel::MeterModel(std::uint32_t seed) : drift_(seed) {}
+MeterModel::MeterModel(std::uint32_t seed, Drift drift) : drift_(seed, drift) {}
 
 float MeterModel::areaMainValue(int hundredths) {
     const float value = static_cast<float>(hundredths) / 100.0f;

@@ -55,7 +55,7 @@ public:
     static constexpr int kMaxShownCount = 99;
     static constexpr float kMainDisplayLimit = 9999.0f; // above it the meter shows "+OL"
 
-    explicit MeterModel(std::uint32_t seed = 1);
+    explicit MeterModel(std::uint32_t seed = 1, Drift drift = Drift::Wander);
 
     void pressKey(MeterKey key, bool doubleClick);
     bool isOn() const { return on_; }

@@ -133,7 +133,7 @@ std::string terminalPathThroughProcess(int slaveFd, const char* slaveName) {
 } // namespace
 
 PtyMeterServer::PtyMeterServer(Options options)
-    : options_(options), meter_(options.periodMs, options.seed) {}
+    : options_(options), meter_(options.periodMs, options.seed, options.drift) {}
 
 PtyMeterServer::~PtyMeterServer() {
     stop();

@@ -25,6 +25,7 @@ public:
     struct Options {
         int periodMs = VirtualMeter::kDefaultPeriodMs;
         std::uint32_t seed = 1;
+        Drift drift = Drift::Wander;
     };
     // Called on the server's thread for every command the meter hears.
     using CommandObserver = std::function<void(const MeterCommand&)>;

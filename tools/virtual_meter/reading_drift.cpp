@@ -17,6 +17,9 @@ float ReadingDrift::wander(float value, float typical, float stepSize) {
 }
 
 Readings ReadingDrift::step() {
+    if (drift_ == Drift::Steady) {
+        return current_;
+    }
     current_.airT = wander(current_.airT, kTypical.airT, kTemperatureStep);
     current_.irT = wander(current_.irT, kTypical.irT, kTemperatureStep);
     current_.airV = std::max(0.0f, wander(current_.airV, kTypical.airV, kVelocityStep));

@@ -12,11 +12,15 @@ struct Readings {
     float airV;
 };
 
+// Whether the readings wander or hold still, as a probe resting in still air.
+enum class Drift { Wander, Steady };
+
 class ReadingDrift {
 public:
     static constexpr Readings kTypical{22.0f, 25.0f, 3.0f};
 
-    explicit ReadingDrift(std::uint32_t seed) : random_(seed) {}
+    explicit ReadingDrift(std::uint32_t seed, Drift drift = Drift::Wander)
+        : random_(seed), drift_(drift) {}
 
     // The next measurement: a small random step, pulled back toward the typical value.
     Readings step();
@@ -26,6 +30,7 @@ private:
     float wander(float value, float typical, float stepSize);
 
     std::mt19937 random_;
+    Drift drift_;
     std::normal_distribution<float> noise_{0.0f, 1.0f};
     Readings current_ = kTypical;
 };

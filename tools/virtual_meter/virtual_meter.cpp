@@ -2,8 +2,8 @@
 
 namespace quelm::vmeter {
 
-VirtualMeter::VirtualMeter(int periodMs, std::uint32_t seed)
-    : periodMs_(periodMs > 0 ? periodMs : kDefaultPeriodMs), model_(seed) {}
+VirtualMeter::VirtualMeter(int periodMs, std::uint32_t seed, Drift drift)
+    : periodMs_(periodMs > 0 ? periodMs : kDefaultPeriodMs), model_(seed, drift) {}
 
 std::vector<MeterCommand> VirtualMeter::receive(std::span<const std::uint8_t> bytes,
                                                 std::int64_t nowMs) {

@@ -21,7 +21,8 @@ public:
     // The meter keeps sending this long after the computer last spoke.
     static constexpr std::int64_t kListenWindowMs = 3000;
 
-    explicit VirtualMeter(int periodMs = kDefaultPeriodMs, std::uint32_t seed = 1);
+    explicit VirtualMeter(int periodMs = kDefaultPeriodMs, std::uint32_t seed = 1,
+                          Drift drift = Drift::Wander);
 
     // Bytes from the computer; returns the commands they completed.
     std::vector<MeterCommand> receive(std::span<const std::uint8_t> bytes, std::int64_t nowMs);
