@@ -144,12 +144,14 @@ void LiveGraphPainter::drawTimeLabels(QPainter& painter, const LiveGraphFrame& f
 
 void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame, const QRect& clip) {
     const PlotRect& plot = frame.plot;
-    const int w = plot.width();
     const int h = plot.height();
     painter.save();
     painter.setClipRect(clip);
     painter.translate(plot.left, plot.top);
-    painter.fillRect(0, 0, w, h, kPlotBackground);
+    // In plot coordinates: a part of the plot need not fill, nor stroke, what it
+    // cannot show. A vertical line outside it leaves no pixel in it.
+    const QRect part = clip.translated(-plot.left, -plot.top);
+    painter.fillRect(part, kPlotBackground);
 
     if (frame.cursorLineX) {
         painter.setPen(cursorPen_);
@@ -158,7 +160,9 @@ void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame, 
     painter.setPen(gridPen_);
     for (int j = 0; j < frame.verticalLineCount; ++j) {
         const int x = frame.verticalLines[static_cast<std::size_t>(j)];
-        painter.drawLine(x, h, x, 0);
+        if (x >= part.left() && x <= part.right()) {
+            painter.drawLine(x, h, x, 0);
+        }
     }
     for (const int y : frame.horizontalLines) {
         painter.drawLine(0, y, frame.horizontalLineEnd, y);
