@@ -61,6 +61,13 @@ public:
         return true;
     }
 
+    // Bytes written to the terminal that the program on it has not read yet.
+    std::size_t waitingForProgram() const {
+        int count = 0;
+        ::ioctl(slave_, FIONREAD, &count);
+        return static_cast<std::size_t>(count);
+    }
+
     // Writes what the terminal takes without waiting; returns how many bytes.
     std::size_t writeWhatFits(std::span<const std::uint8_t> bytes) {
         const int flags = ::fcntl(master_, F_GETFL);

@@ -9,10 +9,11 @@ namespace quelm::test {
 
 class TempDir {
 public:
-    TempDir() {
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    // Inside `parent` instead of the temporary folder.
+    explicit TempDir(const std::filesystem::path& parent) {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("quelm-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = parent / ("quelm-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {

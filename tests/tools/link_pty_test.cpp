@@ -3,8 +3,12 @@
 // wait in real time: the link's periods are one and three seconds.
 
 #include "support/qt_spin.h"
+#include "support/raw_pty.h"
 #include "support/temp_dir.h"
 #include "tools/heard_log.h"
+#include "virtual_meter/frame_encoder.h"
+#include "virtual_meter/meter_faults.h"
+#include "virtual_meter/meter_model.h"
 #include "virtual_meter/pty_meter_server.h"
 
 #include "core/meter/frame_decoder.h"
@@ -31,13 +35,15 @@ class SessionLog final : public SessionListener, public AlarmSink, public Record
 public:
     std::vector<std::vector<std::uint8_t>> reads;
     std::vector<std::string> dropReasons;
+    std::vector<ChannelValues> readings;
     int frames = 0;
     std::vector<Clock::time_point> lost;
     int alarmsCleared = 0;
     int recordingsStopped = 0;
 
-    void frameDecoded(std::span<const std::uint8_t> bytes, const MeterReading&) override {
+    void frameDecoded(std::span<const std::uint8_t> bytes, const MeterReading& reading) override {
         reads.emplace_back(bytes.begin(), bytes.end());
+        readings.push_back(reading.channels);
         ++frames;
     }
     void readDropped(std::span<const std::uint8_t> bytes, std::string_view reason) override {
@@ -231,6 +237,54 @@ TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
     EXPECT_EQ(drops, log.dropReasons);
     EXPECT_EQ(startWrites, 1u);
     EXPECT_GE(keepAliveWrites, 5u);
+}
+
+// The split fault's walk through the program's own receive path (the serial control's
+// threshold, the link, the decoder) on a bare pseudo-terminal: each part is written on its
+// own, and the next only once the program has read the one before.
+TEST(SplitFramesOverPty, AFrameCutAtEveryOffsetIsJoinedIntoOneReadAndDecoded) {
+    test::qtApp();
+    test::RawPty pty;
+    ASSERT_TRUE(pty.ok());
+    SessionLog log;
+    ReadingApplier applier;
+    applier.setSinks(ReadingSinks{.recording = &log, .alarms = &log});
+    MeterLinkOptions options;
+    options.device = pty.path();
+    MeterLinkQt driver(options, applier);
+    driver.session().addListener(log);
+    driver.start();
+    ASSERT_TRUE(driver.comm().isOpen()) << driver.comm().lastOpen().reason();
+
+    vmeter::MeterModel model;
+    vmeter::FrameFaults faults;
+    DecoderState wholeFrames;
+    const auto readByProgram = [&] {
+        test::spinFor(5ms); // the terminal hands written bytes on a moment later
+        return test::spinUntil([&] { return pty.waitingForProgram() == 0; }, 2s);
+    };
+    for (std::size_t cut = 1; cut < vmeter::kSentFrameLength; ++cut) {
+        const auto frame = vmeter::encodeFrame(model.measure());
+        const auto writes = faults.writesFor(frame, Fault::SplitFrame);
+        ASSERT_EQ(writes.size(), 2u);
+        ASSERT_EQ(writes[0].size(), cut) << "the walk goes on from the previous cut";
+        const DecodeResult whole = decodeFrame(frame, wholeFrames);
+        ASSERT_TRUE(whole.reading.ok()) << whole.reading.reason();
+        wholeFrames = whole.state;
+
+        const int before = log.frames;
+        ASSERT_TRUE(pty.write(writes[0]));
+        ASSERT_TRUE(readByProgram()) << "cut after byte " << cut;
+        EXPECT_EQ(log.frames, before) << "part of a frame raises no receive event; cut " << cut;
+        ASSERT_TRUE(pty.write(writes[1]));
+        ASSERT_TRUE(test::spinUntil([&] { return log.frames == before + 1; }, 2s))
+            << "cut after byte " << cut;
+        EXPECT_EQ(log.reads.back(), frame) << "one read of the whole frame; cut " << cut;
+        EXPECT_EQ(log.readings.back(), whole.reading.value().channels) << "cut " << cut;
+    }
+    EXPECT_TRUE(log.dropReasons.empty());
+    EXPECT_TRUE(log.lost.empty());
+    driver.stop();
 }
 
 } // namespace

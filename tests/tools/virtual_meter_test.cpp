@@ -280,29 +280,62 @@ TEST(MeterFaults, EachFaultShapesTheWritesOfOneFrame) {
     const auto frame = encodeFrame(MeterModel().measure());
     ASSERT_EQ(frame.size(), kSentFrameLength);
     ASSERT_TRUE(isFrame(frame));
+    FrameFaults faults;
 
-    const auto plain = faultedWrites(frame, std::nullopt);
+    const auto plain = faults.writesFor(frame, std::nullopt);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0], frame);
 
-    const auto garbage = faultedWrites(frame, Fault::Garbage);
+    const auto garbage = faults.writesFor(frame, Fault::Garbage);
     ASSERT_EQ(garbage.size(), 1u);
     EXPECT_GE(garbage[0].size(), 50u) << "enough to raise a receive event on its own";
     EXPECT_FALSE(isFrame(garbage[0]));
 
-    const auto split = faultedWrites(frame, Fault::SplitFrame);
+    const auto split = faults.writesFor(frame, Fault::SplitFrame);
     ASSERT_EQ(split.size(), 2u);
     std::vector<std::uint8_t> joined = split[0];
     joined.insert(joined.end(), split[1].begin(), split[1].end());
     EXPECT_EQ(joined, frame);
     EXPECT_LT(split[0].size(), 50u);
 
-    const auto badTrailer = faultedWrites(frame, Fault::BadTrailer);
+    const auto badTrailer = faults.writesFor(frame, Fault::BadTrailer);
     EXPECT_FALSE(isFrame(badTrailer.at(0)));
 
-    const auto midRead = faultedWrites(frame, Fault::MidRead);
+    const auto midRead = faults.writesFor(frame, Fault::MidRead);
     EXPECT_FALSE(isFrame(midRead.at(0)));
     EXPECT_TRUE(isFrame(std::span(midRead[0]).subspan(kStrayLength)));
+}
+
+// Split frames are cut one byte further on each time, whatever other faults come between,
+// and after the cut before the last byte the walk starts again at the first.
+TEST(MeterFaults, SuccessiveSplitsCutTheFrameAtEveryOffsetInTurn) {
+    const auto frame = encodeFrame(MeterModel().measure());
+    FrameFaults faults;
+    std::vector<std::size_t> cuts;
+    for (std::size_t round = 0; round < 2 * (frame.size() - 1); ++round) {
+        const auto split = faults.writesFor(frame, Fault::SplitFrame);
+        ASSERT_EQ(split.size(), 2u) << round;
+        std::vector<std::uint8_t> joined = split[0];
+        joined.insert(joined.end(), split[1].begin(), split[1].end());
+        EXPECT_EQ(joined, frame) << round;
+        cuts.push_back(split[0].size());
+        for (const Fault other : {Fault::Garbage, Fault::BadTrailer, Fault::MidRead}) {
+            static_cast<void>(faults.writesFor(frame, other));
+        }
+        static_cast<void>(faults.writesFor(frame, std::nullopt));
+    }
+    std::vector<std::size_t> expected;
+    for (int walk = 0; walk < 2; ++walk) {
+        for (std::size_t cut = 1; cut < frame.size(); ++cut) {
+            expected.push_back(cut);
+        }
+    }
+    EXPECT_EQ(cuts, expected);
+
+    const std::vector<std::uint8_t> oneByte{0xAA};
+    EXPECT_EQ(faults.writesFor(oneByte, Fault::SplitFrame),
+              std::vector<std::vector<std::uint8_t>>{oneByte})
+        << "nothing to cut";
 }
 
 TEST(MeterFaults, NamesRoundTrip) {

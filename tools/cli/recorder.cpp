@@ -31,9 +31,9 @@ std::filesystem::path folderOf(const std::filesystem::path& dataPath) {
 }
 
 Recorder::Recorder(LiveSession& session, const LiveJournal& journal, RecordingFiles files,
-                   int rateSeconds, RecordProgress& progress)
+                   int rateSeconds, RecordProgress& progress, int timerMsPerSecond)
     : session_(session), control_(session.recording()), journal_(journal), files_(std::move(files)),
-      prompts_(rateSeconds), progress_(progress) {
+      prompts_(rateSeconds), progress_(progress), timerMsPerSecond_(timerMsPerSecond) {
     QObject::connect(&sampleTimer_, &QTimer::timeout, [this] { sampleTick(); });
 }
 
@@ -44,7 +44,8 @@ void Recorder::frameDecoded(std::span<const std::uint8_t>, const MeterReading&) 
     ran_ = true;
     control_.run(prompts_);
     if (const auto periodMs = control_.takeTimerRearm()) {
-        sampleTimer_.start(*periodMs);
+        sampleTimer_.start(*periodMs / RecordingControl::kMillisecondsPerSecond *
+                           timerMsPerSecond_);
     }
     if (waitingForMeter_) {
         waitingForMeter_ = false;

@@ -26,8 +26,12 @@ std::filesystem::path folderOf(const std::filesystem::path& dataPath);
 class Recorder final : public SessionListener {
 public:
     // The journal is the session's; the files say where the samples go and when it ends.
+    // The sample timer ticks every `timerMsPerSecond` milliseconds for each second of the
+    // rate; a test that records thousands of samples in seconds shortens it (the files
+    // still carry the rate given).
     Recorder(LiveSession& session, const LiveJournal& journal, RecordingFiles files,
-             int rateSeconds, RecordProgress& progress);
+             int rateSeconds, RecordProgress& progress,
+             int timerMsPerSecond = RecordingControl::kMillisecondsPerSecond);
 
     void frameDecoded(std::span<const std::uint8_t> bytes, const MeterReading& reading) override;
     void linkLost() override;
@@ -56,6 +60,7 @@ private:
     PresetRunPrompts prompts_;
     RecordProgress& progress_;
     QTimer sampleTimer_;
+    int timerMsPerSecond_;
     // Run is carried out at the first frame, and again when the meter comes back.
     bool ran_ = false;
     bool everRan_ = false;

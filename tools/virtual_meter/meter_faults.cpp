@@ -2,6 +2,8 @@
 
 #include "core/meter/frame_layout.h"
 
+#include <cstddef>
+
 namespace quelm::vmeter {
 
 std::string_view faultName(Fault fault) {
@@ -31,8 +33,13 @@ std::optional<Fault> parseFault(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::vector<std::uint8_t>> faultedWrites(const std::vector<std::uint8_t>& frame,
-                                                     std::optional<Fault> fault) {
+std::size_t FrameFaults::nextCut(std::size_t length) {
+    lastCut_ = lastCut_ % (length - 1) + 1;
+    return lastCut_;
+}
+
+std::vector<std::vector<std::uint8_t>>
+FrameFaults::writesFor(const std::vector<std::uint8_t>& frame, std::optional<Fault> fault) {
     if (!fault) {
         return {frame};
     }
@@ -45,8 +52,13 @@ std::vector<std::vector<std::uint8_t>> faultedWrites(const std::vector<std::uint
         }
         return {garbage};
     }
-    case Fault::SplitFrame:
-        return {{frame.begin(), frame.begin() + kSplitAt}, {frame.begin() + kSplitAt, frame.end()}};
+    case Fault::SplitFrame: {
+        if (frame.size() < 2) {
+            break;
+        }
+        const auto cut = frame.begin() + static_cast<std::ptrdiff_t>(nextCut(frame.size()));
+        return {{frame.begin(), cut}, {cut, frame.end()}};
+    }
     case Fault::BadTrailer: {
         std::vector<std::uint8_t> bad = frame;
         bad[frame::kTrailerOffset] = static_cast<std::uint8_t>(~frame::kTrailer);

@@ -356,7 +356,7 @@ void PtyMeterServer::sendDueFrame(std::int64_t now) {
             fault = pendingFaults_.front();
             pendingFaults_.pop_front();
         }
-        writes = faultedWrites(*frame, fault);
+        writes = frameFaults_.writesFor(*frame, fault);
     }
     for (std::size_t i = 0; i < writes.size(); ++i) {
         if (i > 0) {

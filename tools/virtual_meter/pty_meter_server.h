@@ -81,6 +81,7 @@ private:
     std::mutex mutex_; // guards everything below
     VirtualMeter meter_;
     std::deque<Fault> pendingFaults_;
+    FrameFaults frameFaults_;
     bool silent_ = false;
     bool vanishRequested_ = false;
     bool returnRequested_ = false;
