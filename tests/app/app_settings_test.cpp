@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,62 @@ TEST(AppSettings, UnreadableSettingsAreToldAndLeftAlone) {
     ASSERT_TRUE(frame.close());
     EXPECT_TRUE(fs::is_directory(ini));
     fs::remove_all(ini);
+}
+
+StartOptions withoutMeter() {
+    StartOptions options;
+    options.device = QStringLiteral("/nonexistent/ttyQUELM");
+    return options;
+}
+
+void writeIni(const fs::path& ini, const std::string& text) {
+    fs::create_directories(ini.parent_path());
+    std::ofstream(ini, std::ios::binary) << text;
+}
+
+TEST(AppSettings, AWindowTheUserMovedStartsThereAgain) {
+    const fs::path ini = documentsFolder() / "Quelm" / "Quelm.ini";
+    writeIni(ini, "[Mine]\r\nkeep=this\r\n");
+    {
+        CTavApp app(withoutMeter());
+        ASSERT_TRUE(app.initInstance());
+        CMainFrame& frame = *app.mainFrame();
+        frame.showNormal();
+        frame.setGeometry(40, 30, 500, 400);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(frame.close());
+    }
+    const std::string written = contentsOf(ini);
+    EXPECT_NE(written.find("[Mine]\r\nkeep=this\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("[WindowInfo]\r\nPlace=40 30 500 400 0\r\n"), std::string::npos)
+        << written;
+
+    CTavApp again(withoutMeter());
+    ASSERT_TRUE(again.initInstance());
+    EXPECT_FALSE(again.mainFrame()->isMaximized());
+    EXPECT_EQ(again.mainFrame()->geometry(), QRect(40, 30, 500, 400));
+    ASSERT_TRUE(again.mainFrame()->close());
+    EXPECT_EQ(contentsOf(ini), written) << "left where it started: nothing more to keep";
+}
+
+TEST(AppSettings, AnUnmovedWindowKeepsNoPlaceAndABadOneStartsMaximised) {
+    const fs::path ini = documentsFolder() / "Quelm" / "Quelm.ini";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* stored : {"", "5000 5000 500 400 0", "-900 30 500 400 0", "40 30 five 400 0",
+                               "40 30 500 400", "40 30 500 -400 1"}) {
+        const std::string before =
+            *stored ? "[WindowInfo]\r\nPlace=" + std::string(stored) + "\r\n" : std::string();
+        writeIni(ini, before);
+        CTavApp app(withoutMeter());
+        ASSERT_TRUE(app.initInstance());
+        EXPECT_TRUE(app.mainFrame()->isMaximized()) << stored;
+        EXPECT_EQ(app.mainFrame()->normalGeometry(), screen) << stored;
+        ASSERT_TRUE(app.mainFrame()->close());
+        // Nothing written about the window: a damaged value stays as the user left it.
+        const std::string after = contentsOf(ini);
+        EXPECT_EQ(after.find("[WindowInfo]"), before.empty() ? std::string::npos : 0) << after;
+        EXPECT_TRUE(after.starts_with(before)) << after;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ TEST(CommandTables, AcceleratorsAndWhatTheyRun) {
         {"Ctrl+N", 57600}, {"Ctrl+O", 57601},        {"Ctrl+S", 57603}, {"Ctrl+P", 57607},
         {"Ctrl+Z", 57643}, {"Alt+Backspace", 57643}, {"Ctrl+X", 57635}, {"Shift+Del", 57635},
         {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637}, {"Shift+Ins", 57637},
-        {"F6", 57680},     {"Shift+F6", 57681},
+        {"F6", 57680},     {"Shift+F6", 57681},      {"F1", 32779},
     };
     std::vector<std::pair<std::string, CommandId>> actual;
     for (const AcceleratorDef& a : accelerators()) {
@@ -71,6 +72,29 @@ TEST(CommandTables, AcceleratorsAndWhatTheyRun) {
     EXPECT_EQ(acceleratorTarget(cmd::kFrameworkSave), cmd::kSave);
     EXPECT_EQ(acceleratorTarget(cmd::kPrint), cmd::kPrint);
     EXPECT_EQ(acceleratorTarget(cmd::kEditCopy), cmd::kEditCopy);
+}
+
+TEST(CommandTables, MenuItemsShowTheFirstKeyOfTheirCommand) {
+    const std::vector<std::pair<CommandId, std::string>> keyed{
+        {cmd::kSave, "Ctrl+S"},
+        {cmd::kOpen, "Ctrl+O"},
+        {cmd::kPrint, "Ctrl+P"},
+        {cmd::kHelpContents, "F1"},
+    };
+    for (const MenuDef& menu : mainMenu()) {
+        for (const MenuItemDef& item : menu.items) {
+            const auto it = std::find_if(keyed.begin(), keyed.end(),
+                                         [&](const auto& k) { return k.first == item.id; });
+            const char* keys = menuItemKeys(item.id);
+            if (it == keyed.end()) {
+                EXPECT_EQ(keys, nullptr) << item.text;
+            } else {
+                ASSERT_NE(keys, nullptr) << item.text;
+                EXPECT_EQ(keys, it->second) << item.text;
+            }
+        }
+    }
+    EXPECT_STREQ(menuItemKeys(cmd::kEditCopy), "Ctrl+C") << "the first of its two keys";
 }
 
 TEST(CommandRouter, UnhandledCommandsAreDisabledAndDoNothing) {

@@ -1,4 +1,5 @@
-// File > Open and `quelm FILE.RavDat`: the "Graph" window in the program.
+// File > Open, `quelm FILE.RavDat` and files dropped onto the window: the "Graph" window in
+// the program.
 
 #include "core/app/tav_doc.h"
 #include "core/files/data_file.h"
@@ -13,12 +14,19 @@
 #include "widgets/logger/logger_graph_dialog.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTableWidget>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace quelm {
 namespace {
@@ -119,6 +127,100 @@ TEST(LoggerWindowInTheProgram, ADataFileNamedInBytesThatAreNotUtf8IsLoaded) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->list()->rowCount(), 1);
     EXPECT_EQ(app.document().loggerReview().shown().sampleCount(), 4);
+}
+
+// A drag as a file manager makes it: each file's name as its bytes, percent-encoded.
+std::unique_ptr<QMimeData> fileDrag(const std::vector<std::string>& urls) {
+    auto mime = std::make_unique<QMimeData>();
+    QList<QUrl> list;
+    for (const std::string& url : urls) {
+        list << QUrl::fromEncoded(QByteArray::fromStdString(url));
+    }
+    mime->setUrls(list);
+    return mime;
+}
+
+std::string fileUrl(const std::filesystem::path& path) {
+    return "file://" +
+           QByteArray::fromStdString(path.native()).toPercentEncoding("/").toStdString();
+}
+
+const QPoint kDropPoint(400, 300);
+
+bool dragTaken(CMainFrame& frame, const QMimeData& mime) {
+    QDragEnterEvent enter(kDropPoint, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    return enter.isAccepted();
+}
+
+bool dropTaken(CMainFrame& frame, const QMimeData& mime) {
+    QDropEvent drop(QPointF(kDropPoint), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+    return drop.isAccepted();
+}
+
+StartOptions withoutMeter(const test::TempDir& dir) {
+    StartOptions options;
+    options.device = QString::fromStdString((dir.path() / "no-such-device").string());
+    return options;
+}
+
+TEST(DroppingFiles, DroppedDataFilesOpenInTheGraphWindowAsOnTheCommandLine) {
+    test::TempDir dir;
+    const auto a = writeDataFile(dir.path(), "Messung \xc3\x84\xe6\xb8\xac.RavDat", 3); // UTF-8
+    const auto bad = dir.path() / "bad.RavDat";
+    std::ofstream(bad) << "not a data file";
+    const auto b = writeDataFile(dir.path(), "caf\xe9.CH4", 7); // Latin-1: not UTF-8
+
+    CTavApp app(withoutMeter(dir));
+    ASSERT_TRUE(app.initInstance());
+    CMainFrame& frame = *app.mainFrame();
+    EXPECT_EQ(frame.view()->loggerWindow(), nullptr);
+
+    const auto drag = fileDrag({fileUrl(a), fileUrl(bad), fileUrl(b)});
+    EXPECT_TRUE(dragTaken(frame, *drag));
+    QString told;
+    test::ModalResponder responder([&told](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        told = box->text();
+        box->accept();
+    });
+    EXPECT_TRUE(dropTaken(frame, *drag));
+    QApplication::processEvents();
+    EXPECT_EQ(told, "Invalid Format!") << "the file that is none is told, as at start";
+
+    CLoggerGraphDlg* window = frame.view()->loggerWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->list()->rowCount(), 2);
+    EXPECT_EQ(app.document().loggerReview().shown().sampleCount(), 7) << "the last one shown";
+}
+
+TEST(DroppingFiles, DragsOfOtherThingsAreRefused) {
+    test::TempDir dir;
+    CTavApp app(withoutMeter(dir));
+    ASSERT_TRUE(app.initInstance());
+    CMainFrame& frame = *app.mainFrame();
+    const std::string data = fileUrl(dir.path() / "a.RavDat");
+    const std::vector<std::vector<std::string>> refused{
+        {fileUrl(dir.path() / "notes.txt")},
+        {data, fileUrl(dir.path() / "notes.txt")},
+        {fileUrl(dir.path() / "a.RavDat.txt")},
+        {"https://example.com/a.RavDat"},
+        {},
+    };
+    for (const auto& urls : refused) {
+        const auto drag = fileDrag(urls);
+        EXPECT_FALSE(dragTaken(frame, *drag)) << (urls.empty() ? "" : urls.back());
+        EXPECT_FALSE(dropTaken(frame, *drag)) << (urls.empty() ? "" : urls.back());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(frame.view()->loggerWindow(), nullptr) << "nothing was opened";
+
+    for (const char* name : {"A.RAVDAT", "b.ch4", "c.RavDat"}) {
+        EXPECT_TRUE(dragTaken(frame, *fileDrag({fileUrl(dir.path() / name)}))) << name;
+    }
 }
 
 } // namespace

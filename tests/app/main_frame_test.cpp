@@ -18,10 +18,13 @@
 #include <QPrintDialog>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace quelm {
 namespace {
@@ -57,6 +60,12 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // The window as the user has it, so its keys reach it.
+    void activate() {
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
 
     CTavDoc doc{documentsFolder()};
@@ -144,6 +153,49 @@ TEST_F(MainFrameTest, SaveOpenAndPrintKeysRunTheMenuCommands) {
         a->trigger();
     }
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Quelm"));
+}
+
+TEST_F(MainFrameTest, MenuItemsShowTheirKeysAndOnePressRunsTheCommandOnce) {
+    struct KeyedItem {
+        CommandId id;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* shown;
+    };
+    const KeyedItem keyed[] = {
+        {cmd::kSave, Qt::Key_S, Qt::ControlModifier, "Ctrl+S"},
+        {cmd::kOpen, Qt::Key_O, Qt::ControlModifier, "Ctrl+O"},
+        {cmd::kPrint, Qt::Key_P, Qt::ControlModifier, "Ctrl+P"},
+        {cmd::kHelpContents, Qt::Key_F1, Qt::NoModifier, "F1"},
+    };
+    std::map<CommandId, int> runs;
+    for (const KeyedItem& item : keyed) {
+        frame.commands().setHandler(item.id, {[&runs, id = item.id] { ++runs[id]; }, {}, {}});
+    }
+    frame.updateCommandUi();
+    activate();
+    for (const KeyedItem& item : keyed) {
+        EXPECT_EQ(frame.commandAction(item.id)->shortcut().toString(QKeySequence::PortableText),
+                  QString::fromLatin1(item.shown));
+        QTest::keyClick(&frame, item.key, item.modifiers);
+        EXPECT_EQ(runs[item.id], 1) << item.shown;
+    }
+    for (const MenuDef& menu : mainMenu()) {
+        for (const MenuItemDef& item : menu.items) {
+            if (!runs.contains(item.id)) {
+                EXPECT_TRUE(frame.commandAction(item.id)->shortcut().isEmpty()) << item.text;
+            }
+        }
+    }
+}
+
+TEST_F(MainFrameTest, F1OpensTheUserGuide) {
+    activate();
+    QTest::keyClick(&frame, Qt::Key_F1);
+    auto* help = frame.findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("Connecting the meter")));
 }
 
 TEST_F(MainFrameTest, PrintNeedsASampleAndAsksForAPrinter) {

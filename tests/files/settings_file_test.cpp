@@ -52,6 +52,7 @@ TEST(SettingsFile, SectionsAndKeysAsStored) {
         {Setting::AirTLow, "Alarmlow1Info", "Low1 limit"},
         {Setting::IrTLow, "Alarmlow2Info", "Low2 limit"},
         {Setting::AirVLow, "Alarmlow3Info", "Low3 limit"},
+        {Setting::WindowPlace, "WindowInfo", "Place"},
     };
     test::TempDir docs;
     const SettingsFile settings(docs.path());

@@ -4,6 +4,9 @@ namespace quelm {
 
 void CommandRouter::setHandler(CommandId id, CommandHandler handler) {
     handlers_[id] = std::move(handler);
+    if (handlersChanged_) {
+        handlersChanged_();
+    }
 }
 
 bool CommandRouter::execute(CommandId id) const {

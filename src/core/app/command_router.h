@@ -24,6 +24,11 @@ class CommandRouter {
 public:
     // Replaces any handler the command had.
     void setHandler(CommandId id, CommandHandler handler);
+    // Told after each setHandler, so the menu items and keys that show the commands'
+    // state follow a command that gains or loses its owner at once.
+    void setHandlersChanged(std::function<void()> changed) {
+        handlersChanged_ = std::move(changed);
+    }
 
     // Runs the handler when there is one and it is enabled; true when it ran.
     bool execute(CommandId id) const;
@@ -32,6 +37,7 @@ public:
 
 private:
     std::map<CommandId, CommandHandler> handlers_;
+    std::function<void()> handlersChanged_;
 };
 
 } // namespace quelm

@@ -1,5 +1,7 @@
 #include "core/files/file_filter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace quelm {
@@ -27,6 +29,15 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return parts;
 }
 
+bool endsWithIgnoringCase(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() &&
+           std::equal(tail.begin(), tail.end(),
+                      text.end() - static_cast<std::ptrdiff_t>(tail.size()), [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
 } // namespace
 
 std::string dialogFilter(const std::string& pairs) {
@@ -45,6 +56,19 @@ std::string dialogFilter(const std::string& pairs) {
                                                                : description + " (" + globs + ")";
     }
     return filter;
+}
+
+bool matchesFilter(const std::string& pairs, std::string_view fileName) {
+    const std::vector<std::string> parts = split(pairs, kPairSeparator);
+    for (std::size_t i = 1; i < parts.size(); i += 2) {
+        for (const std::string& glob : split(parts[i], kGlobSeparator)) {
+            if (glob.starts_with('*') &&
+                endsWithIgnoringCase(fileName, std::string_view(glob).substr(1))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace quelm

@@ -3,6 +3,7 @@
 // pairs; Qt's dialogs take "Description (pattern)" entries joined by ";;".
 
 #include <string>
+#include <string_view>
 
 namespace quelm {
 
@@ -16,5 +17,9 @@ inline constexpr const char* kDataFileLoadFilter =
 // pattern, else the description followed by the pattern in parentheses.
 // A pattern of several globs ("*.a;*.b") is listed with blanks ("*.a *.b").
 std::string dialogFilter(const std::string& pairs);
+
+// Whether a file name ends as one of the filter's "*.ext" patterns, in any case of
+// letters, as the file dialogs match them.
+bool matchesFilter(const std::string& pairs, std::string_view fileName);
 
 } // namespace quelm

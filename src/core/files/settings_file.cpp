@@ -25,6 +25,7 @@ constexpr SettingDefinition kDefinitions[] = {
     {"Alarmlow1Info", "Low1 limit", "0.0"},
     {"Alarmlow2Info", "Low2 limit", "0.0"},
     {"Alarmlow3Info", "Low3 limit", "0.0"},
+    {"WindowInfo", "Place", ""},
 };
 
 } // namespace

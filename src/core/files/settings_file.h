@@ -1,5 +1,5 @@
 #pragma once
-// The program's nine settings in "Quelm.ini" inside the settings folder
+// The program's ten settings in "Quelm.ini" inside the settings folder
 // (the user's documents folder followed by "Quelm").
 
 #include "core/common/status.h"
@@ -22,6 +22,7 @@ enum class Setting {
     AirTLow,      // [Alarmlow1Info] Low1 limit
     IrTLow,       // [Alarmlow2Info] Low2 limit
     AirVLow,      // [Alarmlow3Info] Low3 limit
+    WindowPlace,  // [WindowInfo] Place: "x y width height maximised", empty until kept
 };
 
 struct SettingDefinition {

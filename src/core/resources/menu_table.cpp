@@ -53,6 +53,7 @@ constexpr std::array kAccelerators{
     AcceleratorDef{"Ctrl+C", kEditCopy},      AcceleratorDef{"Ctrl+Ins", kEditCopy},
     AcceleratorDef{"Ctrl+V", kEditPaste},     AcceleratorDef{"Shift+Ins", kEditPaste},
     AcceleratorDef{"F6", kNextPane},          AcceleratorDef{"Shift+F6", kPreviousPane},
+    AcceleratorDef{"F1", kHelpContents},
 };
 
 struct PromptDef {
@@ -98,6 +99,15 @@ CommandId acceleratorTarget(CommandId id) {
     default:
         return id;
     }
+}
+
+const char* menuItemKeys(CommandId id) {
+    for (const auto& a : kAccelerators) {
+        if (acceleratorTarget(a.id) == id) {
+            return a.keys;
+        }
+    }
+    return nullptr;
 }
 
 const char* commandPrompt(CommandId id) {

@@ -41,6 +41,11 @@ std::span<const AcceleratorDef> accelerators();
 // own Open and Save, every other key runs its own command.
 CommandId acceleratorTarget(CommandId id);
 
+// The key a menu item of command `id` shows beside its text and answers to: the first
+// accelerator that runs the command; null when none does. Further keys of the same
+// command stay without a place in the menu.
+const char* menuItemKeys(CommandId id);
+
 // The status-bar prompt of a command, empty when it has none.
 const char* commandPrompt(CommandId id);
 

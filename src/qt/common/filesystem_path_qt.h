@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <filesystem>
 #include <string_view>
@@ -32,6 +33,21 @@ inline QString toQString(const std::filesystem::path& path) {
     const std::u16string text = decodeFileNameBytes(path.native());
     return QString(reinterpret_cast<const QChar*>(text.data()),
                    static_cast<qsizetype>(text.size()));
+#endif
+}
+
+// The local file a URL names (empty for any other URL), without losing a byte: a file
+// manager writes a dropped file's name as its bytes percent-encoded.
+inline QString localFileOfUrl(const QUrl& url) {
+    if (!url.isLocalFile()) {
+        return {};
+    }
+#ifdef _WIN32
+    return url.toLocalFile();
+#else
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return toQString(std::filesystem::path(bytes.toStdString()));
 #endif
 }
 

@@ -3,8 +3,10 @@
 #include "core/app/panel_layout.h"
 #include "core/app/port_menu_source.h"
 #include "core/app/tav_doc.h"
+#include "core/files/file_filter.h"
 #include "core/meter/meter_link.h"
 #include "core/resources/menu_table.h"
+#include "qt/common/filesystem_path_qt.h"
 #include "qt/resources/program_icon_draw.h"
 #include "qt/resources/tool_bar_icons_draw.h"
 #include "widgets/app/help_window.h"
@@ -15,6 +17,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -23,6 +26,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <string_view>
 
 namespace quelm {
 namespace {
@@ -63,17 +67,37 @@ QLabel* makePane(int width, const QString& name) {
     return pane;
 }
 
+// The files a drag carries when each of them is a file the "Graph" window loads; empty
+// when it carries anything else.
+QStringList droppedDataFiles(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) {
+        return {};
+    }
+    QStringList files;
+    for (const QUrl& url : mime->urls()) {
+        const QString file = localFileOfUrl(url);
+        if (file.isEmpty() || !matchesFilter(kDataFileLoadFilter, file.toStdString())) {
+            return {};
+        }
+        files << file;
+    }
+    return files;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CTavDoc& doc) : doc_(doc), textFont_(makeTextFont()) {
     setWindowTitle(kCaption);
     setWindowIcon(programIcon());
     setObjectName(QStringLiteral("mainFrame"));
+    setAcceptDrops(true);
 
     createMenus();
     createToolBar();
     createAccelerators();
     createStatusBar();
+    // A key runs only while its menu item is enabled.
+    router_.setHandlersChanged([this] { updateCommandUi(); });
     registerOwnCommands();
 
     view_ = new CTavView(*this);
@@ -94,6 +118,12 @@ void CMainFrame::createMenus() {
             action->setStatusTip(QString::fromUtf8(commandPrompt(item.id)));
             action->setData(item.id);
             connect(action, &QAction::triggered, this, [this, id = item.id] { runCommand(id); });
+            // The item carries its key, so the menu shows it; the window holds the
+            // action too, so the key works whether or not the menu bar is shown.
+            if (const char* keys = menuItemKeys(item.id)) {
+                action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+                addAction(action);
+            }
             actions_[item.id] = action;
         }
     }
@@ -142,11 +172,16 @@ void CMainFrame::createToolBar() {
 
 void CMainFrame::createAccelerators() {
     for (const AcceleratorDef& key : accelerators()) {
+        // A key its menu item carries would be bound twice, and Qt runs neither of two
+        // actions on one key.
+        const CommandId target = acceleratorTarget(key.id);
+        if (actions_.contains(target) && std::string_view(menuItemKeys(target)) == key.keys) {
+            continue;
+        }
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, id = acceleratorTarget(key.id)] { runCommand(id); });
+        connect(action, &QAction::triggered, this, [this, target] { runCommand(target); });
         addAction(action);
     }
 }
@@ -176,19 +211,26 @@ void CMainFrame::registerOwnCommands() {
 }
 
 void CMainFrame::setPortMenuSource(PortMenuSource* source) {
+    if (!source) {
+        // Each change refreshes the menu, which asks the commands still registered: they
+        // leave while their source is still there.
+        unregisterPortCommands();
+    }
     portSource_ = source;
-    registerPortCommands();
+    if (source) {
+        registerPortCommands();
+    }
     updateCommandUi();
 }
 
-void CMainFrame::registerPortCommands() {
-    if (!portSource_) {
-        for (int n = 1; n <= kFixedPortCount; ++n) {
-            router_.setHandler(cmd::fixedPortCommand(n), {});
-        }
-        router_.setHandler(cmd::kOtherCom, {});
-        return;
+void CMainFrame::unregisterPortCommands() {
+    for (int n = 1; n <= kFixedPortCount; ++n) {
+        router_.setHandler(cmd::fixedPortCommand(n), {});
     }
+    router_.setHandler(cmd::kOtherCom, {});
+}
+
+void CMainFrame::registerPortCommands() {
     for (int n = 1; n <= kFixedPortCount; ++n) {
         router_.setHandler(cmd::fixedPortCommand(n),
                            {[this, n] { portSource_->selectFixedPort(n); },
@@ -219,6 +261,24 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         closeSequence_();
     }
     QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedDataFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedDataFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, files] { emit dataFilesDropped(files); });
 }
 
 bool CMainFrame::closeWithoutQuestions() {

@@ -89,9 +89,18 @@ public:
     // True when the window closed.
     bool closeWithoutQuestions();
 
+signals:
+    // Data files dropped onto the window, to be opened as the command line's files are;
+    // sent after the drop has ended, so the program that dragged them is not kept
+    // waiting by a message about one of them.
+    void dataFilesDropped(const QStringList& files);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A drag is taken only when every file it carries is a data file.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Scroll Lock has no query on every platform; the pane follows the key's presses.
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -100,11 +109,13 @@ protected:
 private:
     void createMenus();
     void createToolBar();
+    // The keys no menu item carries, as actions of the window.
     void createAccelerators();
     void createStatusBar();
     void registerOwnCommands();
     void showNextWaitingMessage();
     void registerPortCommands();
+    void unregisterPortCommands();
     void showOtherPortDialog();
     void showHelpContents();
 

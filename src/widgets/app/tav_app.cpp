@@ -16,13 +16,16 @@
 #include "widgets/app/meter_link_bridge_qt.h"
 #include "widgets/app/start_recovery_qt.h"
 #include "widgets/app/tav_view.h"
+#include "widgets/app/window_place_qt.h"
 #include "widgets/logger/logger_graph_dialog.h"
 
 #include <QApplication>
-#include <QScreen>
+#include <QObject>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace quelm {
 namespace {
@@ -79,18 +82,17 @@ bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
     if (frameReady) {
         frameReady(*frame_);
     }
-    // Filling the screen first keeps the window full-size where no window
-    // manager carries out the maximised state (e.g. a bare X server).
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        frame_->setGeometry(screen->availableGeometry());
-    }
-    frame_->showMaximized();
+    startPlace_ = startWindowPlace(doc_->settings().readText(Setting::WindowPlace),
+                                   availableScreenAreas(), defaultWindowPlace(*frame_));
+    showInPlace(*frame_, startPlace_);
     // Before anything can start a recording that a restored one would have to replace.
     offerInterruptedRecordings(*frame_, [this] { return closed_; });
     if (options_.runAtStartSeconds > 0 && !closed_) {
         runAtFirstFrame();
     }
-    openDataFiles();
+    openDataFiles(options_.dataFiles);
+    QObject::connect(frame_.get(), &CMainFrame::dataFilesDropped, frame_.get(),
+                     [this](const QStringList& files) { openDataFiles(files); });
     if (!options_.screenshotFile.isEmpty() && !closed_) {
         scheduleScreenshot();
     }
@@ -144,8 +146,12 @@ CloseSteps CTavApp::closeSteps() {
 }
 
 void CTavApp::writeSettingsOnClose() {
+    std::optional<std::string> place;
+    if (const auto moved = placeToKeep(startPlace_, windowPlaceOf(*frame_))) {
+        place = windowPlaceText(*moved);
+    }
     const Status saved = writeSettingsAtClose(doc_->settings(), link_->link().portNumber(),
-                                              doc_->alarmLimits().texts());
+                                              doc_->alarmLimits().texts(), place);
     if (!saved.ok()) {
         // The window is closing: the terminal is the one place left to say it.
         note(QString::fromStdString(saved.reason()));
@@ -175,14 +181,14 @@ void CTavApp::discardJournal() {
     }
 }
 
-void CTavApp::openDataFiles() {
-    if (options_.dataFiles.isEmpty()) {
+void CTavApp::openDataFiles(const QStringList& files) {
+    if (files.isEmpty()) {
         return;
     }
     // Each file as the load command reads it; a bad one gets its message and
     // the program goes on.
     CLoggerGraphDlg* window = frame_->view()->openLoggerWindow();
-    for (const QString& file : options_.dataFiles) {
+    for (const QString& file : files) {
         // A message box about one file may see the window close (a stop signal): the
         // rest are not loaded, and no further box waits for an answer nobody gives.
         if (closed_) {

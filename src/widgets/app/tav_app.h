@@ -1,7 +1,9 @@
 #pragma once
-// Start-up: the profile, the document, the main frame with its view, shown maximised.
+// Start-up: the profile, the document, the main frame with its view, shown maximised or
+// where the user last left it.
 
 #include "core/app/recent_file_list.h"
+#include "core/app/window_place.h"
 #include "widgets/app/app_command_line.h"
 
 #include <functional>
@@ -49,7 +51,9 @@ private:
     // The recording is saved or declined as the window closes; a journal that cannot be
     // removed is said on the terminal.
     void discardJournal();
-    void openDataFiles();
+    // The files of the command line and those dropped onto the window: each loaded
+    // into the "Graph" window, the last one shown.
+    void openDataFiles(const QStringList& files);
     void scheduleScreenshot();
     void runAtFirstFrame();
 
@@ -60,6 +64,8 @@ private:
     std::unique_ptr<SessionListener> runStarter_; // outlives the session that calls it
     std::unique_ptr<MeterLinkBridge> link_;       // ends before the frame it talks to
     bool closed_ = false;
+    // Where the window was put at start: the close keeps its place only when it moved.
+    WindowPlace startPlace_;
 };
 
 } // namespace quelm
