@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-serialport-dev libgl-dev libx11-dev
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev libx11-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-liberation2 xvfb xauth clang-format
     poppler-utils
+    desktop-file-utils appstream man-db shared-mime-info libglib2.0-bin
 )
 
 missing=()
