@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quelm needs to build, test and run, and only those
 # that are missing. Safe to run again and again.
+# Usage: scripts/ensure-deps.sh [--package]   (--package: also what scripts/package.sh uses)
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
     poppler-utils
     desktop-file-utils appstream man-db shared-mime-info libglib2.0-bin
 )
+if [ "${1:-}" = "--package" ]; then
+    packages+=(dpkg-dev lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
