@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quelm needs to build, test and run, and only those
 # that are missing. Safe to run again and again.
+# Usage: scripts/ensure-deps.sh [--package]   (--package: also what scripts/package.sh uses)
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-serialport-dev libgl-dev libx11-dev
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev libx11-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-liberation2 xvfb xauth clang-format
     poppler-utils
+    desktop-file-utils appstream man-db shared-mime-info libglib2.0-bin
 )
+if [ "${1:-}" = "--package" ]; then
+    packages+=(dpkg-dev lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

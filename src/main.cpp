@@ -32,6 +32,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QString::fromLatin1(quelm::kProfileOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(quelm::kProfileApplication));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELM_VERSION));
+    // The installed desktop entry's name: a desktop shows the window under its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUELM_APP_ID));
 
     quelm::AppCommandLine commandLine;
     // File names are any bytes: they reach the window without losing one.

@@ -26,6 +26,7 @@ set(rank_widgets 2)
 set(allowed_program core qt widgets)
 set(allowed_virtual_meter core virtual_meter)
 set(allowed_cli core qt virtual_meter cli)
+set(allowed_theme_icons core qt)
 set(allowed_bench core qt widgets virtual_meter bench support)
 
 set(violations "")
@@ -74,7 +75,7 @@ endforeach()
 
 # The program's entry, the tools and the benchmarks.
 set(places "program:src/main.cpp" "virtual_meter:tools/virtual_meter"
-           "cli:tools/cli" "bench:bench")
+           "cli:tools/cli" "theme_icons:tools/theme_icons" "bench:bench")
 foreach(place ${places})
     string(REPLACE ":" ";" parts "${place}")
     list(GET parts 0 name)

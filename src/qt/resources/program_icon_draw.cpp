@@ -34,10 +34,8 @@ void drawVane(QPainter& p, QPointF centre, double radius) {
 
 } // namespace
 
-QPixmap programIconPixmap(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+void paintProgramIcon(QPainter& p, int size) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size;
 
@@ -61,6 +59,14 @@ QPixmap programIconPixmap(int size) {
     }
 
     drawVane(p, QPointF(s * 0.5, s * 0.27), s * 0.25);
+    p.restore();
+}
+
+QPixmap programIconPixmap(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    paintProgramIcon(p, size);
     return pixmap;
 }
 

@@ -4,7 +4,13 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 namespace quelm {
+
+// Paints the icon into the square (0, 0, size, size) of any painter: a pixmap, or the
+// scalable picture the installed program's theme icon is.
+void paintProgramIcon(QPainter& painter, int size);
 
 QPixmap programIconPixmap(int size);
 
