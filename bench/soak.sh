@@ -8,12 +8,13 @@
 # (the hidden --run-at-start 1); `record` records at one sample a second until stopped over
 # files of 300 samples. At the end both get SIGTERM and save what they hold.
 #
-# Every minute, for each program: resident memory (VmRSS), open file handles
-# (/proc/PID/fd), threads, wake-ups per second (voluntary and involuntary context switches
-# summed over the threads, sampled every few seconds so a thread that comes and goes still
-# counts; the voluntary ones, where a thread waited, apart, as the involuntary ones grow
-# with the machine's load) and CPU (utime + stime of all threads) in % of one core over
-# the minute.
+# Every minute, for each program: resident memory (VmRSS), the most open file handles
+# (/proc/PID/fd) and threads seen in the minute (counted every few seconds, as the serial
+# port and a file's journal are open only part of the time), wake-ups per second
+# (voluntary and involuntary context switches summed over the threads, counted every few
+# seconds so a thread that comes and goes still counts; the voluntary ones, where a thread
+# waited, apart, as the involuntary ones grow with the machine's load) and CPU (utime +
+# stime of all threads) in % of one core over the minute.
 # It prints a Markdown table per program and the verdicts, and exits with status 1 when a
 # check fails:
 #   - flat: the last quarter's mean resident memory at most RSS_MARGIN_KB plus
@@ -50,7 +51,7 @@ samples_per_file=300
 record_faults=(--fault vanish --fault garbage --fault split)
 window_faults=(--fault garbage --fault split --fault vanish)
 vanish_seconds=5
-# Seconds between two samples of the threads' context switches.
+# Seconds between two counts of the threads' context switches, file handles and threads.
 switch_every=5
 # The flat verdict's margins.
 RSS_MARGIN_KB=512
@@ -192,7 +193,7 @@ switches_since() {
 
 alive() { kill -0 "$window_pid" 2>/dev/null && kill -0 "$record_pid" 2>/dev/null; }
 
-declare -A switched switched_voluntary cpu_before
+declare -A switched switched_voluntary most_fds most_threads cpu_before
 for name in window record; do
     pid_var="${name}_pid"
     switches_since "$name" "${!pid_var}" >/dev/null
@@ -205,6 +206,8 @@ for minute in $(seq "$minutes"); do
     for name in window record; do
         switched[$name]=0
         switched_voluntary[$name]=0
+        most_fds[$name]=0
+        most_threads[$name]=0
     done
     for _ in $(seq "$steps"); do
         sleep "$switch_every"
@@ -214,6 +217,10 @@ for minute in $(seq "$minutes"); do
             read -r all voluntary < <(switches_since "$name" "${!pid_var}")
             switched[$name]=$((switched[$name] + all))
             switched_voluntary[$name]=$((switched_voluntary[$name] + voluntary))
+            count="$(fds "${!pid_var}")"
+            if [ "$count" -gt "${most_fds[$name]}" ]; then most_fds[$name]="$count"; fi
+            count="$(threads "${!pid_var}")"
+            if [ "$count" -gt "${most_threads[$name]}" ]; then most_threads[$name]="$count"; fi
         done
     done
     now="$EPOCHREALTIME"
@@ -222,7 +229,7 @@ for minute in $(seq "$minutes"); do
         pid="${!pid_var}"
         cpu="$(cpu_ticks "$pid")"
         # minute, RSS (kB), fds, threads, wake-ups/s, CPU %, voluntary wake-ups/s
-        awk -v m="$minute" -v rss="$(rss_kb "$pid")" -v f="$(fds "$pid")" -v t="$(threads "$pid")" \
+        awk -v m="$minute" -v rss="$(rss_kb "$pid")" -v f="${most_fds[$name]}" -v t="${most_threads[$name]}" \
             -v s="${switched[$name]}" -v sv="${switched_voluntary[$name]}" \
             -v c="$((cpu - cpu_before[$name]))" -v hz="$ticks" \
             -v secs="$(awk -v a="$minute_began" -v b="$now" 'BEGIN { print b - a }')" \
@@ -262,7 +269,7 @@ verdict() { # PASS/FAIL and the sentence
 }
 
 table() {
-    echo "| minute | RSS (MB) | file handles | threads | wake-ups/s (voluntary) | CPU (% of a core) |"
+    echo "| minute | RSS (MB) | most file handles | most threads | wake-ups/s (voluntary) | CPU (% of a core) |"
     echo "|---:|---:|---:|---:|---:|---:|"
     awk '{ printf "| %d | %.1f | %d | %d | %.2f (%.2f) | %.3f |\n", $1, $2 / 1024, $3, $4, $5, $7, $6 }' "$1"
 }
