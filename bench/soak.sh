@@ -8,17 +8,20 @@
 # (the hidden --run-at-start 1); `record` records at one sample a second until stopped over
 # files of 300 samples. At the end both get SIGTERM and save what they hold.
 #
-# Every minute, for each program: resident memory (VmRSS), open file handles
-# (/proc/PID/fd), threads, wake-ups per second (voluntary and involuntary context switches
-# summed over the threads, sampled every few seconds so a thread that comes and goes still
-# counts) and CPU (utime + stime of all threads) in % of one core over the minute.
+# Every minute, for each program: resident memory (VmRSS), the most open file handles
+# (/proc/PID/fd) and threads seen in the minute (counted every few seconds, as the serial
+# port and a file's journal are open only part of the time), wake-ups per second
+# (voluntary and involuntary context switches summed over the threads, counted every few
+# seconds so a thread that comes and goes still counts; the voluntary ones, where a thread
+# waited, apart, as the involuntary ones grow with the machine's load) and CPU (utime +
+# stime of all threads) in % of one core over the minute.
 # It prints a Markdown table per program and the verdicts, and exits with status 1 when a
 # check fails:
 #   - flat: the last quarter's mean resident memory at most RSS_MARGIN_KB plus
 #     RSS_MARGIN_PERCENT above the second quarter's (the first quarter holds the start),
 #     the most file handles and threads of the last quarter no more than of the second,
-#     wake-ups and CPU of the last quarter at most a fraction (WAKE_MARGIN, CPU_MARGIN) plus
-#     a little above the second quarter's;
+#     voluntary wake-ups and CPU of the last quarter at most a fraction (WAKE_MARGIN,
+#     CPU_MARGIN) plus a little above the second quarter's;
 #   - record: every file saved with its export, no journal left, exit status 0, a new file
 #     within back_within seconds of the device's return after every vanished spell, and
 #     every sample a frame the meter sent, in order: the meter's readings wander the same
@@ -48,7 +51,7 @@ samples_per_file=300
 record_faults=(--fault vanish --fault garbage --fault split)
 window_faults=(--fault garbage --fault split --fault vanish)
 vanish_seconds=5
-# Seconds between two samples of the threads' context switches.
+# Seconds between two counts of the threads' context switches, file handles and threads.
 switch_every=5
 # The flat verdict's margins.
 RSS_MARGIN_KB=512
@@ -173,23 +176,24 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 threads() { awk '/^Threads:/ { print $2 }' "/proc/$1/status"; }
 fds() { find "/proc/$1/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l; }
 
-# Context switches since the last call for program NAME (pid PID): each thread's count
-# less what it had at the last call, a thread seen first counting from 0.
+# Context switches since the last call for program NAME (pid PID), all and voluntary: each
+# thread's count less what it had at the last call, a thread seen first counting from 0.
 switches_since() {
     local name="$1" pid="$2"
     touch "$work/$name.switches"
     { cat "/proc/$pid"/task/*/status 2>/dev/null || true; } | awk -F'\t' '
         $1 == "Pid:" { tid = $2 }
         $1 == "voluntary_ctxt_switches:" { v = $2 }
-        $1 == "nonvoluntary_ctxt_switches:" { print tid, v + $2 }' >"$work/$name.switches.new"
-    awk 'NR == FNR { before[$1] = $2; next } { sum += $2 - before[$1] } END { print sum + 0 }' \
-        "$work/$name.switches" "$work/$name.switches.new"
+        $1 == "nonvoluntary_ctxt_switches:" { print tid, v + $2, v }' >"$work/$name.switches.new"
+    awk 'NR == FNR { all[$1] = $2; voluntary[$1] = $3; next }
+        { sum += $2 - all[$1]; sum_voluntary += $3 - voluntary[$1] }
+        END { print sum + 0, sum_voluntary + 0 }' "$work/$name.switches" "$work/$name.switches.new"
     mv "$work/$name.switches.new" "$work/$name.switches"
 }
 
 alive() { kill -0 "$window_pid" 2>/dev/null && kill -0 "$record_pid" 2>/dev/null; }
 
-declare -A switched cpu_before
+declare -A switched switched_voluntary most_fds most_threads cpu_before
 for name in window record; do
     pid_var="${name}_pid"
     switches_since "$name" "${!pid_var}" >/dev/null
@@ -199,14 +203,24 @@ done
 minute_began="$started"
 steps=$((60 / switch_every))
 for minute in $(seq "$minutes"); do
-    switched[window]=0
-    switched[record]=0
+    for name in window record; do
+        switched[$name]=0
+        switched_voluntary[$name]=0
+        most_fds[$name]=0
+        most_threads[$name]=0
+    done
     for _ in $(seq "$steps"); do
         sleep "$switch_every"
         alive || fail "a program ended during minute $minute: $(tail -n 3 "$work/window.log" "$work/record.log")"
         for name in window record; do
             pid_var="${name}_pid"
-            switched[$name]=$((switched[$name] + $(switches_since "$name" "${!pid_var}")))
+            read -r all voluntary < <(switches_since "$name" "${!pid_var}")
+            switched[$name]=$((switched[$name] + all))
+            switched_voluntary[$name]=$((switched_voluntary[$name] + voluntary))
+            count="$(fds "${!pid_var}")"
+            if [ "$count" -gt "${most_fds[$name]}" ]; then most_fds[$name]="$count"; fi
+            count="$(threads "${!pid_var}")"
+            if [ "$count" -gt "${most_threads[$name]}" ]; then most_threads[$name]="$count"; fi
         done
     done
     now="$EPOCHREALTIME"
@@ -214,17 +228,18 @@ for minute in $(seq "$minutes"); do
         pid_var="${name}_pid"
         pid="${!pid_var}"
         cpu="$(cpu_ticks "$pid")"
-        # minute, RSS (kB), fds, threads, wake-ups/s, CPU %
-        awk -v m="$minute" -v rss="$(rss_kb "$pid")" -v f="$(fds "$pid")" -v t="$(threads "$pid")" \
-            -v s="${switched[$name]}" -v c="$((cpu - cpu_before[$name]))" -v hz="$ticks" \
+        # minute, RSS (kB), fds, threads, wake-ups/s, CPU %, voluntary wake-ups/s
+        awk -v m="$minute" -v rss="$(rss_kb "$pid")" -v f="${most_fds[$name]}" -v t="${most_threads[$name]}" \
+            -v s="${switched[$name]}" -v sv="${switched_voluntary[$name]}" \
+            -v c="$((cpu - cpu_before[$name]))" -v hz="$ticks" \
             -v secs="$(awk -v a="$minute_began" -v b="$now" 'BEGIN { print b - a }')" \
-            'BEGIN { printf "%d %d %d %d %.2f %.3f\n", m, rss, f, t, s / secs, 100 * c / hz / secs }' \
+            'BEGIN { printf "%d %d %d %d %.2f %.3f %.2f\n", m, rss, f, t, s / secs, 100 * c / hz / secs, sv / secs }' \
             >>"$work/$name.minutes"
         cpu_before[$name]="$cpu"
     done
     minute_began="$now"
     echo "minute $minute: window $(tail -n 1 "$work/window.minutes" | cut -d ' ' -f 2-)," \
-        "record $(tail -n 1 "$work/record.minutes" | cut -d ' ' -f 2-) (RSS kB, fds, threads, wake-ups/s, CPU %)"
+        "record $(tail -n 1 "$work/record.minutes" | cut -d ' ' -f 2-) (RSS kB, fds, threads, wake-ups/s, CPU %, voluntary wake-ups/s)"
 done
 
 stopped="$EPOCHREALTIME"
@@ -254,9 +269,9 @@ verdict() { # PASS/FAIL and the sentence
 }
 
 table() {
-    echo "| minute | RSS (MB) | file handles | threads | wake-ups/s | CPU (% of a core) |"
+    echo "| minute | RSS (MB) | most file handles | most threads | wake-ups/s (voluntary) | CPU (% of a core) |"
     echo "|---:|---:|---:|---:|---:|---:|"
-    awk '{ printf "| %d | %.1f | %d | %d | %.2f | %.3f |\n", $1, $2 / 1024, $3, $4, $5, $6 }' "$1"
+    awk '{ printf "| %d | %.1f | %d | %d | %.2f (%.2f) | %.3f |\n", $1, $2 / 1024, $3, $4, $5, $7, $6 }' "$1"
 }
 
 # The flat verdict of one program's minutes: PASS or FAIL, then the figures compared.
@@ -264,7 +279,7 @@ flatness() {
     awk -v n="$minutes" -v rss_kb="$RSS_MARGIN_KB" -v rss_pc="$RSS_MARGIN_PERCENT" \
         -v wake_margin="$WAKE_MARGIN" -v wake_slack="$WAKE_SLACK" \
         -v cpu_margin="$CPU_MARGIN" -v cpu_slack="$CPU_SLACK" '
-        { rss[$1] = $2; fd[$1] = $3; th[$1] = $4; wake[$1] = $5; cpu[$1] = $6 }
+        { rss[$1] = $2; fd[$1] = $3; th[$1] = $4; wake[$1] = $7; cpu[$1] = $6 }
         function mean(a, from, to,   s, i) { for (i = from; i <= to; ++i) s += a[i]; return s / (to - from + 1) }
         function most(a, from, to,   m, i) { m = a[from]; for (i = from; i <= to; ++i) if (a[i] > m) m = a[i]; return m }
         END {
@@ -278,7 +293,7 @@ flatness() {
             c2 = mean(cpu, a, b); c4 = mean(cpu, c, n)
             ok = r4 <= r2 + rss_kb + r2 * rss_pc / 100 && f4 <= f2 && t4 <= t2 &&
                  w4 <= w2 * (1 + wake_margin) + wake_slack && c4 <= c2 * (1 + cpu_margin) + cpu_slack
-            printf "%s minutes %d-%d against %d-%d: RSS %.1f -> %.1f MB (%+.0f kB), most file handles %d -> %d, most threads %d -> %d, wake-ups %.2f -> %.2f /s, CPU %.3f -> %.3f %%\n",
+            printf "%s minutes %d-%d against %d-%d: RSS %.1f -> %.1f MB (%+.0f kB), most file handles %d -> %d, most threads %d -> %d, voluntary wake-ups %.2f -> %.2f /s, CPU %.3f -> %.3f %%\n",
                 ok ? "PASS" : "FAIL", c, n, a, b, r2 / 1024, r4 / 1024, r4 - r2, f2, f4, t2, t4, w2, w4, c2, c4
         }' "$1"
 }
@@ -291,7 +306,7 @@ faults_of() { awk '$4 == "fault" { print $1, $5 }' "$work/$1.faults"; }
 # (as quelm-cli decode replays it), "D" for a read dropped.
 reads_of() {
     "$cli" decode "$work/$1.trace" >"$work/$1.decoded"
-    grep -o '^# [0-9T:.-]*Z write FF AA 55 63 63 00 00 00 C6 00 FF$' "$work/$1.trace" |
+    { grep -o '^# [0-9T:.-]*Z write FF AA 55 63 63 00 00 00 C6 00 FF$' "$work/$1.trace" || true; } |
         cut -d ' ' -f 2 | date -f - +%s.%N >"$work/$1.opened"
     awk '
         function value(line, key) {
@@ -504,7 +519,7 @@ for name in window record; do
     line="$(flatness "$work/$name.minutes")"
     verdict "${line%% *}" "$name flat: ${line#* }"
 done
-echo "- flat means: the last quarter's mean RSS at most $RSS_MARGIN_KB kB + $RSS_MARGIN_PERCENT % above the second quarter's; no more file handles or threads at most in the last quarter than in the second; wake-ups/s at most $WAKE_MARGIN x + $WAKE_SLACK/s and CPU at most $CPU_MARGIN x + $CPU_SLACK points above the second quarter's mean"
+echo "- flat means: the last quarter's mean RSS at most $RSS_MARGIN_KB kB + $RSS_MARGIN_PERCENT % above the second quarter's; no more file handles or threads at most in the last quarter than in the second; voluntary wake-ups/s (the program's own waits, not the machine's load) at most $WAKE_MARGIN x + $WAKE_SLACK/s and CPU at most $CPU_MARGIN x + $CPU_SLACK points above the second quarter's mean"
 
 # record: its files, their exports, no journal, its exit status, every sample.
 record_files=()

@@ -1,10 +1,10 @@
-// A soak of `quelm-cli record` in seconds: the objects the command builds (the live
-// session with its journal, the recorder over numbered files, the link on a real
-// pseudo-terminal) against the virtual meter, with a frame every millisecond and the
-// sample timer at two, so that a full store of 5000 samples and more is recorded while
-// garbage and split frames come all along and the meter vanishes once. What the files
-// hold is compared with every sample committed and every reading decoded, and the file
-// handles, threads and heap of the process must not grow.
+// `quelm-cli record` through the objects the command builds (the live session with its
+// journal, the recorder, the link on a real pseudo-terminal) against the virtual meter.
+// A soak in seconds: with a frame every millisecond and the sample timer at two, a full
+// store of 5000 samples and more is recorded while garbage and split frames come all along
+// and the meter vanishes once; what the files hold is compared with every sample committed
+// and every reading decoded, and the file handles, threads and heap must not grow. And at
+// the real pace of a frame and a sample a second, late frames are saved too.
 
 #include "cli/commands.h"
 #include "cli/record_progress.h"
@@ -37,6 +37,7 @@ namespace quelm::cli {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kFramePeriodMs = 1;
 constexpr int kTimerMsPerSecond = 2;
@@ -53,7 +54,12 @@ constexpr int kSteadyFromSample = 50;
 // What the heap may hold more at the end: Qt's and the C library's own caches.
 constexpr std::size_t kHeapSlackBytes = 64 * 1024;
 constexpr auto kPatience = 90s;
+constexpr std::size_t kMostReadings = 200'000;
 constexpr const char* kMemoryFolder = "/dev/shm";
+// At a frame a second, every other one late by the split fault's pause.
+constexpr int kLateSamples = 6;
+constexpr auto kLateningCheck = 20ms;
+constexpr auto kTickClearOfFrames = 150ms;
 
 struct Resources {
     std::size_t fileHandles = 0;
@@ -79,12 +85,15 @@ class Witness final : public SessionListener, public RecordingObserver {
 public:
     explicit Witness(const LiveSampleStore& store) : store_(store) {
         // Room for all of them up front, so the heap does not grow with them.
-        readings.reserve(200'000);
+        readings.reserve(kMostReadings);
+        readAt.reserve(kMostReadings);
         committed.reserve(kTarget + 1);
+        committedAt.reserve(kTarget + 1);
     }
 
     void frameDecoded(std::span<const std::uint8_t>, const MeterReading& reading) override {
         readings.push_back(reading.channels);
+        readAt.push_back(Clock::now());
     }
     void readDropped(std::span<const std::uint8_t>, std::string_view) override { ++dropped; }
     // The watchdog says so at every period until the meter is back: counted once.
@@ -95,6 +104,7 @@ public:
     }
     void onSampleCommitted() override {
         committed.push_back(store_.sampleAt(store_.sampleCount - 1));
+        committedAt.push_back(Clock::now());
         if (lostAfter.size() == 1 && store_.sampleCount == kSteadyFromSample && !steady) {
             steady = resourcesNow();
         }
@@ -104,7 +114,9 @@ public:
     }
 
     std::vector<ChannelValues> readings;
+    std::vector<Clock::time_point> readAt;
     std::vector<ChannelValues> committed;
+    std::vector<Clock::time_point> committedAt;
     std::vector<std::size_t> lostAfter;
     int dropped = 0;
     std::optional<Resources> steady;
@@ -112,6 +124,57 @@ public:
 
 private:
     const LiveSampleStore& store_;
+};
+
+// Which reading each committed sample was, searching on from the one before; fails the
+// test when a sample is no reading after the one before (taken twice, or out of order).
+std::vector<std::size_t> readingsOfSamples(const Witness& witness) {
+    std::vector<std::size_t> readingOf;
+    std::size_t next = 0;
+    for (const ChannelValues& sample : witness.committed) {
+        while (next < witness.readings.size() && witness.readings[next] != sample) {
+            ++next;
+        }
+        if (next == witness.readings.size()) {
+            ADD_FAILURE() << "sample " << readingOf.size() << " is no reading after the one before";
+            break;
+        }
+        readingOf.push_back(next++);
+    }
+    return readingOf;
+}
+
+// In memory where there is such a folder: the journal is handed to the disk at every
+// sample, thousands of times.
+std::filesystem::path folderForFiles() {
+    return std::filesystem::is_directory(kMemoryFolder) ? std::filesystem::path(kMemoryFolder)
+                                                        : std::filesystem::temp_directory_path();
+}
+
+// What `record --rate 1 --count N [--split M] -o FILE` builds, on the meter's device, with
+// the witness listening.
+struct RecordRig {
+    RecordRig(const std::string& device, RecordingFiles files, const std::filesystem::path& folder,
+              int timerMsPerSecond)
+        : journal(folder),
+          recorder(session, journal, std::move(files), 1, progress, timerMsPerSecond),
+          driver(linkTo(device), session.reading()) {
+        session.recording().setObserver(&witness);
+        driver.session().addListener(recorder);
+        driver.session().addListener(witness);
+    }
+    static MeterLinkOptions linkTo(const std::string& device) {
+        MeterLinkOptions link;
+        link.device = device;
+        return link;
+    }
+
+    LiveJournal journal;
+    LiveSession session{[] { return AlarmLimits{}; }, &journal};
+    Witness witness{session.store()};
+    RecordProgress progress{RecordProgress::Detail::ErrorsOnly};
+    Recorder recorder;
+    MeterLinkQt driver;
 };
 
 std::vector<std::filesystem::path> dataFilesIn(const std::filesystem::path& folder) {
@@ -127,30 +190,16 @@ std::vector<std::filesystem::path> dataFilesIn(const std::filesystem::path& fold
 
 TEST(RecordSoak, AFullStoreRecordedThroughFaultsAndALostLinkIsSavedWholeAndNothingGrows) {
     test::qtApp();
-    // In memory where there is such a folder: the journal is handed to the disk at every
-    // sample, thousands of times.
-    const test::TempDir dir(std::filesystem::is_directory(kMemoryFolder)
-                                ? std::filesystem::path(kMemoryFolder)
-                                : std::filesystem::temp_directory_path());
+    const test::TempDir dir(folderForFiles());
     vmeter::PtyMeterServer meter(vmeter::PtyMeterServer::Options{.periodMs = kFramePeriodMs});
     ASSERT_TRUE(meter.start().ok());
-
     // As `record --rate 1 --count kTarget --split 5000` builds it.
-    const std::filesystem::path given = dir.path() / "soak";
-    LiveJournal journal(dir.path());
-    LiveSession session([] { return AlarmLimits{}; }, &journal);
-    Witness witness(session.store());
-    session.recording().setObserver(&witness);
-    RecordProgress progress(RecordProgress::Detail::ErrorsOnly);
-    Recorder recorder(session, journal,
-                      RecordingFiles::numbered(given, RecordingFiles::kMostSamplesPerFile, kTarget,
-                                               RecordingFiles::kFirstNumber),
-                      1, progress, kTimerMsPerSecond);
-    MeterLinkOptions link;
-    link.device = meter.devicePath();
-    MeterLinkQt driver(link, session.reading());
-    driver.session().addListener(recorder);
-    driver.session().addListener(witness);
+    RecordRig rig(meter.devicePath(),
+                  RecordingFiles::numbered(dir.path() / "soak", RecordingFiles::kMostSamplesPerFile,
+                                           kTarget, RecordingFiles::kFirstNumber),
+                  dir.path(), kTimerMsPerSecond);
+    Witness& witness = rig.witness;
+    MeterLinkQt& driver = rig.driver;
 
     int splits = 0;
     bool splitNext = false;
@@ -185,7 +234,7 @@ TEST(RecordSoak, AFullStoreRecordedThroughFaultsAndALostLinkIsSavedWholeAndNothi
     driver.stop();
     ASSERT_EQ(loop, kExitOk) << "not done in " << kPatience.count()
                              << " s: " << witness.committed.size() << " samples";
-    EXPECT_EQ(recorder.finish(), kExitOk);
+    EXPECT_EQ(rig.recorder.finish(), kExitOk);
 
     // The files: the one the lost link closed, a full store, and the rest.
     const std::vector<std::filesystem::path> files = dataFilesIn(dir.path());
@@ -217,16 +266,8 @@ TEST(RecordSoak, AFullStoreRecordedThroughFaultsAndALostLinkIsSavedWholeAndNothi
     ASSERT_EQ(witness.lostAfter.size(), 1u) << "the meter vanished once";
     const std::size_t lostAfter = witness.lostAfter[0];
     ASSERT_GT(lostAfter, 0u);
-    std::vector<std::size_t> readingOf;
-    std::size_t next = 0;
-    for (const ChannelValues& sample : witness.committed) {
-        while (next < witness.readings.size() && witness.readings[next] != sample) {
-            ++next;
-        }
-        ASSERT_LT(next, witness.readings.size())
-            << "sample " << readingOf.size() << " is no reading after the one before";
-        readingOf.push_back(next++);
-    }
+    const std::vector<std::size_t> readingOf = readingsOfSamples(witness);
+    ASSERT_EQ(readingOf.size(), witness.committed.size());
     const auto firstFile = static_cast<std::size_t>(saved[0].sampleCount());
     EXPECT_EQ(readingOf[firstFile - 1], lostAfter - 1);
     EXPECT_GE(readingOf[firstFile], lostAfter);
@@ -241,6 +282,54 @@ TEST(RecordSoak, AFullStoreRecordedThroughFaultsAndALostLinkIsSavedWholeAndNothi
     EXPECT_EQ(witness.last->threads, witness.steady->threads);
     EXPECT_LE(witness.last->heapBytes, witness.steady->heapBytes + kHeapSlackBytes)
         << "from " << witness.steady->heapBytes << " bytes";
+}
+
+// The meter sends a frame a second and record samples once a second too: its ticks must
+// fall between the frames, not on them. A tick on a frame takes it or not by a hair, and a
+// frame that comes a little late (here every other one, its second half 150 ms behind the
+// first) is then replaced by the next before any tick takes it.
+TEST(RecordSoak, TicksFallBetweenTheFramesSoLateFramesAreSavedToo) {
+    test::qtApp();
+    const test::TempDir dir(folderForFiles());
+    vmeter::PtyMeterServer meter; // a frame a second
+    ASSERT_TRUE(meter.start().ok());
+    RecordRig rig(meter.devicePath(),
+                  RecordingFiles::oneFile(dir.path() / "late.RavDat", kLateSamples), dir.path(),
+                  RecordingControl::kMillisecondsPerSecond);
+    std::size_t seen = 0;
+    QTimer lateningEveryOther;
+    QObject::connect(&lateningEveryOther, &QTimer::timeout, [&] {
+        if (const std::size_t sent = meter.framesSent(); sent != seen) {
+            seen = sent;
+            if (sent % 2 == 1) {
+                meter.inject(vmeter::Fault::SplitFrame);
+            }
+        }
+    });
+    QTimer::singleShot(kPatience, [] { QCoreApplication::exit(kExitFailure); });
+    lateningEveryOther.start(kLateningCheck);
+    rig.driver.start();
+    const int loop = QCoreApplication::exec();
+    lateningEveryOther.stop();
+    rig.driver.stop();
+    ASSERT_EQ(loop, kExitOk);
+    EXPECT_EQ(rig.recorder.finish(), kExitOk);
+
+    // Every reading from the one after Run's on is a sample, the late ones too.
+    const Witness& witness = rig.witness;
+    const std::vector<std::size_t> readingOf = readingsOfSamples(witness);
+    ASSERT_EQ(readingOf.size(), static_cast<std::size_t>(kLateSamples));
+    for (std::size_t j = 0; j < readingOf.size(); ++j) {
+        EXPECT_EQ(readingOf[j], j + 1) << "sample " << j;
+    }
+    // Each tick that took a reading came well away from every frame, on time or late.
+    for (std::size_t j = 0; j < witness.committedAt.size(); ++j) {
+        for (const Clock::time_point read : witness.readAt) {
+            const auto apart = witness.committedAt[j] > read ? witness.committedAt[j] - read
+                                                             : read - witness.committedAt[j];
+            EXPECT_GE(apart, kTickClearOfFrames) << "sample " << j;
+        }
+    }
 }
 
 } // namespace

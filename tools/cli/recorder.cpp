@@ -35,6 +35,9 @@ Recorder::Recorder(LiveSession& session, const LiveJournal& journal, RecordingFi
     : session_(session), control_(session.recording()), journal_(journal), files_(std::move(files)),
       prompts_(rateSeconds), progress_(progress), timerMsPerSecond_(timerMsPerSecond) {
     QObject::connect(&sampleTimer_, &QTimer::timeout, [this] { sampleTick(); });
+    tickPhase_.setSingleShot(true);
+    QObject::connect(&tickPhase_, &QTimer::timeout,
+                     [this] { sampleTimer_.start(samplePeriodMs_); });
 }
 
 void Recorder::frameDecoded(std::span<const std::uint8_t>, const MeterReading&) {
@@ -44,8 +47,8 @@ void Recorder::frameDecoded(std::span<const std::uint8_t>, const MeterReading&) 
     ran_ = true;
     control_.run(prompts_);
     if (const auto periodMs = control_.takeTimerRearm()) {
-        sampleTimer_.start(*periodMs / RecordingControl::kMillisecondsPerSecond *
-                           timerMsPerSecond_);
+        samplePeriodMs_ = *periodMs / RecordingControl::kMillisecondsPerSecond * timerMsPerSecond_;
+        tickPhase_.start(timerMsPerSecond_ / 2);
     }
     if (waitingForMeter_) {
         waitingForMeter_ = false;
@@ -66,12 +69,17 @@ void Recorder::linkLost() {
     }
     waitingForMeter_ = true;
     ran_ = false; // the next frame carries out Run again: a fresh store, the next file
-    sampleTimer_.stop();
+    stopSampleTimer();
     if (unsaved_) {
         closeFile();
     }
     progress_.note(everRan_ ? "the meter stopped answering; waiting for it to come back"
                             : "the meter does not answer; waiting for it");
+}
+
+void Recorder::stopSampleTimer() {
+    tickPhase_.stop();
+    sampleTimer_.stop();
 }
 
 void Recorder::sampleTick() {
@@ -181,13 +189,13 @@ void Recorder::end(End reason) {
         return;
     }
     end_ = reason;
-    sampleTimer_.stop();
+    stopSampleTimer();
     control_.stop();
     QCoreApplication::quit();
 }
 
 int Recorder::finish() {
-    sampleTimer_.stop();
+    stopSampleTimer();
     progress_.finish();
     if (end_ == End::LinkLost) {
         progress_.error("the meter stopped answering");

@@ -45,6 +45,7 @@ private:
     enum class End { NotYet, Counted, LinkLost };
 
     void sampleTick();
+    void stopSampleTimer();
     void keepJournal();
     void showProgress();
     // Saves the current file (should its name fail, elsewhere); later samples go to the next.
@@ -60,7 +61,13 @@ private:
     PresetRunPrompts prompts_;
     RecordProgress& progress_;
     QTimer sampleTimer_;
+    // Starts the sample timer half a second (half a frame) after the frame that carried out
+    // Run, so that its ticks fall between the meter's frames, one a second, rather than on
+    // them: a tick on a frame takes it or not by a hair, and a frame that comes a little
+    // late is then replaced by the next one before any tick takes it.
+    QTimer tickPhase_;
     int timerMsPerSecond_;
+    int samplePeriodMs_ = 0;
     // Run is carried out at the first frame, and again when the meter comes back.
     bool ran_ = false;
     bool everRan_ = false;
