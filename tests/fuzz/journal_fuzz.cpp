@@ -1,6 +1,6 @@
 // libFuzzer harness: any bytes read as a recording journal must give an answer without a
 // crash or undefined behaviour; what is recovered fits the live store, and makes a data
-// file that reads back whole, and its text export.
+// file that reads back whole, its text export, and the name recovery saves it under.
 
 #include "core/files/data_file.h"
 #include "core/files/recording_journal.h"
@@ -29,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     (void)quelm::encodeTextExport(recording);
+    if (quelm::recoveredFileName(recording).empty()) {
+        std::abort();
+    }
     return 0;
 }
