@@ -10,6 +10,8 @@ packages=(
     fonts-liberation2 xvfb xauth clang-format
     poppler-utils
 )
+# A script that needs more (the fuzzing's clang) names it.
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

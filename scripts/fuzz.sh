@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the parsers of untrusted input with libFuzzer, AddressSanitizer and UBSan (needs
-# clang and its libFuzzer runtime), in build-fuzz/. The targets:
+# Fuzzes the parsers of untrusted input with libFuzzer, AddressSanitizer and UBSan, built
+# with clang (installed when missing, with its libFuzzer runtime) in build-fuzz/. The targets:
 #   decoder   the frame decoder, one receive event at a time behind a forced header
 #   reads     the serial line's bytes in pieces through the link, the session and Run
 #   datafile  the data file reader
@@ -11,8 +11,9 @@
 # Each run seeds from the target's checked-in corpus (tests/fuzz/corpus-*; the decoder's is
 # tests/fuzz/corpus) and keeps what it finds in build-fuzz/corpus-*; an input that crashes
 # is saved in build-fuzz/artifacts/TARGET/. Inputs worth keeping go into the checked-in
-# corpus, where every test run replays them: --merge leaves the fewest inputs that cover
-# both corpora in build-fuzz/merged-TARGET, to copy from.
+# corpus, where every test run replays them: --merge copies the checked-in corpus into a
+# fresh build-fuzz/merged-TARGET and adds to it the fewest found inputs that reach what the
+# checked-in ones do not, to choose from.
 #
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET]   one target (default 60 seconds, decoder)
 #        scripts/fuzz.sh --all SECONDS        every target for SECONDS each, one after the
@@ -49,10 +50,7 @@ target() {
 }
 
 build() {
-    if ! command -v clang++ >/dev/null; then
-        echo "$0: needs clang and its libFuzzer runtime (Debian: clang libclang-rt-dev)" >&2
-        exit 1
-    fi
+    "$root/scripts/ensure-deps.sh" clang libclang-rt-dev
     if [ ! -f "$out/build.ninja" ]; then
         CC=clang CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DQUELM_FUZZ=ON -DQUELM_SANITIZE=ON -DQUELM_BUILD_BENCH=OFF
@@ -118,9 +116,9 @@ case "${1:-}" in
     target "$2"
     build "$harness"
     rm -rf "$out/merged-$2"
-    mkdir -p "$out/merged-$2" "$out/$corpus"
-    "$out/$harness" -merge=1 "${options[@]}" "$out/merged-$2" "$root/tests/fuzz/$corpus" \
-        "$out/$corpus"
+    mkdir -p "$out/$corpus"
+    cp -r "$root/tests/fuzz/$corpus" "$out/merged-$2"
+    "$out/$harness" -merge=1 "${options[@]}" "$out/merged-$2" "$out/$corpus"
     ;;
 *)
     seconds=${1:-60}
