@@ -118,7 +118,8 @@ case "${1:-}" in
     rm -rf "$out/merged-$2"
     mkdir -p "$out/$corpus"
     cp -r "$root/tests/fuzz/$corpus" "$out/merged-$2"
-    "$out/$harness" -merge=1 "${options[@]}" "$out/merged-$2" "$out/$corpus"
+    # Edges only, not how often each runs: a few inputs, each reaching new code.
+    "$out/$harness" -merge=1 -use_counters=0 "${options[@]}" "$out/merged-$2" "$out/$corpus"
     ;;
 *)
     seconds=${1:-60}
