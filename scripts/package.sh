@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUELM_PACKAGE_BUILD_DIR:-$root/build-package}"
-"$root/scripts/ensure-deps.sh" --package
+"$root/scripts/ensure-deps.sh" package
 started=$SECONDS
 
 sudo_cmd=()

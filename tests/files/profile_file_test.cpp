@@ -73,6 +73,18 @@ TEST_F(ProfileFileTest, WritesCreateFileSectionAndKeyAndReplaceValues) {
     EXPECT_EQ(p.readText("S", "k", ""), "a b");
 }
 
+TEST_F(ProfileFileTest, AValueReadsBackAsItWasWritten) {
+    // Blanks around a value and a pair of quotes around it only survive a read inside
+    // quotes: a limit read from such a file and written back at close must not change.
+    ProfileFile p(file());
+    for (const char* value : {" -4 ", "\t5", "\"35.5\"", "\"\"", "\" 1", "a \"b\" c", "", "\""}) {
+        ASSERT_TRUE(p.writeText("S", "k", value));
+        EXPECT_EQ(p.readText("S", "k", "absent"), value) << slurp(file());
+    }
+    ASSERT_TRUE(p.writeText("S", "k", "140.0"));
+    EXPECT_EQ(slurp(file()), "[S]\nk=140.0\n") << "plain values are written plain";
+}
+
 TEST_F(ProfileFileTest, KeepsForeignLinesAndFailsCleanly) {
     write("; a comment\n[A]\nx=1\n\n[B]\ny=2\n");
     ProfileFile p(file());

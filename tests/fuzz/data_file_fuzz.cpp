@@ -1,33 +1,73 @@
 // libFuzzer harness: any bytes read as a data file must give an answer without
-// a crash or undefined behaviour; a file that reads back whole must survive
-// writing and reading again, and its text export must build.
+// a crash or undefined behaviour; a file that reads back whole is written back
+// with the very fields it had, and its exports (the text export Save writes, and
+// quelm-cli export's CSV and JSON) build.
 
+#include "core/files/csv_export.h"
 #include "core/files/data_file.h"
+#include "core/files/json_export.h"
 #include "core/files/text_export.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
+#include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const quelm::Result<quelm::Recording> read = quelm::readDataFile(std::span(data, size));
+namespace quelm {
+namespace {
+
+// Bit for bit, so that a NaN stored is a NaN read.
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameFields(const Recording& a, const Recording& b) {
+    if (a.sampleCount() != b.sampleCount() || a.start != b.start || a.sampleRate != b.sampleRate ||
+        !(a.yAxis == b.yAxis) || a.units.tempInF != b.units.tempInF ||
+        a.units.tempUnitText != b.units.tempUnitText ||
+        a.units.velocityUnitIndex != b.units.velocityUnitIndex ||
+        a.units.velocityUnitText != b.units.velocityUnitText ||
+        !sameBits(a.units.velocityFactor, b.units.velocityFactor)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.samples.size(); ++i) {
+        for (std::size_t c = 0; c < kChannelCount; ++c) {
+            if (!sameBits(a.samples[i][c], b.samples[i][c])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void replay(std::span<const std::uint8_t> bytes) {
+    const Result<Recording> read = readDataFile(bytes);
     if (!read.ok()) {
         if (read.reason().empty()) {
             std::abort();
         }
-        return 0;
+        return;
     }
-    const quelm::Recording& recording = read.value();
-    if (recording.sampleCount() > quelm::kDataFileMostSamples) {
+    const Recording& recording = read.value();
+    if (recording.sampleCount() > kDataFileMostSamples) {
         std::abort();
     }
-    const auto bytes = quelm::encodeDataFile(recording);
-    const quelm::Result<quelm::Recording> again = quelm::readDataFile(std::span(bytes));
-    if (!again.ok() || again->sampleCount() != recording.sampleCount() ||
-        again->start != recording.start ||
-        again->units.tempUnitText != recording.units.tempUnitText) {
+    const auto written = encodeDataFile(recording);
+    const Result<Recording> again = readDataFile(std::span(written));
+    if (!again.ok() || !sameFields(again.value(), recording)) {
         std::abort();
     }
-    (void)quelm::encodeTextExport(recording);
+    (void)encodeTextExport(recording);
+    const std::string name = "fuzz.RavDat";
+    (void)encodeCsvExport(std::span(&recording, 1), std::span(&name, 1));
+    (void)encodeJsonExport(std::span(&recording, 1));
+}
+
+} // namespace
+} // namespace quelm
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    quelm::replay(std::span(data, size));
     return 0;
 }

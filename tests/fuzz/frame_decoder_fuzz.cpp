@@ -7,37 +7,10 @@
 #include "core/meter/frame_layout.h"
 #include "core/meter/reading_applier.h"
 
-#include <cmath>
+#include "fuzz/reading_checks.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <span>
-#include <string>
-
-namespace {
-
-void requireShowable(const std::string& text) {
-    if (text.find("nan") != std::string::npos || text.find("inf") != std::string::npos) {
-        std::abort();
-    }
-}
-
-void requireShowable(const quelm::DisplayTexts& t) {
-    for (const std::string* text :
-         {&t.upperValue, &t.upperCount, &t.mainValue, &t.tempLabel, &t.mainUnit, &t.upperHold,
-          &t.lowerHold, &t.upperMaxMin, &t.lowerMaxMin, &t.ir, &t.average, &t.mode, &t.range,
-          &t.link, &t.upperRec, &t.lowerRec}) {
-        requireShowable(*text);
-    }
-}
-
-void requireShowable(const quelm::ExtremeTexts& t) {
-    for (const std::string* text :
-         {&t.airTMax, &t.airTMin, &t.irTMax, &t.irTMin, &t.airVMax, &t.airVMin}) {
-        requireShowable(*text);
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
@@ -58,13 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             event[len++] = rest[i];
         const auto reading = applier.apply(std::span(event, len), 0);
         if (reading) {
-            for (float v : reading->channels) {
-                if (!std::isfinite(v)) {
-                    std::abort();
-                }
-            }
-            requireShowable(reading->texts);
-            requireShowable(alarms.extremeTexts());
+            quelm::fuzz::requireShowable(reading.value(), alarms.extremeTexts());
         }
         rest = rest.subspan(n);
     }

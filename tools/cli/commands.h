@@ -1,8 +1,11 @@
 #pragma once
-// The subcommands of quelm-cli. Each takes its own arguments (the command name
-// first) and returns the process exit status.
+// The subcommands of quelm-cli. Each reads its own arguments (the command name first) into
+// the work it was asked for, which then runs to the process exit status.
 
 #include <QStringList>
+
+#include <functional>
+#include <utility>
 
 namespace quelm::cli {
 
@@ -10,14 +13,56 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-int runDecode(const QStringList& arguments);
-int runMonitor(const QStringList& arguments);
-int runSimulate(const QStringList& arguments);
-int runInfo(const QStringList& arguments);
-int runExport(const QStringList& arguments);
-int runRecord(const QStringList& arguments);
-int runRecover(const QStringList& arguments);
-int runRender(const QStringList& arguments);
-int runReport(const QStringList& arguments);
+// A command line read by its command: the work it asks for, not yet started, or the status
+// the command ended with while reading it (after its help, or a usage error already told).
+class ParsedCommand {
+public:
+    static ParsedCommand ended(int status) { return ParsedCommand(status, {}); }
+    static ParsedCommand ready(std::function<int()> work) {
+        return ParsedCommand(kExitOk, std::move(work));
+    }
+
+    bool readyToRun() const { return static_cast<bool>(work_); }
+    // The status reading the line ended with; only meaningful when not ready to run.
+    int endStatus() const { return endStatus_; }
+    // Does the work and gives its exit status, or the status reading ended with.
+    int run() const { return work_ ? work_() : endStatus_; }
+
+private:
+    ParsedCommand(int status, std::function<int()> work)
+        : endStatus_(status), work_(std::move(work)) {}
+
+    int endStatus_;
+    std::function<int()> work_;
+};
+
+ParsedCommand parseDecode(const QStringList& arguments);
+ParsedCommand parseMonitor(const QStringList& arguments);
+ParsedCommand parseSimulate(const QStringList& arguments);
+ParsedCommand parseInfo(const QStringList& arguments);
+ParsedCommand parseExport(const QStringList& arguments);
+ParsedCommand parseRecord(const QStringList& arguments);
+ParsedCommand parseRecover(const QStringList& arguments);
+ParsedCommand parseRender(const QStringList& arguments);
+ParsedCommand parseReport(const QStringList& arguments);
+
+struct Command {
+    const char* name;
+    const char* summary;
+    ParsedCommand (*parse)(const QStringList& arguments);
+};
+
+// In the order the usage lists them.
+inline constexpr Command kCommands[] = {
+    {"decode", "decode receive events given as hex lines into JSON lines", parseDecode},
+    {"monitor", "run the meter link and print each frame as a JSON line", parseMonitor},
+    {"simulate", "serve the virtual meter on a pseudo-terminal", parseSimulate},
+    {"record", "record the meter as Run does and save as Save does", parseRecord},
+    {"recover", "save the recordings of interrupted journals", parseRecover},
+    {"info", "print what a data file holds as JSON", parseInfo},
+    {"export", "write the export of data files: the program's own, CSV or JSON", parseExport},
+    {"render", "draw the Graph window's graph of a data file into a PNG", parseRender},
+    {"report", "write the Test Report of a data file to PDF", parseReport},
+};
 
 } // namespace quelm::cli

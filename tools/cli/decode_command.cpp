@@ -3,9 +3,8 @@
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/reading_json.h"
+#include "cli/decode_line.h"
 
-#include "core/meter/hex_line.h"
 #include "core/session/live_session.h"
 
 #include <QStringList>
@@ -92,12 +91,8 @@ int decodeLines(CheckedInput& input, LiveSession& session) {
     int lineNumber = 0;
     while (const auto raw = input.readLine()) {
         ++lineNumber;
-        const QByteArray line = raw->trimmed();
-        if (line.isEmpty() || line.startsWith('#')) {
-            continue;
-        }
-        const auto bytes = parseHexLine(std::string_view(line.constData(), line.size()));
-        if (!bytes) {
+        const DecodedLine decoded = decodeLine(*raw, session);
+        if (decoded.kind == DecodedLine::Kind::NotHex) {
             if (!output.finish()) {
                 return kExitFailure;
             }
@@ -105,9 +100,7 @@ int decodeLines(CheckedInput& input, LiveSession& session) {
                          lineNumber);
             return kExitUsage;
         }
-        const auto reading = session.reading().apply(*bytes, 0);
-        const QJsonObject json = reading ? readingJson(reading.value(), session) : notFrameJson();
-        if (!output.write(jsonLine(json))) {
+        if (decoded.kind == DecodedLine::Kind::Event && !output.write(decoded.json)) {
             return kExitFailure;
         }
     }
@@ -127,20 +120,20 @@ int decode(const DecodeRequest& request) {
 
 } // namespace
 
-int runDecode(const QStringList& arguments) {
+ParsedCommand parseDecode(const QStringList& arguments) {
     CommandLine line("decode",
                      "Decodes receive events, one per line in hexadecimal, as the program does, "
                      "and prints one JSON object per event. Empty lines and lines starting with # "
                      "are skipped.");
     const DecodeOptions options(line);
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
     const Result<DecodeRequest> request = options.read(line);
     if (!request) {
-        return line.usageError(request.status());
+        return ParsedCommand::ended(line.usageError(request.status()));
     }
-    return decode(request.value());
+    return ParsedCommand::ready([request = request.value()] { return decode(request); });
 }
 
 } // namespace quelm::cli

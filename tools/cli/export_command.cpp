@@ -112,7 +112,7 @@ int exportTable(ExportFormat format, const QStringList& files, const std::option
 
 } // namespace
 
-int runExport(const QStringList& arguments) {
+ParsedCommand parseExport(const QStringList& arguments) {
     CommandLine line(
         "export",
         "Writes the export of data files. The default, --format txt, is the program's own "
@@ -146,29 +146,33 @@ int runExport(const QStringList& arguments) {
     line.addOption(formatOption);
     line.addOption(outOption);
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
     const Result<ExportFormat> format = exportFormat(line.value(formatOption));
     if (!format) {
-        return line.usageError(format.status());
+        return ParsedCommand::ended(line.usageError(format.status()));
     }
     const QStringList files = line.arguments();
     if (format.value() == ExportFormat::Text && files.size() > 1) {
-        return line.usageError("Unexpected argument '" + files[1] +
-                               "': the text export takes one FILE (csv and json take several).");
+        return ParsedCommand::ended(
+            line.usageError("Unexpected argument '" + files[1] +
+                            "': the text export takes one FILE (csv and json take several)."));
     }
     std::optional<fs::path> out;
     if (line.isSet(outOption)) {
         out = toFilesystemPath(line.value(outOption));
         if (const auto input = inputAt(*out, files)) {
-            return line.usageError("-o names the data file '" + *input +
-                                   "' itself; choose another OUT.");
+            return ParsedCommand::ended(line.usageError("-o names the data file '" + *input +
+                                                        "' itself; choose another OUT."));
         }
     }
     if (format.value() == ExportFormat::Text) {
-        return exportText(files[0], out.value_or(exportPathFor(toFilesystemPath(files[0]))));
+        const fs::path textOut = out.value_or(exportPathFor(toFilesystemPath(files[0])));
+        return ParsedCommand::ready(
+            [file = files[0], textOut] { return exportText(file, textOut); });
     }
-    return exportTable(format.value(), files, out);
+    return ParsedCommand::ready(
+        [format = format.value(), files, out] { return exportTable(format, files, out); });
 }
 
 } // namespace quelm::cli

@@ -46,16 +46,16 @@ int printInfo(const QString& file) {
 
 } // namespace
 
-int runInfo(const QStringList& arguments) {
+ParsedCommand parseInfo(const QStringList& arguments) {
     CommandLine line("info",
                      "Prints what a data file holds as one JSON object. A file that is not a data "
                      "file prints \"Invalid Format!\" on standard error, other damage (such as "
                      "where the file ends) prints what is wrong; both exit with status 1.");
     line.addArgument("FILE", "The data file (.RavDat).");
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
-    return printInfo(line.argument(0));
+    return ParsedCommand::ready([file = line.argument(0)] { return printInfo(file); });
 }
 
 } // namespace quelm::cli

@@ -19,30 +19,11 @@
 
 namespace {
 
-struct Command {
-    const char* name;
-    const char* summary;
-    int (*run)(const QStringList& arguments);
-};
-
-const Command kCommands[] = {
-    {"decode", "decode receive events given as hex lines into JSON lines", quelm::cli::runDecode},
-    {"monitor", "run the meter link and print each frame as a JSON line", quelm::cli::runMonitor},
-    {"simulate", "serve the virtual meter on a pseudo-terminal", quelm::cli::runSimulate},
-    {"record", "record the meter as Run does and save as Save does", quelm::cli::runRecord},
-    {"recover", "save the recordings of interrupted journals", quelm::cli::runRecover},
-    {"info", "print what a data file holds as JSON", quelm::cli::runInfo},
-    {"export", "write the export of data files: the program's own, CSV or JSON",
-     quelm::cli::runExport},
-    {"render", "draw the Graph window's graph of a data file into a PNG", quelm::cli::runRender},
-    {"report", "write the Test Report of a data file to PDF", quelm::cli::runReport},
-};
-
 void printUsage(std::FILE* to) {
     std::fputs("Usage: quelm-cli COMMAND [OPTIONS]   (quelm-cli COMMAND --help for details)\n"
                "Commands:\n",
                to);
-    for (const auto& c : kCommands) {
+    for (const auto& c : quelm::cli::kCommands) {
         std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
     }
 }
@@ -112,10 +93,10 @@ int main(int argc, char* argv[]) {
         }
         return quelm::cli::kExitOk;
     }
-    for (const auto& c : kCommands) {
+    for (const auto& c : quelm::cli::kCommands) {
         if (args[1] == c.name) {
             // The command sees itself as its first argument, after the program name.
-            return c.run(args);
+            return c.parse(args).run();
         }
     }
     std::fprintf(stderr, "quelm-cli: unknown command '%s'\n", qPrintable(args[1]));

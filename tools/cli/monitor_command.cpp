@@ -147,17 +147,17 @@ int monitor(const MonitorRequest& request) {
 
 } // namespace
 
-int runMonitor(const QStringList& arguments) {
+ParsedCommand parseMonitor(const QStringList& arguments) {
     CommandLine line("monitor", description());
     const MonitorOptions options(line);
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
     const Result<MonitorRequest> request = options.read(line);
     if (!request) {
-        return line.usageError(request.status());
+        return ParsedCommand::ended(line.usageError(request.status()));
     }
-    return monitor(request.value());
+    return ParsedCommand::ready([request = request.value()] { return monitor(request); });
 }
 
 } // namespace quelm::cli

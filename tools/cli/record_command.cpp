@@ -204,17 +204,17 @@ int record(const RecordRequest& request) {
 
 } // namespace
 
-int runRecord(const QStringList& arguments) {
+ParsedCommand parseRecord(const QStringList& arguments) {
     CommandLine line("record", description());
     const RecordOptions options(line);
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
     const Result<RecordRequest> request = options.read(line);
     if (!request) {
-        return line.usageError(request.status());
+        return ParsedCommand::ended(line.usageError(request.status()));
     }
-    return record(request.value());
+    return ParsedCommand::ready([request = request.value()] { return record(request); });
 }
 
 } // namespace quelm::cli

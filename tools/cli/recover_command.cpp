@@ -152,7 +152,7 @@ int recover(const RecoverRequest& request) {
 
 } // namespace
 
-int runRecover(const QStringList& arguments) {
+ParsedCommand parseRecover(const QStringList& arguments) {
     CommandLine line(
         "recover",
         "Turns every interrupted recording journal in DIR (default: the settings folder, "
@@ -174,13 +174,13 @@ int runRecover(const QStringList& arguments) {
         "or when -o FILE was given with several journals; 2 for usage errors.");
     const RecoverOptions options(line);
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
     const Result<RecoverRequest> request = options.read(line);
     if (!request) {
-        return line.usageError(request.status());
+        return ParsedCommand::ended(line.usageError(request.status()));
     }
-    return recover(request.value());
+    return ParsedCommand::ready([request = request.value()] { return recover(request); });
 }
 
 } // namespace quelm::cli

@@ -174,7 +174,7 @@ int render(const RenderRequest& request) {
 
 } // namespace
 
-int runRender(const QStringList& arguments) {
+ParsedCommand parseRender(const QStringList& arguments) {
     CommandLine line("render",
                      "Draws the \"Graph\" window's graph of a data file as it looks right after "
                      "the file is loaded (full view, no cursor) into a PNG file. A file that is "
@@ -182,13 +182,13 @@ int runRender(const QStringList& arguments) {
                      "prints what is wrong; both exit with status 1.");
     const RenderOptions options(line);
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
     const Result<RenderRequest> request = options.read(line);
     if (!request) {
-        return line.usageError(request.status());
+        return ParsedCommand::ended(line.usageError(request.status()));
     }
-    return render(request.value());
+    return ParsedCommand::ready([request = request.value()] { return render(request); });
 }
 
 } // namespace quelm::cli

@@ -101,7 +101,7 @@ int report(const ReportRequest& request) {
 
 } // namespace
 
-int runReport(const QStringList& arguments) {
+ParsedCommand parseReport(const QStringList& arguments) {
     CommandLine line("report",
                      "Writes the Test Report of a data file to a one-page PDF: the page the "
                      "\"Graph\" window prints right after loading FILE, with the file's Y axis. A "
@@ -110,13 +110,13 @@ int runReport(const QStringList& arguments) {
                      "prints nothing.");
     const ReportOptions options(line);
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
     const Result<ReportRequest> request = options.read(line);
     if (!request) {
-        return line.usageError(request.status());
+        return ParsedCommand::ended(line.usageError(request.status()));
     }
-    return report(request.value());
+    return ParsedCommand::ready([request = request.value()] { return report(request); });
 }
 
 } // namespace quelm::cli

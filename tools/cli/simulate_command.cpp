@@ -161,20 +161,20 @@ int simulate(const SimulateRequest& request) {
 
 } // namespace
 
-int runSimulate(const QStringList& arguments) {
+ParsedCommand parseSimulate(const QStringList& arguments) {
     CommandLine line("simulate",
                      "Serves the virtual meter on a pseudo-terminal and prints the device path as "
                      "the first line. It sends one frame per period while it hears a start "
                      "command or keep-alive.");
     const SimulateOptions options(line);
     if (const auto end = line.parse(arguments)) {
-        return *end;
+        return ParsedCommand::ended(*end);
     }
     const Result<SimulateRequest> request = options.read(line);
     if (!request) {
-        return line.usageError(request.status());
+        return ParsedCommand::ended(line.usageError(request.status()));
     }
-    return simulate(request.value());
+    return ParsedCommand::ready([request = request.value()] { return simulate(request); });
 }
 
 } // namespace quelm::cli

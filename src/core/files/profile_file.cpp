@@ -23,8 +23,11 @@ constexpr const char* kNewLine = "\r\n";
 constexpr const char* kNewLine = "\n";
 #endif
 
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::string_view trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!s.empty() && isSpace(s.front())) {
         s.remove_prefix(1);
     }
@@ -32,6 +35,11 @@ std::string_view trim(std::string_view s) {
         s.remove_suffix(1);
     }
     return s;
+}
+
+// A value in matching double quotes reads without them.
+bool isQuoted(std::string_view value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
@@ -67,11 +75,15 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trim(line.substr(0, eq)), trim(line.substr(eq + 1))};
 }
 
-// A value must stay on its own line.
-std::string oneLine(std::string_view value) {
+// A value must stay on its own line, and read back as it is: blanks around it, or quotes
+// around it, would be lost without a pair of quotes around the whole.
+std::string storedValue(std::string_view value) {
     std::string s(value);
     std::replace_if(
         s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    if (!s.empty() && (isSpace(s.front()) || isSpace(s.back()) || isQuoted(s))) {
+        return '"' + s + '"';
+    }
     return s;
 }
 
@@ -148,8 +160,7 @@ std::optional<std::string> ProfileText::find(std::string_view section, std::stri
         }
         if (const auto kv = keyLine(line); kv && equalNoCase(kv->key, key)) {
             std::string_view value = kv->value;
-            // A value in matching double quotes reads without them.
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            if (isQuoted(value)) {
                 value = value.substr(1, value.size() - 2);
             }
             return std::string(value);
@@ -159,7 +170,7 @@ std::optional<std::string> ProfileText::find(std::string_view section, std::stri
 }
 
 void ProfileText::set(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string entry = std::string(key) + "=" + oneLine(value);
+    const std::string entry = std::string(key) + "=" + storedValue(value);
     bool inSection = false;
     std::optional<std::size_t> sectionEnd; // one past the last line of the wanted section
     for (std::size_t i = 0; i < lines_.size(); ++i) {

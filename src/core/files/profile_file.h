@@ -31,7 +31,8 @@ public:
     // Section and key names ignore case; a value in double quotes reads without them.
     std::optional<std::string> find(std::string_view section, std::string_view key) const;
     // Replaces the key's value, or adds the key at the end of its section, or the section
-    // at the end. A line break in the value becomes a space.
+    // at the end. A line break in the value becomes a space; a value with blanks or a pair
+    // of double quotes around it is written inside quotes, so that it reads back as it is.
     void set(std::string_view section, std::string_view key, std::string_view value);
 
     // The file's bytes, every line ended as the parsed text's first line was (CR LF or LF;
