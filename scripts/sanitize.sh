@@ -7,6 +7,7 @@
 # Usage: scripts/sanitize.sh [--thread] [ctest arguments...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+suppressions="$root/tests/sanitizers"
 if [ "${1:-}" = "--thread" ]; then
     shift
     build="${QUELM_TSAN_BUILD_DIR:-$root/build-tsan}"
@@ -27,9 +28,13 @@ reports="$build/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 chmod 1777 "$reports"
-export ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan"
+# Qt starts a program in a child that shares the parent's memory until it runs the
+# program (clone with CLONE_VM and CLONE_VFORK); ThreadSanitizer's bookkeeping for the
+# child then lands in the parent, which it takes for a child of a threaded fork and stops
+# when it next makes a thread. die_after_fork=0 lets such a test go on.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$suppressions/tsan.supp:log_path=$reports/tsan"
 
 cd "$build"
 status=0
