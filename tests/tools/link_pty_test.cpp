@@ -88,8 +88,9 @@ protected:
         return gaps;
     }
 
-    vmeter::PtyMeterServer server{vmeter::PtyMeterServer::Options{.periodMs = 1000}};
+    // The server's thread writes here until the server stops: made before it, gone after.
     test::HeardLog heard;
+    vmeter::PtyMeterServer server{vmeter::PtyMeterServer::Options{.periodMs = 1000}};
     SessionLog log;
     std::vector<std::vector<std::uint8_t>>& reads = log.reads;
     int& frames = log.frames;

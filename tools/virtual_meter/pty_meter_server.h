@@ -27,7 +27,8 @@ public:
         std::uint32_t seed = 1;
         Drift drift = Drift::Wander;
     };
-    // Called on the server's thread for every command the meter hears.
+    // Called on the server's thread for every command the meter hears, until stop()
+    // returns: what it touches must outlive the server.
     using CommandObserver = std::function<void(const MeterCommand&)>;
 
     static constexpr int kSplitPauseMs = 150;
