@@ -91,8 +91,7 @@ TEST_F(TextExportTest, ASavedRecordingIsTheGoldenFilesOnDisk) {
     ASSERT_TRUE(writeRecordingFiles(data, r).ok());
     const std::string golden = QUELM_TEST_DATA "/three_samples.RavDat";
     if (refreshingGoldenFiles()) {
-        std::filesystem::copy_file(data, golden,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(data, golden, std::filesystem::copy_options::overwrite_existing);
     }
     EXPECT_EQ(fileBytes(data), fileBytes(golden));
     EXPECT_EQ(fileBytes(exportPathFor(data)),
