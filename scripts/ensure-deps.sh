@@ -56,7 +56,7 @@ ensure_windows_gtest() {
     cmake -S /usr/src/googletest -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_INSTALL_PREFIX="$windows_gtest_prefix" >/dev/null
-    cmake --build "$build" -j 2 >/dev/null
+    cmake --build "$build" --parallel "$(nproc)"
     "${sudo_cmd[@]}" cmake --install "$build" >/dev/null
     rm -rf "$build"
 }

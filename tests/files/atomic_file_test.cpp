@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "support/as_ordinary_user.h"
 #include "support/small_tmpfs.h"
 
@@ -159,6 +161,20 @@ TEST(AtomicFile, NewFileGetsTheContentsAndTheUsualModeAndNothingIsLeftBeside) {
 
     ASSERT_TRUE(replaceFileContents(file, "").ok());
     EXPECT_EQ(readAll(file), "");
+#endif
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsAttributes) {
+#ifndef _WIN32
+    GTEST_SKIP() << "POSIX files have modes instead: AReplacedFileKeepsItsMode";
+#else
+    TempDir dir;
+    const fs::path file = dir.path() / "Quelm.ini";
+    writeAll(file, "old");
+    ASSERT_NE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
+    ASSERT_TRUE(replaceFileContents(file, "new").ok());
+    EXPECT_EQ(readAll(file), "new");
+    EXPECT_NE(::GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 #endif
 }
 
