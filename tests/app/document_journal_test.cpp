@@ -5,12 +5,16 @@
 
 #include "support/as_ordinary_user.h"
 #include "support/planted_journal.h"
-#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include "support/small_tmpfs.h"
+
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <functional>
@@ -69,12 +73,14 @@ TEST_F(DocumentJournalTest, StartsInTheFirstPlaceThatTakesOne) {
              std::ofstream(folder) << "not a folder";
          },
          false},
+#ifndef _WIN32 // Windows lets anybody write in a folder marked read-only
         {"a read-only settings folder",
          [](const fs::path& folder) {
              fs::create_directories(folder);
              ::chmod(folder.c_str(), 0555);
          },
          false},
+#endif
     };
     for (const Case& c : cases) {
         test::TempDir root;
@@ -110,6 +116,9 @@ TEST_F(DocumentJournalTest, StartsInTheFirstPlaceThatTakesOne) {
 // A full disk under a journal already started is no reason to start another one
 // elsewhere: its samples follow once there is room again.
 TEST_F(DocumentJournalTest, AJournalThatCannotBeAppendedToStaysWhereItIs) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kWindowsCannotMountATmpfs;
+#else
     test::SmallTmpfs disk(64 * 1024);
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.whyNot();
@@ -132,6 +141,7 @@ TEST_F(DocumentJournalTest, AJournalThatCannotBeAppendedToStaysWhereItIs) {
     fs::remove(disk.path() / ".filler");
     ASSERT_TRUE(journal.follow(store, {}, {}).ok());
     EXPECT_EQ(samplesIn(started), longer.samples);
+#endif
 }
 
 TEST_F(DocumentJournalTest, ARestoredRecordingTakesAJournalOfItsOwnBeforeItsSourceGoes) {

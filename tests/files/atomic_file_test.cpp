@@ -1,18 +1,25 @@
 #include "core/files/atomic_file.h"
 
-#include "support/as_ordinary_user.h"
-#include "support/small_tmpfs.h"
+#include "support/file_name_limit.h"
 #include "support/temp_dir.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "support/as_ordinary_user.h"
+#include "support/small_tmpfs.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <climits>
 #include <csignal>
-#include <fstream>
-#include <sstream>
+#endif
 
 namespace quelm::test {
 namespace {
@@ -30,12 +37,6 @@ void writeAll(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-unsigned modeOf(const fs::path& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 // Everything in the folder, so a test sees a temporary file left behind.
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -46,6 +47,18 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
+// No write permission for anybody: a read-only file on every system.
+void makeReadOnly(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+#ifndef _WIN32
+unsigned modeOf(const fs::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
 class UmaskGuard {
 public:
     explicit UmaskGuard(mode_t mask) : old_(::umask(mask)) {}
@@ -54,8 +67,90 @@ public:
 private:
     mode_t old_;
 };
+#endif
+
+TEST(AtomicFile, AFileIsCreatedAndThenReplacedWholeWithNothingLeftBeside) {
+    TempDir dir;
+    const fs::path file = dir.path() / "Quelm.ini";
+    ASSERT_TRUE(replaceFileContents(file, std::string("a\0b\r\n", 5)).ok());
+    EXPECT_EQ(readAll(file), std::string("a\0b\r\n", 5));
+    ASSERT_TRUE(replaceFileContents(file, "longer\ncontents\n").ok());
+    EXPECT_EQ(readAll(file), "longer\ncontents\n");
+    ASSERT_TRUE(replaceFileContents(file, "x").ok());
+    EXPECT_EQ(readAll(file), "x");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Quelm.ini"});
+}
+
+// Names outside every 8-bit code page: the file gets exactly this name, and a message
+// names it in UTF-8.
+TEST(AtomicFile, ANameOutsideAnyCodePageIsWrittenAndNamedExactly) {
+    TempDir dir;
+    const fs::path folder = dir.path() / fs::path(u8"Mess\u00fcng \u6e29\u5ea6");
+    fs::create_directory(folder);
+    const fs::path file = folder / fs::path(u8"\u0394T \u2192 \U0001F321.RavDat");
+    ASSERT_TRUE(replaceFileContents(file, "old").ok());
+    ASSERT_TRUE(replaceFileContents(file, "new").ok());
+    EXPECT_EQ(readAll(file), "new");
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<fs::path>{file.filename()});
+
+    makeReadOnly(file);
+    const Status refused = replaceFileContents(file, "newer");
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    const std::u8string name = file.filename().u8string();
+    EXPECT_NE(refused.reason().find(std::string(name.begin(), name.end())), std::string::npos)
+        << refused.reason();
+    EXPECT_EQ(readAll(file), "new");
+}
+
+// Windows keeps a file that another program holds open without sharing its removal, as
+// an editor or a spreadsheet does: the save says so and leaves it as it was.
+TEST(AtomicFile, AFileAnotherProgramHoldsOpenIsKeptAndTheReasonSaid) {
+#ifndef _WIN32
+    GTEST_SKIP() << "POSIX replaces a file whoever holds it open";
+#else
+    TempDir dir;
+    writeAll(dir.path() / "run.RavDat", "old data");
+    const fs::path file = dir.path() / "run.csv";
+    writeAll(file, "old export");
+    std::ifstream heldOpen(file, std::ios::binary);
+    ASSERT_TRUE(heldOpen.is_open());
+    const FileReplacement files[] = {{dir.path() / "run.RavDat", "new data"}, {file, "new"}};
+    const Status s = replaceFilesTogether(files);
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.reason().find("\\run.csv\": another program is using it."), std::string::npos)
+        << s.reason();
+    heldOpen.close();
+    EXPECT_EQ(readAll(dir.path() / "run.RavDat"), "old data");
+    EXPECT_EQ(readAll(file), "old export");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"run.RavDat", "run.csv"}));
+#endif
+}
+
+TEST(AtomicFile, ANameWindowsDoesNotAllowIsRefusedBeforeAnythingIsWritten) {
+#ifndef _WIN32
+    GTEST_SKIP() << "POSIX allows every character in a name but the slash";
+#else
+    for (const char* name : {"a?b.RavDat", "a*b.RavDat", "a<b>.RavDat", "a|b.RavDat"}) {
+        TempDir dir;
+        writeAll(dir.path() / "first", "old");
+        const FileReplacement files[] = {{dir.path() / "first", "new"}, {dir.path() / name, "x"}};
+        const Status s = replaceFilesTogether(files);
+        EXPECT_NE(s.reason().find("Windows does not allow the name"), std::string::npos)
+            << name << ": " << s.reason();
+        EXPECT_EQ(readAll(dir.path() / "first"), "old") << name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"first"}) << name;
+    }
+#endif
+}
 
 TEST(AtomicFile, NewFileGetsTheContentsAndTheUsualModeAndNothingIsLeftBeside) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileModes;
+#else
     TempDir dir;
     const UmaskGuard mask(022);
     const fs::path file = dir.path() / "Quelm.ini";
@@ -66,9 +161,27 @@ TEST(AtomicFile, NewFileGetsTheContentsAndTheUsualModeAndNothingIsLeftBeside) {
 
     ASSERT_TRUE(replaceFileContents(file, "").ok());
     EXPECT_EQ(readAll(file), "");
+#endif
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsAttributes) {
+#ifndef _WIN32
+    GTEST_SKIP() << "POSIX files have modes instead: AReplacedFileKeepsItsMode";
+#else
+    TempDir dir;
+    const fs::path file = dir.path() / "Quelm.ini";
+    writeAll(file, "old");
+    ASSERT_NE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
+    ASSERT_TRUE(replaceFileContents(file, "new").ok());
+    EXPECT_EQ(readAll(file), "new");
+    EXPECT_NE(::GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#endif
 }
 
 TEST(AtomicFile, AReplacedFileKeepsItsMode) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileModes;
+#else
     for (const unsigned mode : {0600u, 0640u, 0664u, 0755u}) {
         TempDir dir;
         const fs::path file = dir.path() / "f";
@@ -78,9 +191,13 @@ TEST(AtomicFile, AReplacedFileKeepsItsMode) {
         EXPECT_EQ(readAll(file), "new");
         EXPECT_EQ(modeOf(file), mode) << std::oct << mode;
     }
+#endif
 }
 
 TEST(AtomicFile, ALinkIsWrittenThroughAndStaysALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoSymlinks;
+#else
     TempDir dir;
     fs::create_directory(dir.path() / "real");
     const fs::path target = dir.path() / "real" / "settings.ini";
@@ -117,9 +234,13 @@ TEST(AtomicFile, ALinkIsWrittenThroughAndStaysALink) {
     const Status looped = replaceFileContents(dir.path() / "loop1", "x");
     EXPECT_FALSE(looped.ok());
     EXPECT_NE(looped.reason().find("loop"), std::string::npos) << looped.reason();
+#endif
 }
 
 TEST(AtomicFile, ALinkPlantedAtAnOldTemporaryNameIsNotFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoSymlinks;
+#else
     TempDir dir;
     const fs::path victim = dir.path() / "victim";
     writeAll(victim, "precious");
@@ -127,6 +248,7 @@ TEST(AtomicFile, ALinkPlantedAtAnOldTemporaryNameIsNotFollowed) {
     ASSERT_TRUE(replaceFileContents(dir.path() / "Quelm.ini", "settings").ok());
     EXPECT_EQ(readAll(victim), "precious");
     EXPECT_EQ(readAll(dir.path() / "Quelm.ini"), "settings");
+#endif
 }
 
 TEST(AtomicFile, RefusalsLeaveTheOldFileAndNoTemporaryFile) {
@@ -139,7 +261,7 @@ TEST(AtomicFile, RefusalsLeaveTheOldFileAndNoTemporaryFile) {
         {"read-only file",
          [](const fs::path& d) {
              writeAll(d / "f", "old");
-             ::chmod((d / "f").c_str(), 0444);
+             makeReadOnly(d / "f");
              return d / "f";
          },
          "read-only"},
@@ -170,6 +292,9 @@ TEST(AtomicFile, RefusalsLeaveTheOldFileAndNoTemporaryFile) {
 }
 
 TEST(AtomicFile, AnOrdinaryUserIsRefusedWhatTheSystemForbids) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileModes;
+#else
     TempDir dir;
     const fs::path own = dir.path() / "own";
     fs::create_directory(own);
@@ -212,9 +337,13 @@ TEST(AtomicFile, AnOrdinaryUserIsRefusedWhatTheSystemForbids) {
         EXPECT_EQ(readAll(own / "foreign"), "root's");
     }
     EXPECT_EQ(namesIn(own), std::vector<std::string>{"foreign"});
+#endif
 }
 
 TEST(AtomicFile, AFailedWriteMidwayKeepsTheOldFileAndRemovesTheTemporary) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileSizeLimit;
+#else
     TempDir dir;
     const fs::path file = dir.path() / "f";
     writeAll(file, "old");
@@ -234,26 +363,48 @@ TEST(AtomicFile, AFailedWriteMidwayKeepsTheOldFileAndRemovesTheTemporary) {
     EXPECT_EQ(outcome, "");
     EXPECT_EQ(readAll(file), "old");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"f"});
+#endif
 }
 
-TEST(AtomicFile, StaleTemporaryFilesAreRemovedButNotFreshOnesNorLinks) {
-    TempDir dir;
-    const fs::path file = dir.path() / "Quelm.ini";
-    writeAll(file, "settings");
-    writeAll(dir.path() / "victim", "precious");
+// Leftovers of the temporary-name pattern, stale or fresh, and names that only resemble it.
+void plantTemporaryNames(const fs::path& folder) {
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
     const auto writeOld = [&](const char* name) {
-        writeAll(dir.path() / name, "stale");
-        fs::last_write_time(dir.path() / name, old);
+        writeAll(folder / name, "stale");
+        fs::last_write_time(folder / name, old);
     };
     writeOld(".quelm-aaaaaaaaaaaa.tmp");
-    writeAll(dir.path() / ".quelm-bbbbbbbbbbbb.tmp", "in flight");
-    fs::create_symlink(dir.path() / "victim", dir.path() / ".quelm-cccccccccccc.tmp");
+    writeAll(folder / ".quelm-bbbbbbbbbbbb.tmp", "in flight");
     // Not the pattern: other lengths, other letters, another ending, someone else's.
     writeOld(".quelm-note.tmp");
     writeOld(".quelm-ABCDEFGHIJKL.tmp");
     writeOld(".quelm-dddddddddddd.tmpx");
     writeOld("quelm-eeeeeeeeeeee.tmp");
+}
+
+TEST(AtomicFile, StaleTemporaryFilesAreRemovedButNotFreshOnes) {
+    TempDir dir;
+    const fs::path file = dir.path() / "Quelm.ini";
+    writeAll(file, "settings");
+    plantTemporaryNames(dir.path());
+
+    removeStaleTemporaryFiles(file, std::chrono::minutes(10));
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{".quelm-ABCDEFGHIJKL.tmp", ".quelm-bbbbbbbbbbbb.tmp",
+                                        ".quelm-dddddddddddd.tmpx", ".quelm-note.tmp", "Quelm.ini",
+                                        "quelm-eeeeeeeeeeee.tmp"}));
+}
+
+TEST(AtomicFile, StaleTemporaryFilesAreRemovedButNotFreshOnesNorLinks) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoSymlinks;
+#else
+    TempDir dir;
+    const fs::path file = dir.path() / "Quelm.ini";
+    writeAll(file, "settings");
+    writeAll(dir.path() / "victim", "precious");
+    plantTemporaryNames(dir.path());
+    fs::create_symlink(dir.path() / "victim", dir.path() / ".quelm-cccccccccccc.tmp");
 
     removeStaleTemporaryFiles(file, std::chrono::minutes(10));
     EXPECT_EQ(namesIn(dir.path()),
@@ -262,10 +413,14 @@ TEST(AtomicFile, StaleTemporaryFilesAreRemovedButNotFreshOnesNorLinks) {
                                         ".quelm-note.tmp", "Quelm.ini", "quelm-eeeeeeeeeeee.tmp",
                                         "victim"}));
     EXPECT_EQ(readAll(dir.path() / "victim"), "precious");
+#endif
 }
 
 // A killed replacement leaves a file of the pattern the cleanup removes.
 TEST(AtomicFile, TheTemporaryFileOfAReplacementIsWhatTheCleanupRemoves) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileSizeLimit;
+#else
     TempDir dir;
     const fs::path file = dir.path() / "f";
     const std::string outcome = runAsOrdinaryUser(
@@ -286,17 +441,19 @@ TEST(AtomicFile, TheTemporaryFileOfAReplacementIsWhatTheCleanupRemoves) {
                         fs::file_time_type::clock::now() - std::chrono::hours(1));
     removeStaleTemporaryFiles(file, std::chrono::minutes(10));
     EXPECT_TRUE(namesIn(dir.path()).empty()) << left[0];
+#endif
 }
 
 TEST(AtomicFile, AnyNameTheSystemAllowsCanBeReplaced) {
     TempDir dir;
-    const fs::path longest = dir.path() / std::string(NAME_MAX, 'n');
+    const fs::path longest = dir.path() / std::string(kLongestFileName, 'n');
     ASSERT_TRUE(replaceFileContents(longest, "new").ok());
     ASSERT_TRUE(replaceFileContents(longest, "newer").ok());
     EXPECT_EQ(readAll(longest), "newer");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{longest.filename().string()});
 
-    const Status tooLong = replaceFileContents(dir.path() / std::string(NAME_MAX + 1, 'n'), "x");
+    const Status tooLong =
+        replaceFileContents(dir.path() / std::string(kLongestFileName + 1, 'n'), "x");
     EXPECT_NE(tooLong.reason().find("the name is too long"), std::string::npos) << tooLong.reason();
     EXPECT_EQ(namesIn(dir.path()).size(), 1u);
 }
@@ -311,7 +468,7 @@ TEST(AtomicFile, FilesReplacedTogetherChangeAllOrNone) {
         {"read-only file",
          [](const fs::path& d) {
              writeAll(d / "b", "old b");
-             ::chmod((d / "b").c_str(), 0444);
+             makeReadOnly(d / "b");
              return d / "b";
          },
          "read-only"},
@@ -321,7 +478,8 @@ TEST(AtomicFile, FilesReplacedTogetherChangeAllOrNone) {
              return d / "b";
          },
          "not a regular file"},
-        {"name too long", [](const fs::path& d) { return d / std::string(NAME_MAX + 1, 'b'); },
+        {"name too long",
+         [](const fs::path& d) { return d / std::string(kLongestFileName + 1, 'b'); },
          "the name is too long"},
         {"missing folder", [](const fs::path& d) { return d / "none" / "b"; },
          "folder does not exist"},
@@ -341,16 +499,30 @@ TEST(AtomicFile, FilesReplacedTogetherChangeAllOrNone) {
 
     TempDir dir;
     writeAll(dir.path() / "a", "old a");
-    ::chmod((dir.path() / "a").c_str(), 0600);
     const FileReplacement files[] = {{dir.path() / "a", "new a"}, {dir.path() / "b", "new b"}};
     ASSERT_TRUE(replaceFilesTogether(files).ok());
     EXPECT_EQ(readAll(dir.path() / "a"), "new a");
     EXPECT_EQ(readAll(dir.path() / "b"), "new b");
-    EXPECT_EQ(modeOf(dir.path() / "a"), 0600u);
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(AtomicFile, FilesReplacedTogetherKeepTheirModes) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileModes;
+#else
+    TempDir dir;
+    writeAll(dir.path() / "a", "old a");
+    ::chmod((dir.path() / "a").c_str(), 0600);
+    const FileReplacement files[] = {{dir.path() / "a", "new a"}, {dir.path() / "b", "new b"}};
+    ASSERT_TRUE(replaceFilesTogether(files).ok());
+    EXPECT_EQ(modeOf(dir.path() / "a"), 0600u);
+#endif
+}
+
 TEST(AtomicFile, FilesReplacedTogetherOnAFullDiskChangeNone) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsCannotMountATmpfs;
+#else
     SmallTmpfs disk(64 * 1024);
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.whyNot();
@@ -371,6 +543,7 @@ TEST(AtomicFile, FilesReplacedTogetherOnAFullDiskChangeNone) {
     EXPECT_EQ(readAll(folder / "a"), "old a");
     EXPECT_EQ(readAll(folder / "b"), "old b");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a", "b"}));
+#endif
 }
 
 } // namespace

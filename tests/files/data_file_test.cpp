@@ -1,17 +1,21 @@
 #include "core/files/data_file.h"
 
-#include "support/name_swapping_with_fifo.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <climits>
 #include <fstream>
 #include <future>
+
+#ifndef _WIN32
+#include "support/name_swapping_with_fifo.h"
+
+#include <sys/stat.h>
+#endif
 
 namespace quelm::test {
 namespace {
@@ -391,16 +395,36 @@ TEST_F(DataFileTest, ReadsFromAPathAndSaysWhyAPathCannotBeRead) {
     EXPECT_FALSE(large.ok());
     EXPECT_EQ(large.reason(), "Not a data file: " + huge.string() +
                                   " holds 67108864 bytes, far more than any recording.");
+}
 
+TEST_F(DataFileTest, ADeviceIsRefusedWithoutReadingIt) {
+#ifdef _WIN32
+    const std::filesystem::path device = "NUL"; // a device under this name in every folder
+#else
+    const std::filesystem::path device = "/dev/null";
+#endif
+    const Result<Recording> read = readDataFile(device);
+    EXPECT_EQ(read.reason(), "Cannot open " + device.string() + ": it is not a regular file.");
+}
+
+TEST_F(DataFileTest, APipeIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFifos;
+#else
+    TempDir dir;
     const auto pipe = dir.path() / "pipe.RavDat";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const Result<Recording> fifo = readDataFile(pipe);
     EXPECT_FALSE(fifo.ok());
     EXPECT_EQ(fifo.reason(), "Cannot open " + pipe.string() + ": it is not a regular file.");
+#endif
 }
 
 // The loading window, the command-line tools and the Save round trip all read through here.
 TEST_F(DataFileTest, AFileSwappedForAPipeWhileBeingOpenedIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFifos;
+#else
     TempDir dir;
     const Bytes whole = threeSampleFile();
     const auto name = dir.path() / "swapping.RavDat";
@@ -427,6 +451,7 @@ TEST_F(DataFileTest, AFileSwappedForAPipeWhileBeingOpenedIsRefusedWithoutWaiting
     }
     EXPECT_TRUE(finished) << "a read waited for a writer on the pipe";
     EXPECT_EQ(reads.get(), "");
+#endif
 }
 
 } // namespace

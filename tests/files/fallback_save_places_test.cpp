@@ -7,6 +7,15 @@ namespace {
 
 using Paths = std::vector<std::filesystem::path>;
 
+// An absolute folder on this system: a POSIX path, on Windows on drive C:.
+std::filesystem::path at(const char* posixPath) {
+#ifdef _WIN32
+    return std::filesystem::path("C:") += posixPath;
+#else
+    return posixPath;
+#endif
+}
+
 TEST(FallbackSavePlaces, TheUsualFolderFirstThenTheUsersOwnFolders) {
     struct Case {
         const char* what;
@@ -16,34 +25,41 @@ TEST(FallbackSavePlaces, TheUsualFolderFirstThenTheUsersOwnFolders) {
     };
     const Case cases[] = {
         {"every folder named",
-         "/home/u/Documents/Quelm",
-         {.home = "/home/u", .dataHome = "/data", .stateHome = "/state", .temp = "/tmp"},
-         {"/home/u/Documents/Quelm", "/state/quelm", "/data/quelm", "/home/u", "/tmp"}},
+         at("/home/u/Documents/Quelm"),
+         {.home = at("/home/u"),
+          .dataHome = at("/data"),
+          .stateHome = at("/state"),
+          .temp = at("/tmp")},
+         {at("/home/u/Documents/Quelm"), at("/state/quelm"), at("/data/quelm"), at("/home/u"),
+          at("/tmp")}},
         {"state and data folders unset: their defaults under home",
-         "/home/u/Documents/Quelm",
-         {.home = "/home/u", .dataHome = {}, .stateHome = {}, .temp = "/tmp"},
-         {"/home/u/Documents/Quelm", "/home/u/.local/state/quelm", "/home/u/.local/share/quelm",
-          "/home/u", "/tmp"}},
+         at("/home/u/Documents/Quelm"),
+         {.home = at("/home/u"), .dataHome = {}, .stateHome = {}, .temp = at("/tmp")},
+         {at("/home/u/Documents/Quelm"), at("/home/u/.local/state/quelm"),
+          at("/home/u/.local/share/quelm"), at("/home/u"), at("/tmp")}},
         {"relative folders from the environment count as unset",
-         "/home/u/Documents/Quelm",
-         {.home = "/home/u", .dataHome = "data", .stateHome = "./state", .temp = "tmp"},
-         {"/home/u/Documents/Quelm", "/home/u/.local/state/quelm", "/home/u/.local/share/quelm",
-          "/home/u"}},
+         at("/home/u/Documents/Quelm"),
+         {.home = at("/home/u"), .dataHome = "data", .stateHome = "./state", .temp = "tmp"},
+         {at("/home/u/Documents/Quelm"), at("/home/u/.local/state/quelm"),
+          at("/home/u/.local/share/quelm"), at("/home/u")}},
         {"no home: only what is named",
-         "/srv/Quelm",
-         {.home = {}, .dataHome = {}, .stateHome = {}, .temp = "/tmp"},
-         {"/srv/Quelm", "/tmp"}},
+         at("/srv/Quelm"),
+         {.home = {}, .dataHome = {}, .stateHome = {}, .temp = at("/tmp")},
+         {at("/srv/Quelm"), at("/tmp")}},
         {"one folder, spelt differently, is tried once",
-         "/home/u/",
-         {.home = "/home/u",
-          .dataHome = "/home/u/x/..",
-          .stateHome = "/home/u/.local/state/",
-          .temp = "/home/u"},
-         {"/home/u", "/home/u/.local/state/quelm", "/home/u/quelm"}},
+         at("/home/u/"),
+         {.home = at("/home/u"),
+          .dataHome = at("/home/u/x/.."),
+          .stateHome = at("/home/u/.local/state/"),
+          .temp = at("/home/u")},
+         {at("/home/u"), at("/home/u/.local/state/quelm"), at("/home/u/quelm")}},
         {"no usual folder",
          "",
-         {.home = "/home/u", .dataHome = "/data", .stateHome = "/state", .temp = "/tmp"},
-         {"/state/quelm", "/data/quelm", "/home/u", "/tmp"}},
+         {.home = at("/home/u"),
+          .dataHome = at("/data"),
+          .stateHome = at("/state"),
+          .temp = at("/tmp")},
+         {at("/state/quelm"), at("/data/quelm"), at("/home/u"), at("/tmp")}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fallbackSavePlaces(c.preferred, c.user), c.expected) << c.what;

@@ -1,7 +1,7 @@
 #include "core/files/profile_file.h"
 
-#include "support/name_swapping_with_fifo.h"
 #include "support/temp_dir.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,10 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+
+#ifndef _WIN32
+#include "support/name_swapping_with_fifo.h"
+#endif
 
 namespace quelm {
 namespace {
@@ -65,7 +69,9 @@ TEST_F(ProfileFileTest, WritesCreateFileSectionAndKeyAndReplaceValues) {
     ASSERT_TRUE(p.writeText("YGAINInfo", "GAIN num", "3"));
     ASSERT_TRUE(p.writeText("COMInfo", "COM num", "4"));
     ASSERT_TRUE(p.writeText("COMInfo", "Other", "x"));
-    EXPECT_EQ(slurp(file()), "[COMInfo]\nCOM num=4\nOther=x\n[YGAINInfo]\nGAIN num=3\n");
+    const std::string nl = kNewProfileLineEnding;
+    EXPECT_EQ(slurp(file()), "[COMInfo]" + nl + "COM num=4" + nl + "Other=x" + nl + "[YGAINInfo]" +
+                                 nl + "GAIN num=3" + nl);
     EXPECT_EQ(p.readInt("COMInfo", "COM num", 1), 4);
 
     // A value never breaks out of its line.
@@ -97,6 +103,9 @@ TEST_F(ProfileFileTest, KeepsForeignLinesAndFailsCleanly) {
 }
 
 TEST_F(ProfileFileTest, AFileSwappedForAPipeWhileBeingOpenedIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kWindowsHasNoFifos;
+#else
     test::NameSwappingWithFifo swapping(file(), "[S]\nk=1\n");
     if (!swapping.whyNot().empty()) {
         GTEST_SKIP() << swapping.whyNot();
@@ -121,6 +130,7 @@ TEST_F(ProfileFileTest, AFileSwappedForAPipeWhileBeingOpenedIsRefusedWithoutWait
     }
     EXPECT_TRUE(finished) << "a read waited for a writer on the pipe";
     EXPECT_EQ(reads.get(), "");
+#endif
 }
 
 } // namespace

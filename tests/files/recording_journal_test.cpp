@@ -6,18 +6,24 @@
 #include "core/files/save_paths.h"
 #include "core/files/text_export.h"
 
-#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
+
+#ifndef _WIN32
+#include "support/small_tmpfs.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#endif
 
 namespace quelm::test {
 namespace {
@@ -253,11 +259,15 @@ TEST_F(RecordingJournalTest, NoMoreSamplesThanTheLiveStoreHolds) {
 }
 
 TEST_F(RecordingJournalTest, AJournalThatIsNoRegularFileIsNotWaitedOn) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFifos;
+#else
     const fs::path fifo = dir_.path() / "pipe.quelm-journal";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(readJournal(fifo).problem, JournalProblem::CannotOpen);
     EXPECT_TRUE(journalFiles(dir_.path()).empty());
     EXPECT_EQ(recoverJournal(fifo, {dir_.path()}).outcome, JournalRecovery::Outcome::Unreadable);
+#endif
 }
 
 // The sentences a refused claim and a refused start give, word for word: the user reads
@@ -268,17 +278,24 @@ TEST_F(RecordingJournalTest, AClaimOrAStartThatIsRefusedSaysWhy) {
         JournalWriter writer;
         ASSERT_TRUE(writer.create(journal).ok());
     }
+#ifndef _WIN32 // FIFOs and symbolic links
     const fs::path fifo = dir_.path() / "pipe.quelm-journal";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path link = dir_.path() / "link.quelm-journal";
     fs::create_symlink(journal, link);
+#endif
+    const fs::path folder = dir_.path() / "folder.quelm-journal";
+    fs::create_directory(folder);
     const fs::path missing = dir_.path() / "gone" / "missing.quelm-journal";
     const struct {
         fs::path path;
         std::string reason;
     } claims[] = {
+#ifndef _WIN32
         {fifo, "It is not a regular file."},
         {link, "It is not a regular file."},
+#endif
+        {folder, "It is not a regular file."},
         {missing, "It could not be opened: its folder does not exist."},
     };
     for (const auto& c : claims) {
@@ -332,6 +349,7 @@ TEST_F(RecordingJournalTest, TwoWritersNeverShareAName) {
     EXPECT_EQ(readJournal(secondPath).recording.samples, samplesFrom(5, 1));
 }
 
+#ifndef _WIN32
 // A journal written by another program that still runs, and then is killed.
 class OtherProgram {
 public:
@@ -374,8 +392,12 @@ private:
     pid_t pid_ = -1;
     bool writing_ = false;
 };
+#endif
 
 TEST_F(RecordingJournalTest, AJournalWhoseProgramRunsIsLeftAloneUntilItEnds) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFork;
+#else
     const fs::path path = dir_.path() / "other.quelm-journal";
     OtherProgram other(path);
     ASSERT_TRUE(other.writing());
@@ -400,6 +422,7 @@ TEST_F(RecordingJournalTest, AJournalWhoseProgramRunsIsLeftAloneUntilItEnds) {
     EXPECT_EQ(recovery.outcome, JournalRecovery::Outcome::Recovered) << recovery.reason;
     EXPECT_EQ(recovery.samples, 3);
     EXPECT_FALSE(fs::exists(path));
+#endif
 }
 
 TEST_F(RecordingJournalTest, RecoveryNeverReplacesAFileAndRemovesTheJournalLast) {
@@ -437,6 +460,9 @@ TEST_F(RecordingJournalTest, AJournalThatCannotBeReadOrSavedIsKept) {
 }
 
 TEST_F(RecordingJournalTest, AFailedAppendLeavesTheJournalWholeForTheNextOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsCannotMountATmpfs;
+#else
     SmallTmpfs disk(64 * 1024);
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.whyNot();
@@ -463,6 +489,7 @@ TEST_F(RecordingJournalTest, AFailedAppendLeavesTheJournalWholeForTheNextOne) {
     ASSERT_TRUE(read.ok()) << read.reason();
     EXPECT_TRUE(read.dropped.empty()) << read.reason();
     EXPECT_EQ(read.recording.samples, samplesFrom(0, 300));
+#endif
 }
 
 } // namespace

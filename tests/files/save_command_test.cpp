@@ -7,18 +7,23 @@
 #include "core/realtime/live_sample_store.h"
 
 #include "support/as_ordinary_user.h"
-#include "support/small_tmpfs.h"
+#include "support/file_name_limit.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <deque>
 #include <fstream>
 #include <iterator>
+
+#ifndef _WIN32
+#include "support/small_tmpfs.h"
+
 #include <sys/stat.h>
+#endif
 
 namespace quelm::test {
 namespace {
@@ -184,6 +189,7 @@ TEST_F(SaveCommandTest, UnattendedSaveFallsBackToTheUsersFoldersWhenTheSettingsF
     EXPECT_NE(report.passedOver[0].find(settingsFolder.string()), std::string::npos);
     std::filesystem::remove(settingsFolder);
 
+#ifndef _WIN32 // Windows lets anybody write in a folder marked read-only
     // A settings folder the user may not write, with the state folder taken as well: the
     // next free name there, never over the earlier recording.
     settings_.ensureFolder();
@@ -203,6 +209,7 @@ TEST_F(SaveCommandTest, UnattendedSaveFallsBackToTheUsersFoldersWhenTheSettingsF
          report.savedAs, exportPathFor(report.savedAs), settingsFolder});
     EXPECT_EQ(outcome, "");
     EXPECT_TRUE(std::filesystem::is_empty(settingsFolder));
+#endif
 }
 
 TEST_F(SaveCommandTest, SamplesCommittedWhileTheDialogIsOpenAreSaved) {
@@ -237,6 +244,9 @@ TEST_F(SaveCommandTest, ReplacingAskedFirstAndRefusingReturnsToTheDialog) {
 }
 
 TEST_F(SaveCommandTest, AFolderThatCannotBeWrittenKeepsTheOldFilesAndSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileModes;
+#else
     settings_.ensureFolder();
     const auto folder = settings_.folder();
     put(folder / "test.RavDat", "old data");
@@ -268,6 +278,7 @@ TEST_F(SaveCommandTest, AFolderThatCannotBeWrittenKeepsTheOldFilesAndSaysWhy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               2);
+#endif
 }
 
 TEST_F(SaveCommandTest, ADataFileThatCannotBeReplacedIsReported) {
@@ -285,7 +296,8 @@ TEST_F(SaveCommandTest, ADataFileThatCannotBeReplacedIsReported) {
 // Whatever stops the data file, the export beside it stays as it was: the message says the
 // recording was not saved, and neither file may then hold a part of it.
 TEST_F(SaveCommandTest, AFailedSaveKeepsBothOldFiles) {
-    const std::string tooLongStem(NAME_MAX - 5, 'n'); // "<stem>.csv" fits, "<stem>.RavDat" not
+    const std::string tooLongStem(kLongestFileName - 5,
+                                  'n'); // "<stem>.csv" fits, "<stem>.RavDat" not
     struct Case {
         const char* what;
         std::string typed;
@@ -296,7 +308,9 @@ TEST_F(SaveCommandTest, AFailedSaveKeepsBothOldFiles) {
         {"a read-only data file", "test",
          [](const std::filesystem::path& data) {
              put(data, "old data");
-             ::chmod(data.c_str(), 0444);
+             std::filesystem::permissions(data, std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
          },
          "read-only"},
         {"a folder named as the data file", "test",
@@ -336,6 +350,9 @@ TEST_F(SaveCommandTest, AFailedSaveKeepsBothOldFiles) {
 }
 
 TEST_F(SaveCommandTest, ASaveThatFillsTheDiskKeepsBothOldFiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsCannotMountATmpfs;
+#else
     SmallTmpfs disk(256 * 1024);
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.whyNot();
@@ -362,6 +379,7 @@ TEST_F(SaveCommandTest, ASaveThatFillsTheDiskKeepsBothOldFiles) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               2);
+#endif
 }
 
 TEST(FileFilter, PairsBecomeTheEntriesQtShows) {

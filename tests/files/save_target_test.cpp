@@ -2,12 +2,16 @@
 
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace quelm::test {
 namespace {
@@ -33,12 +37,14 @@ TEST(SaveTarget, WhatCannotBeSavedIsRefusedBeforehandWithItsReason) {
              put(dir / "run.csv");
          },
          ""},
+#ifndef _WIN32 // symbolic links
         {"a link to a file", "run",
          [](const fs::path& dir) {
              put(dir / "real.RavDat");
              fs::create_symlink(dir / "real.RavDat", dir / "run.RavDat");
          },
          ""},
+#endif
         {"a missing folder", "gone/run", [](const fs::path&) {},
          "its folder \"{dir}/gone\" does not exist"},
         {"a file where the folder should be", "file/run",
@@ -54,7 +60,9 @@ TEST(SaveTarget, WhatCannotBeSavedIsRefusedBeforehandWithItsReason) {
              fs::permissions(dir / "run.RavDat", fs::perms::owner_read);
          },
          "the file is read-only"},
+#ifndef _WIN32 // devices in the file tree
         {"a device", "/dev/null/run", [](const fs::path&) {}, "\"/dev/null\" is not a folder"},
+#endif
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -64,8 +72,9 @@ TEST(SaveTarget, WhatCannotBeSavedIsRefusedBeforehandWithItsReason) {
                                     : dir.path() / (std::string(c.target) + ".RavDat");
         const Status checked = checkSaveTarget(target);
         std::string reason = c.reason;
-        if (const auto at = reason.find("{dir}"); at != std::string::npos) {
-            reason.replace(at, 5, dir.path().string());
+        // The folder with the system's own separator after it.
+        if (const auto at = reason.find("{dir}/"); at != std::string::npos) {
+            reason.replace(at, 6, (dir.path() / "").string());
         }
         if (reason.empty()) {
             EXPECT_TRUE(checked.ok()) << c.what << ": " << checked.reason();
@@ -79,6 +88,9 @@ TEST(SaveTarget, WhatCannotBeSavedIsRefusedBeforehandWithItsReason) {
 }
 
 TEST(SaveTarget, FolderAndFileModesAreThoseOfTheUserWhoSaves) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileModes;
+#else
     TempDir dir;
     const fs::path closed = dir.path() / "closed";
     const fs::path open = dir.path() / "open";
@@ -108,6 +120,7 @@ TEST(SaveTarget, FolderAndFileModesAreThoseOfTheUserWhoSaves) {
         },
         {closed, open});
     EXPECT_EQ(outcome, "");
+#endif
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -88,11 +91,13 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+#ifndef _WIN32
     unsigned mode() const {
         struct stat st {};
         ::stat(settings.file().c_str(), &st);
         return st.st_mode & 07777;
     }
+#endif
 
     static constexpr const char* kHandWritten = "; kept by hand\r\n"
                                                 "[YGAINInfo]\r\nGAIN num=7\r\n"
@@ -123,6 +128,9 @@ TEST_F(SettingsFileOnDisk, TheFileIsReadOnceAndWritesMergeWithWhatIsOnDisk) {
 }
 
 TEST_F(SettingsFileOnDisk, AnUnreadableFileIsNeverWrittenOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kWindowsHasNoFileModes;
+#else
     put(kHandWritten);
     ::chmod(settings.file().c_str(), 0);
     const std::string outcome = test::runAsOrdinaryUser(
@@ -150,6 +158,7 @@ TEST_F(SettingsFileOnDisk, AnUnreadableFileIsNeverWrittenOver) {
         {settings.folder(), settings.file()});
     EXPECT_EQ(outcome, "");
     EXPECT_EQ(contents(), kHandWritten);
+#endif
 }
 
 TEST_F(SettingsFileOnDisk, AFolderInPlaceOfTheFileIsReportedAndLeft) {
@@ -160,7 +169,20 @@ TEST_F(SettingsFileOnDisk, AFolderInPlaceOfTheFileIsReportedAndLeft) {
     EXPECT_TRUE(std::filesystem::is_directory(settings.file()));
 }
 
+TEST_F(SettingsFileOnDisk, AReadOnlyFileIsRefusedAndKept) {
+    put(kHandWritten);
+    std::filesystem::permissions(settings.file(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+    const Status refused = settings.writeInt(Setting::ComPort, 4);
+    EXPECT_NE(refused.reason().find("read-only"), std::string::npos) << refused.reason();
+    EXPECT_EQ(contents(), kHandWritten);
+}
+
 TEST_F(SettingsFileOnDisk, WritesKeepModeAndLinksAndRefuseAReadOnlyFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kWindowsHasNoFileModes;
+#else
     put(kHandWritten);
     ::chmod(settings.file().c_str(), 0600);
     ASSERT_TRUE(settings.writeInt(Setting::ComPort, 3).ok());
@@ -181,9 +203,23 @@ TEST_F(SettingsFileOnDisk, WritesKeepModeAndLinksAndRefuseAReadOnlyFile) {
     ASSERT_TRUE(settings.writeInt(Setting::ComPort, 5).ok());
     EXPECT_TRUE(std::filesystem::is_symlink(settings.file()));
     EXPECT_NE(contentsOf(elsewhere).find("COM num=5"), std::string::npos);
+#endif
+}
+
+TEST_F(SettingsFileOnDisk, LeftoversOfAnEarlierWriteGo) {
+    const auto leftover = settings.folder() / ".quelm-0123456789ab.tmp";
+    std::ofstream(leftover) << "[COMInfo]";
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::hours(2));
+
+    ASSERT_TRUE(settings.writeInt(Setting::ComPort, 2).ok());
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 TEST_F(SettingsFileOnDisk, TemporaryNamesAreNotFollowedAndLeftoversGo) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kWindowsHasNoSymlinks;
+#else
     const auto victim = docs.path() / "victim";
     std::ofstream(victim) << "precious";
     std::filesystem::create_symlink(victim, settings.folder() / "Quelm.ini.tmp");
@@ -195,6 +231,7 @@ TEST_F(SettingsFileOnDisk, TemporaryNamesAreNotFollowedAndLeftoversGo) {
     ASSERT_TRUE(settings.writeInt(Setting::ComPort, 2).ok());
     EXPECT_EQ(contentsOf(victim), "precious");
     EXPECT_FALSE(std::filesystem::exists(leftover));
+#endif
 }
 
 } // namespace

@@ -1,6 +1,10 @@
+#include "core/files/data_file.h"
+#include "core/files/save_command.h"
 #include "core/files/save_paths.h"
 #include "core/files/text_export.h"
 
+#include "support/golden_refresh.h"
+#include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +45,19 @@ Recording recording(std::vector<ChannelValues> samples, DisplayUnitState units,
     return r;
 }
 
+// The recording of export_three_samples.csv and three_samples.RavDat.
+Recording threeSamples() {
+    return recording({{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
+                      {kNoData, kIrOverRange, 3.0f, 123.4f, kNoData},
+                      {22.25f, kIrUnderRange, 0.0f, 1234.0f, 9.9996f}},
+                     kCelsiusMetres);
+}
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::vector<std::string> cellsOf(const std::string& line) {
     std::vector<std::string> cells;
     std::stringstream in(line);
@@ -57,15 +74,31 @@ protected:
 };
 
 TEST_F(TextExportTest, ThreeSamplesMatchTheHandWrittenFile) {
-    const Recording r = recording({{21.5f, 24.75f, 1.237f, 12.34f, 0.5f},
-                                   {kNoData, kIrOverRange, 3.0f, 123.4f, kNoData},
-                                   {22.25f, kIrUnderRange, 0.0f, 1234.0f, 9.9996f}},
-                                  kCelsiusMetres);
+    const Recording r = threeSamples();
     std::ifstream golden(QUELM_TEST_DATA "/export_three_samples.csv", std::ios::binary);
     ASSERT_TRUE(golden) << "golden file missing";
     const std::vector<std::uint8_t> expected{std::istreambuf_iterator<char>(golden),
                                              std::istreambuf_iterator<char>()};
     EXPECT_EQ(encodeTextExport(r), expected);
+}
+
+// What a save puts on the disk, read back byte for byte: no line end or character is
+// translated on the way, on any system.
+TEST_F(TextExportTest, ASavedRecordingIsTheGoldenFilesOnDisk) {
+    const Recording r = threeSamples();
+    TempDir dir;
+    const auto data = dir.path() / "three.RavDat";
+    ASSERT_TRUE(writeRecordingFiles(data, r).ok());
+    const std::string golden = QUELM_TEST_DATA "/three_samples.RavDat";
+    if (refreshingGoldenFiles()) {
+        std::filesystem::copy_file(data, golden, std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(fileBytes(data), fileBytes(golden));
+    EXPECT_EQ(fileBytes(exportPathFor(data)),
+              fileBytes(QUELM_TEST_DATA "/export_three_samples.csv"));
+    const Result<Recording> read = readDataFile(data);
+    ASSERT_TRUE(read.ok()) << read.reason();
+    EXPECT_EQ(read->samples, r.samples);
 }
 
 TEST_F(TextExportTest, NoSamplesGiveTheHeaderAlone) {
@@ -135,8 +168,7 @@ TEST_F(TextExportTest, NumbersDatesAndTimesFollowTheSampleRate) {
 }
 
 TEST_F(TextExportTest, SampleTimesAreLocalTime) {
-    setenv("TZ", "CET-1", 1);
-    tzset();
+    useTimeZone("CET-1");
     const auto cells = cellsOf(exportLine(recording({ChannelValues{}}, kCelsiusMetres), 0));
     useUtcTimeZone();
     ASSERT_EQ(cells.size(), 8u);

@@ -8,12 +8,16 @@
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace quelm::test {
 namespace {
@@ -33,9 +37,11 @@ std::string asText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+#ifndef _WIN32
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
+#endif
 
 class UnattendedSaveTest : public ::testing::Test {
 protected:
@@ -83,7 +89,23 @@ TEST_F(UnattendedSaveTest, TheFirstFolderThatTakesItGetsIt) {
     EXPECT_EQ(contents(blocked), "a file where the folder should be");
 }
 
+TEST_F(UnattendedSaveTest, NothingThereIsReplaced) {
+    const fs::path folder = dir_.path();
+    put(folder / kName, "older data");
+    put(folder / "26-12-06 15.45.14 (2).csv", "older export");
+
+    ASSERT_TRUE(save({folder}).ok());
+    EXPECT_EQ(report_.savedAs, folder / "26-12-06 15.45.14 (3).RavDat");
+    EXPECT_TRUE(holdsTheRecording(report_.savedAs));
+    EXPECT_EQ(contents(folder / kName), "older data");
+    EXPECT_EQ(contents(folder / "26-12-06 15.45.14 (2).csv"), "older export");
+    EXPECT_FALSE(fs::exists(folder / "26-12-06 15.45.14 (2).RavDat"));
+}
+
 TEST_F(UnattendedSaveTest, NothingThereIsReplacedNorWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoSymlinks;
+#else
     const fs::path folder = dir_.path();
     put(folder / kName, "older data");
     put(folder / "26-12-06 15.45.14 (2).csv", "older export");
@@ -98,9 +120,13 @@ TEST_F(UnattendedSaveTest, NothingThereIsReplacedNorWrittenThrough) {
     EXPECT_EQ(contents(folder / "26-12-06 15.45.14 (2).csv"), "older export");
     EXPECT_FALSE(fs::exists(folder / "26-12-06 15.45.14 (2).RavDat"));
     EXPECT_FALSE(fs::exists(elsewhere));
+#endif
 }
 
 TEST_F(UnattendedSaveTest, AFolderThatCannotBeWrittenIsPassedOverWithItsReason) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsHasNoFileModes;
+#else
     const fs::path readOnly = dir_.path() / "Quelm";
     const fs::path open = dir_.path() / "open";
     fs::create_directories(readOnly);
@@ -123,6 +149,7 @@ TEST_F(UnattendedSaveTest, AFolderThatCannotBeWrittenIsPassedOverWithItsReason) 
         },
         {readOnly, open});
     EXPECT_EQ(outcome, "");
+#endif
 }
 
 TEST_F(UnattendedSaveTest, WhenNoFolderTakesItEveryReasonIsGivenTheFirstFirst) {

@@ -2,6 +2,7 @@
 
 #include "meter/fake_link_port.h"
 #include "support/temp_dir.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,9 @@ TEST(LinkTrace, StopsOnceAtItsSizeLimitWithALastComment) {
 }
 
 TEST(LinkTrace, AWriteErrorIsToldOnceAndEndsTracing) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::kWindowsHasNoDevFull;
+#else
     TraceWriter trace("/dev/full");
     ASSERT_TRUE(trace.ok()) << "it opens; the writes fail";
     std::vector<std::string> notices;
@@ -92,6 +96,7 @@ TEST(LinkTrace, AWriteErrorIsToldOnceAndEndsTracing) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "cannot write the trace to /dev/full: No space left on device; tracing "
                           "stopped");
+#endif
 }
 
 } // namespace

@@ -4,16 +4,34 @@
 // when the suite runs as root the body runs in a child process as user "nobody",
 // otherwise in a child as the current user. The body reports back in its return value:
 // empty when all held, else what failed (gtest assertions do not cross a fork).
-
-#include <grp.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// On Windows no user passes over a read-only attribute, so the body runs in place.
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+
+namespace quelm::test {
+
+inline bool runningAsRoot() {
+    return false;
+}
+
+inline std::string runAsOrdinaryUser(const std::function<std::string()>& body,
+                                     const std::vector<std::filesystem::path>& = {}) {
+    return body();
+}
+
+} // namespace quelm::test
+
+#else
+
+#include <grp.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quelm::test {
 
@@ -81,3 +99,5 @@ inline std::string runAsOrdinaryUser(const std::function<std::string()>& body,
 }
 
 } // namespace quelm::test
+
+#endif

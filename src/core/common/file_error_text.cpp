@@ -1,5 +1,7 @@
 #include "core/common/file_error_text.h"
 
+#include "core/common/file_name_text.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -29,6 +31,12 @@ std::string fileErrorCause(int error) {
         return "the name is too long";
     case ELOOP:
         return "its symbolic links form a loop";
+#ifdef _WIN32
+    case EBUSY: // a sharing violation
+        return "another program is using it";
+    case EINVAL: // a name with characters such as : * ? or a device name
+        return "Windows does not allow the name";
+#endif
     case 0:
         return "the system gave no reason";
     default:
@@ -37,8 +45,15 @@ std::string fileErrorCause(int error) {
 }
 
 std::string pathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // A Windows name is UTF-16 that need not be valid; the library's conversion would throw.
+    const std::wstring& native = path.native();
+    return encodeUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(native.data()), native.size()));
+#else
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+#endif
 }
 
 } // namespace quelm

@@ -99,6 +99,28 @@ bool isLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// UTF-16 as UTF-8, a lone surrogate as U+FFFD unless it is a byte's escape to be kept.
+std::string toUtf8(std::u16string_view text, bool escapedBytes) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (escapedBytes && c >= kEscapeFirst && c <= kEscapeLast) {
+            bytes += static_cast<char>(c - kEscapeBase);
+        } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            const char32_t high = c - 0xD800u;
+            const char32_t low = text[i + 1] - 0xDC00u;
+            appendUtf8(bytes, kFirstSupplementary + ((high << 10) | low));
+            ++i;
+        } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
+            appendUtf8(bytes, kReplacement);
+        } else {
+            appendUtf8(bytes, c);
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::u16string decodeFileNameBytes(std::string_view bytes) {
@@ -118,24 +140,11 @@ std::u16string decodeFileNameBytes(std::string_view bytes) {
 }
 
 std::string encodeFileNameText(std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= kEscapeFirst && c <= kEscapeLast) {
-            bytes += static_cast<char>(c - kEscapeBase);
-        } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            const char32_t high = c - 0xD800u;
-            const char32_t low = text[i + 1] - 0xDC00u;
-            appendUtf8(bytes, kFirstSupplementary + ((high << 10) | low));
-            ++i;
-        } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
-            appendUtf8(bytes, kReplacement);
-        } else {
-            appendUtf8(bytes, c);
-        }
-    }
-    return bytes;
+    return toUtf8(text, true);
+}
+
+std::string encodeUtf8(std::u16string_view text) {
+    return toUtf8(text, false);
 }
 
 } // namespace quelm

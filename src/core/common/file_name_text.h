@@ -15,4 +15,8 @@ std::u16string decodeFileNameBytes(std::string_view bytes);
 // outside the escapes as U+FFFD.
 std::string encodeFileNameText(std::u16string_view text);
 
+// UTF-16 text as UTF-8, a lone surrogate as U+FFFD: a Windows file name is UTF-16 that need
+// not be valid.
+std::string encodeUtf8(std::u16string_view text);
+
 } // namespace quelm

@@ -20,8 +20,10 @@ struct FileReplacement {
 // Writes `bytes` as the new contents of `target`.
 // - A symbolic link is followed: its final target is replaced and the link stays.
 // - An existing file keeps its mode (and, where allowed, its owner); a new file gets
-//   the usual mode for new files (0666 less the umask).
-// - A read-only file is refused, as is anything that is not a regular file.
+//   the usual mode for new files (0666 less the umask). On Windows it keeps its
+//   attributes (hidden, system, archive).
+// - A read-only file is refused, as is anything that is not a regular file; on Windows
+//   also a file another program holds open without sharing its removal.
 // - The temporary file is created exclusively under a unique short name, so nothing
 //   placed in the folder beforehand (a link, a stale file) is written through, and any
 //   name the system allows for the target can be replaced.

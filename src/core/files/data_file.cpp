@@ -1,5 +1,6 @@
 #include "core/files/data_file.h"
 
+#include "core/common/file_error_text.h"
 #include "core/common/little_endian_writer.h"
 #include "core/files/regular_file_read.h"
 
@@ -300,12 +301,12 @@ Result<Recording> readDataFile(const std::filesystem::path& path) {
     case FileReadProblem::None:
         break;
     case FileReadProblem::CannotOpen:
-        return Status::failure("Cannot open " + path.string() + ": " +
+        return Status::failure("Cannot open " + pathText(path) + ": " +
                                std::generic_category().message(file.error) + ".");
     case FileReadProblem::NotRegular:
-        return Status::failure("Cannot open " + path.string() + ": it is not a regular file.");
+        return Status::failure("Cannot open " + pathText(path) + ": it is not a regular file.");
     case FileReadProblem::TooLarge:
-        return Status::failure("Not a data file: " + path.string() + " holds " +
+        return Status::failure("Not a data file: " + pathText(path) + " holds " +
                                std::to_string(file.size) + " bytes, far more than any recording.");
     }
     return readDataFile(

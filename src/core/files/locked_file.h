@@ -67,11 +67,15 @@ private:
     // Keeps `error` as error(), closes the file and fails with its cause.
     Status refused(int error);
 
+    // The system's handle of the open file: a HANDLE on Windows, a descriptor elsewhere.
 #ifdef _WIN32
-    void* handle_ = nullptr;
+    using Handle = void*;
+    static constexpr Handle kNoHandle = nullptr;
 #else
-    int fd_ = -1;
+    using Handle = int;
+    static constexpr Handle kNoHandle = -1;
 #endif
+    Handle handle_ = kNoHandle;
     std::filesystem::path path_;
     int error_ = 0;
 };

@@ -17,12 +17,6 @@ namespace quelm {
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kNewLine = "\r\n";
-#else
-constexpr const char* kNewLine = "\n";
-#endif
-
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -90,7 +84,7 @@ std::string storedValue(std::string_view value) {
 std::string_view lineEndingOf(std::string_view bytes) {
     const auto lf = bytes.find('\n');
     if (lf == std::string_view::npos) {
-        return kNewLine;
+        return kNewProfileLineEnding;
     }
     return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
 }
@@ -131,7 +125,7 @@ std::string profileText(const std::optional<std::string>& value, std::string_vie
     return text;
 }
 
-ProfileText::ProfileText() : newLine_(kNewLine) {}
+ProfileText::ProfileText() : newLine_(kNewProfileLineEnding) {}
 
 ProfileText ProfileText::parse(std::string_view bytes) {
     ProfileText text;

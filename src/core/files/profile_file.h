@@ -13,6 +13,13 @@
 
 namespace quelm {
 
+// How a new file ends its lines: as the system's own text files do.
+#ifdef _WIN32
+inline constexpr const char* kNewProfileLineEnding = "\r\n";
+#else
+inline constexpr const char* kNewProfileLineEnding = "\n";
+#endif
+
 // Longest text a read returns.
 inline constexpr std::size_t kMaxProfileTextLength = 259;
 

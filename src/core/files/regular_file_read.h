@@ -25,6 +25,14 @@ struct FileRead {
     bool ok() const { return problem == FileReadProblem::None; }
 };
 
+// A read that found `problem`; `error` is the system's error number for CannotOpen.
+inline FileRead fileReadProblem(FileReadProblem problem, int error = 0) {
+    FileRead read;
+    read.problem = problem;
+    read.error = error;
+    return read;
+}
+
 // Never waits on a pipe or a device; a file larger than `largest` bytes is not read.
 FileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t largest);
 
