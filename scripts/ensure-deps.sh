@@ -4,6 +4,7 @@
 # Usage: scripts/ensure-deps.sh               what the Linux build and its tests need
 #        scripts/ensure-deps.sh package       also what scripts/package.sh uses
 #        scripts/ensure-deps.sh fuzz          also clang and its libFuzzer runtime
+#        scripts/ensure-deps.sh screenshots   also what docs/screenshots.sh uses
 #        scripts/ensure-deps.sh windows-core  what the Windows build of the core and
 #                                             its tests needs (scripts/windows-core.sh)
 set -euo pipefail
@@ -44,6 +45,9 @@ package_packages=(dpkg-dev lintian)
 
 fuzz_packages=(clang libclang-rt-dev)
 
+# xdotool finds the windows, xwd saves them, netpbm turns that into PNG.
+screenshots_packages=(xdotool x11-apps netpbm)
+
 # The MinGW-w64 cross compiler (POSIX threads), Wine to run its programs (with its
 # preloader: without it, Wine's loader now and then fails to reserve its memory
 # and the program ends at once with status 1), and GoogleTest's sources, built
@@ -78,12 +82,15 @@ package)
 fuzz)
     install_missing "${linux_packages[@]}" "${fuzz_packages[@]}"
     ;;
+screenshots)
+    install_missing "${linux_packages[@]}" "${screenshots_packages[@]}"
+    ;;
 windows-core)
     install_missing "${windows_core_packages[@]}"
     ensure_windows_gtest
     ;;
 *)
-    echo "usage: $0 [linux|package|fuzz|windows-core]" >&2
+    echo "usage: $0 [linux|package|fuzz|screenshots|windows-core]" >&2
     exit 2
     ;;
 esac
