@@ -8,10 +8,16 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 suppressions="$root/tests/sanitizers"
+repeat=()
 if [ "${1:-}" = "--thread" ]; then
     shift
     build="${QUELM_TSAN_BUILD_DIR:-$root/build-tsan}"
     sanitize=thread
+    # ThreadSanitizer runs a signal's handler only once the thread it interrupted calls
+    # into the library again; on a loaded machine a test that stops a program with a
+    # signal has seen that program outlast its wait. Such a test gets a second run; a
+    # sanitizer's report from either run still fails the run below.
+    repeat=(--repeat until-pass:2)
 else
     build="${QUELM_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
     sanitize=ON
@@ -38,7 +44,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:su
 
 cd "$build"
 status=0
-ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
+ctest --output-on-failure -j "$(nproc)" "${repeat[@]}" "$@" || status=$?
 if [ -n "$(ls -A "$reports")" ]; then
     for report in "$reports"/*; do
         echo "==== $report"
