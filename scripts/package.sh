@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Quelm's Debian package with CPack in its own build folder (./build-package:
-# no tests, Debian's hardening flags), checks it with lintian, and proves it on this
+# no tests, no precompiled headers, Debian's hardening flags), checks it with lintian, and proves it on this
 # machine: installs it with apt-get, runs both programs from /usr/bin, removes it with
 # --purge and checks that none of its files is left. Ends with the package's path.
 # Installs what is missing first; apt-get needs root, or sudo.
@@ -27,10 +27,11 @@ if [ ! -f "$build/build.ninja" ]; then
     if command -v ccache >/dev/null; then
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     fi
-    # Built as Debian builds its packages: fortified, with a read-only relocation table.
+    # Built as Debian builds its packages: fortified, with a read-only relocation table;
+    # and without precompiled headers, so every source shows it includes what it uses.
     flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DQUELM_BUILD_TESTS=OFF -DQUELM_BUILD_BENCH=OFF "${launcher[@]}" \
+        -DQUELM_BUILD_TESTS=OFF -DQUELM_BUILD_BENCH=OFF -DQUELM_PRECOMPILED_HEADERS=OFF "${launcher[@]}" \
         -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
         -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
 fi
