@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Quelm's Debian package with CPack in its own build folder (./build-package:
-# no tests, no precompiled headers, Debian's hardening flags), checks it with lintian, and proves it on this
-# machine: installs it with apt-get, runs both programs from /usr/bin, removes it with
-# --purge and checks that none of its files is left. Ends with the package's path.
+# no tests, no precompiled headers, Debian's hardening flags), checks it with lintian,
+# and proves it on this machine: installs it with apt-get, runs both programs from
+# /usr/bin, removes it with --purge and checks that none of its files is left. Ends
+# with the package's path.
 # Installs what is missing first; apt-get needs root, or sudo.
 # Usage: scripts/package.sh
 set -euo pipefail
