@@ -82,6 +82,8 @@ TEST_F(ProfileFileTest, WritesCreateFileSectionAndKeyAndReplaceValues) {
 TEST_F(ProfileFileTest, AValueReadsBackAsItWasWritten) {
     // Blanks around a value and a pair of quotes around it only survive a read inside
     // quotes: a limit read from such a file and written back at close must not change.
+    // The file's own line ends are kept (a new file gets the system's).
+    write("[S]\n");
     ProfileFile p(file());
     for (const char* value : {" -4 ", "\t5", "\"35.5\"", "\"\"", "\" 1", "a \"b\" c", "", "\""}) {
         ASSERT_TRUE(p.writeText("S", "k", value));
