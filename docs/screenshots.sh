@@ -143,7 +143,7 @@ sleep 1
 save_window "$question" "$docs/recovery.png"
 kill -TERM "$asked_pid"
 wait "$asked_pid" 2>/dev/null || true
-# The signal saved the restored recording; nothing of it is needed here.
+# A signal at the question leaves the journal as it is; the work folder goes at the end.
 
 echo "screenshots: quelm-cli's commands"
 examples="$work/examples"
