@@ -57,6 +57,7 @@ std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extensi
 }
 
 using test::ModalAnswers;
+using test::readMessage;
 
 CRecoveryQuestionBox* asQuestion(QWidget* modal) {
     auto* box = qobject_cast<CRecoveryQuestionBox*>(modal);
@@ -80,16 +81,6 @@ ModalAnswers::Answer saveAsFile() {
         if (auto* box = asQuestion(modal)) {
             box->saveAsFileButton()->click();
         }
-    };
-}
-
-// The message that says where the files went.
-ModalAnswers::Answer readMessage(QString& text) {
-    return [&text](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        text = box->text();
-        box->accept();
     };
 }
 

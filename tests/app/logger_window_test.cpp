@@ -88,12 +88,7 @@ TEST(LoggerWindowInTheProgram, DataFilesOnTheCommandLineAreLoadedAndTheLastShown
     options.dataFiles = {QString::fromStdString(a.string()), QString::fromStdString(bad.string()),
                          QString::fromStdString(b.string())};
     QString told;
-    test::ModalResponder responder([&told](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        told = box->text();
-        box->accept();
-    });
+    test::ModalResponder responder(test::readMessage(told));
     CTavApp app(options);
     ASSERT_TRUE(app.initInstance());
     EXPECT_EQ(told, "Invalid Format!");
@@ -180,12 +175,7 @@ TEST(DroppingFiles, DroppedDataFilesOpenInTheGraphWindowAsOnTheCommandLine) {
     const auto drag = fileDrag({fileUrl(a), fileUrl(bad), fileUrl(b)});
     EXPECT_TRUE(dragTaken(frame, *drag));
     QString told;
-    test::ModalResponder responder([&told](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        told = box->text();
-        box->accept();
-    });
+    test::ModalResponder responder(test::readMessage(told));
     EXPECT_TRUE(dropTaken(frame, *drag));
     QApplication::processEvents();
     EXPECT_EQ(told, "Invalid Format!") << "the file that is none is told, as at start";

@@ -22,7 +22,6 @@
 #include "virtual_meter/meter_model.h"
 #include "virtual_meter/pty_meter_server.h"
 
-#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -238,10 +237,7 @@ TEST_F(WindowKill, WindowsRecordingAtOnceKeepAJournalEachNotOfferedWhileTheyRun)
         {[](QWidget* modal) {
              qobject_cast<CRecoveryQuestionBox*>(modal)->restoreButton()->click();
          },
-         [&](QWidget* modal) {
-             said = qobject_cast<QMessageBox*>(modal)->text();
-             qobject_cast<QMessageBox*>(modal)->accept();
-         }});
+         test::readMessage(said)});
     ASSERT_TRUE(app.initInstance());
     EXPECT_TRUE(answers.allGiven());
     const LiveSampleStore& store = app.document().live().store();

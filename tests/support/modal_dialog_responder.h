@@ -3,10 +3,13 @@
 // box), from inside its event loop.
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -38,5 +41,15 @@ private:
     QTimer poll_;
     bool responded_ = false;
 };
+
+// An answer to a message box: keeps its text in `text` and closes it with OK.
+inline std::function<void(QWidget*)> readMessage(QString& text) {
+    return [&text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << "not a message box";
+        text = box->text();
+        box->accept();
+    };
+}
 
 } // namespace quelm::test
