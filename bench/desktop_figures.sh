@@ -24,15 +24,16 @@
 #   bench/desktop_figures.sh [SECONDS] [SETTLE]   (default 60 and 20; QUELM_BUILD_DIR picks the build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/lib/private_display.sh
+source "$root/scripts/lib/private_display.sh"
 build="${QUELM_BUILD_DIR:-$root/build}"
 seconds="${1:-60}"
 settle="${2:-20}"
 starts=5
 screen="1600x1000x24"
 recording_rate=1
-# How long a program may take to map its window, and the X server to come up, in tenths of a second.
+# How long a program may take to map its window, in tenths of a second.
 map_patience=600
-server_patience=100
 
 quelm="$build/quelm"
 floor="$build/quelm-floor-window"
@@ -82,17 +83,8 @@ fail() {
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_DOCUMENTS_DIR
 export QT_QPA_PLATFORM=xcb
 
-# The server picks a free display itself and names it on descriptor 3.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
-    3>"$work/display" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq "$server_patience"); do
-    [ -s "$work/display" ] && break
-    kill -0 "$server_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/server.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb named no display"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_private_display "$work" "$screen"
+export DISPLAY="$display"
 
 # Starts a virtual meter (quelm-cli simulate ARGS) and names its device in $work/NAME.
 start_meter() {

@@ -43,6 +43,8 @@
 #   bench/soak.sh [MINUTES]   (default 30; QUELM_BUILD_DIR picks the build; KEEP=1 keeps the work folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/lib/private_display.sh
+source "$root/scripts/lib/private_display.sh"
 build="${QUELM_BUILD_DIR:-$root/build}"
 minutes="${1:-30}"
 screen="1600x1000x24"
@@ -64,7 +66,6 @@ CPU_SLACK=0.2
 # answers a second later and Run restarts the store at the next frame: the link open (and
 # record's new file started) within this many seconds of the device's return.
 back_within=10
-server_patience=100
 
 quelm="$build/quelm"
 cli="$build/quelm-cli"
@@ -121,16 +122,7 @@ stamp() {
 # The programs find no settings of the user: every folder they use lies in HOME.
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_DOCUMENTS_DIR
 
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
-    3>"$work/display" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq "$server_patience"); do
-    [ -s "$work/display" ] && break
-    kill -0 "$server_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/server.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb named no display"
-display=":$(head -n 1 "$work/display")"
+start_private_display "$work" "$screen"
 
 # Starts a virtual meter (quelm-cli simulate ARGS) with its faults logged, each with its
 # time, in $work/NAME.faults; its device goes to $work/NAME.device.

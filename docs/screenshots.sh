@@ -14,6 +14,8 @@
 # Usage: docs/screenshots.sh   (QUELM_BUILD_DIR picks the build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/lib/private_display.sh
+source "$root/scripts/lib/private_display.sh"
 build="${QUELM_BUILD_DIR:-$root/build}"
 docs="$root/docs"
 guide="$root/src/help/Quelm.html"
@@ -61,16 +63,8 @@ in_home() {
     env HOME="$home" XDG_RUNTIME_DIR="$home/runtime" "$@"
 }
 
-# The server picks a free display itself and names it on descriptor 3.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$server_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/server.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb named no display"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_private_display "$work" "$screen"
+export DISPLAY="$display"
 
 # The smallest visible window whose title is TITLE, once one smaller than SMALLER_THAN
 # pixels (default: any) is mapped: a message box comes after its main window.
