@@ -1,4 +1,5 @@
 #include "core/files/atomic_file.h"
+#include "core/files/replacement_file.h"
 
 #include "support/file_name_limit.h"
 #include "support/temp_dir.h"
@@ -504,6 +505,56 @@ TEST(AtomicFile, FilesReplacedTogetherChangeAllOrNone) {
     EXPECT_EQ(readAll(dir.path() / "a"), "new a");
     EXPECT_EQ(readAll(dir.path() / "b"), "new b");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(AtomicFile, NewFilesAreNeverPutOverAnythingAndATakenNameLeavesNoneOfThem) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> occupy; // puts something at the second name
+    };
+    const Case cases[] = {
+        {"a file", [](const fs::path& b) { writeAll(b, "theirs"); }},
+        {"a folder", [](const fs::path& b) { fs::create_directory(b); }},
+#ifndef _WIN32
+        {"a dangling link", [](const fs::path& b) { fs::create_symlink("nowhere", b); }},
+#endif
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        c.occupy(dir.path() / "b");
+        const auto before = namesIn(dir.path());
+        const FileReplacement files[] = {{dir.path() / "a", "new a"}, {dir.path() / "b", "new b"}};
+        const Result<NewFiles> written = writeNewFilesTogether(files);
+        ASSERT_TRUE(written.ok()) << c.what << ": " << written.reason();
+        EXPECT_EQ(written.value(), NewFiles::Taken) << c.what;
+        EXPECT_EQ(namesIn(dir.path()), before) << c.what;
+    }
+
+    TempDir dir;
+    const FileReplacement files[] = {{dir.path() / "a", "new a"}, {dir.path() / "b", "new b"}};
+    const Result<NewFiles> written = writeNewFilesTogether(files);
+    ASSERT_TRUE(written.ok()) << written.reason();
+    EXPECT_EQ(written.value(), NewFiles::Written);
+    EXPECT_EQ(readAll(dir.path() / "a"), "new a");
+    EXPECT_EQ(readAll(dir.path() / "b"), "new b");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b"}));
+}
+
+// Another program saves under the name after it was found free and before the new file
+// gets it: that program's file stays, and the new file is not left anywhere.
+TEST(AtomicFile, ANameTakenWhileTheNewFileIsWrittenIsLeftToItsTaker) {
+    TempDir dir;
+    const fs::path target = dir.path() / "26-12-13 19.10.34.RavDat";
+    Result<PendingReplacement> pending = PendingReplacement::check(target, target);
+    ASSERT_TRUE(pending.ok()) << pending.reason();
+    ASSERT_TRUE(pending->prepare("ours").ok());
+    writeAll(target, "theirs");
+    const Result<bool> claimed = pending->claimName();
+    ASSERT_TRUE(claimed.ok()) << claimed.reason();
+    EXPECT_FALSE(claimed.value());
+    pending = Status::failure("dropped");
+    EXPECT_EQ(readAll(target), "theirs");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{target.filename().string()}));
 }
 
 TEST(AtomicFile, FilesReplacedTogetherKeepTheirModes) {

@@ -14,6 +14,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <thread>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -121,6 +123,47 @@ TEST_F(UnattendedSaveTest, NothingThereIsReplacedNorWrittenThrough) {
     EXPECT_FALSE(fs::exists(folder / "26-12-06 15.45.14 (2).RavDat"));
     EXPECT_FALSE(fs::exists(elsewhere));
 #endif
+}
+
+// Two programs stopped in the same second save under the same default name at once (a
+// logout): each recording gets a name of its own, whichever wins the race for the first.
+TEST_F(UnattendedSaveTest, TwoSavesOfOneNameAtOnceEachKeepTheirOwnFile) {
+    constexpr int kRounds = 40;
+    Recording other = recording_;
+    other.samples.push_back({23.0f, 26.0f, 2.0f, 14.0f, 0.7f});
+    for (int round = 0; round < kRounds; ++round) {
+        TempDir dir;
+        UnattendedSaveReport first;
+        UnattendedSaveReport second;
+        Status firstSaved = Status::failure("not run");
+        Status secondSaved = Status::failure("not run");
+        std::thread a(
+            [&] { firstSaved = saveInFirstFreePlace({dir.path()}, kName, recording_, first); });
+        std::thread b(
+            [&] { secondSaved = saveInFirstFreePlace({dir.path()}, kName, other, second); });
+        a.join();
+        b.join();
+        ASSERT_TRUE(firstSaved.ok()) << firstSaved.reason();
+        ASSERT_TRUE(secondSaved.ok()) << secondSaved.reason();
+        ASSERT_NE(first.savedAs, second.savedAs) << "round " << round;
+        EXPECT_TRUE(holdsTheRecording(first.savedAs)) << "round " << round;
+        EXPECT_EQ(contents(second.savedAs), asText(encodeDataFile(other))) << "round " << round;
+        EXPECT_EQ(contents(exportPathFor(second.savedAs)), asText(encodeTextExport(other)));
+    }
+}
+
+TEST_F(UnattendedSaveTest, ASeriesTakesTheNextFreeNumberInEachFolder) {
+    const fs::path full = dir_.path() / "full";
+    const fs::path fallback = dir_.path() / "fallback";
+    fs::create_directories(fallback);
+    put(full, "a file where the folder should be");
+    put(fallback / "run-0005.RavDat", "an earlier run's");
+    const CandidateNames numbered = [](const fs::path&, int attempt) {
+        return fs::path("run-000" + std::to_string(4 + attempt) + ".RavDat");
+    };
+    ASSERT_TRUE(saveInFirstFreePlace({full, fallback}, numbered, recording_, report_).ok());
+    EXPECT_EQ(report_.savedAs, fallback / "run-0006.RavDat");
+    EXPECT_EQ(contents(fallback / "run-0005.RavDat"), "an earlier run's");
 }
 
 TEST_F(UnattendedSaveTest, AFolderThatCannotBeWrittenIsPassedOverWithItsReason) {

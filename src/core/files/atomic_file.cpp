@@ -131,6 +131,48 @@ Status replaceFilesTogether(std::span<const FileReplacement> files) {
     return Status::success();
 }
 
+Result<NewFiles> writeNewFilesTogether(std::span<const FileReplacement> files) {
+    std::vector<PendingReplacement> pending;
+    pending.reserve(files.size());
+    for (const FileReplacement& f : files) {
+        std::error_code ec;
+        if (fs::symlink_status(f.target, ec).type() != fs::file_type::not_found) {
+            if (ec && ec != std::errc::no_such_file_or_directory) {
+                return replacementFailure(f.target, fileErrorCause(ec.value()));
+            }
+            return NewFiles::Taken;
+        }
+        Result<PendingReplacement> checked = PendingReplacement::check(f.target, f.target);
+        if (!checked) {
+            return checked.status();
+        }
+        pending.push_back(std::move(checked.value()));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (Status written = pending[i].prepare(files[i].bytes); !written) {
+            return written;
+        }
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Result<bool> claimed = pending[i].claimName();
+        if (!claimed || !claimed.value()) {
+            // The names this call took go again: they were free, so what stands there is ours.
+            for (std::size_t placed = 0; placed < i; ++placed) {
+                std::error_code ignored;
+                fs::remove(files[placed].target, ignored);
+            }
+            if (!claimed) {
+                return claimed.status();
+            }
+            return NewFiles::Taken;
+        }
+    }
+    for (const PendingReplacement& replacement : pending) {
+        replacement.flushFolder();
+    }
+    return NewFiles::Written;
+}
+
 void removeStaleTemporaryFiles(const fs::path& target, fs::file_time_type::duration minimumAge) {
     std::error_code ec;
     const auto file = finalTarget(target, ec);

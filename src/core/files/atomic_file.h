@@ -38,6 +38,21 @@ Status replaceFileContents(const std::filesystem::path& target, std::string_view
 // leave the earlier targets replaced; they run in the order given.
 Status replaceFilesTogether(std::span<const FileReplacement> files);
 
+// What became of files that must not replace anything.
+enum class NewFiles {
+    Written, // every file is in place under its name
+    Taken,   // a name was taken, before or during the write: nothing of this call is left
+};
+
+// Writes files under names nothing stands at, as one save: for a name chosen by the
+// program (a free copy name, the next number of a series) that another program, or the
+// user, may take between the look and the write. Every new file is written whole and
+// flushed first, as above; then each is given its name only while nothing stands there,
+// in one step with the check (never a rename over it). Anything at a name (a file, a
+// folder, a link, dangling too) makes it Taken, and the files this call already placed are
+// removed again, so the caller can try the next name. Other failures as above.
+Result<NewFiles> writeNewFilesTogether(std::span<const FileReplacement> files);
+
 // Removes temporary files that replacements in the folder of `target` left behind when
 // the program was killed midway: regular files (never links) with the temporary-name
 // pattern, last written at least `minimumAge` ago, so a write in flight elsewhere is

@@ -34,6 +34,10 @@ public:
     Status prepare(std::string_view bytes);
     // Renames the prepared file over the target.
     Status putInPlace();
+    // Gives the prepared file the target's name only while nothing stands there, in one
+    // step, so a file another program placed there meanwhile is never replaced: true when
+    // the name was taken by this call, false when something had it first.
+    Result<bool> claimName();
     // Hands the target's name in its folder to the disk; best effort.
     void flushFolder() const;
 

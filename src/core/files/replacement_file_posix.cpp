@@ -3,6 +3,7 @@
 #include "core/common/file_error_text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
 #include <fcntl.h>
@@ -143,6 +144,30 @@ Status PendingReplacement::putInPlace() {
     }
     s.temporary.clear();
     return Status::success();
+}
+
+Result<bool> PendingReplacement::claimName() {
+    System& s = *system_;
+    if (::renameat2(AT_FDCWD, s.temporary.c_str(), AT_FDCWD, s.file.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        s.temporary.clear();
+        return true;
+    }
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+        // A file system without the no-replace rename: a new hard link fails on any name
+        // that exists just the same.
+        if (::link(s.temporary.c_str(), s.file.c_str()) == 0) {
+            ::unlink(s.temporary.c_str());
+            s.temporary.clear();
+            return true;
+        }
+        error = errno;
+    }
+    if (error == EEXIST) {
+        return false;
+    }
+    return s.failed(error);
 }
 
 void PendingReplacement::flushFolder() const {

@@ -161,6 +161,20 @@ Status PendingReplacement::putInPlace() {
     return Status::success();
 }
 
+Result<bool> PendingReplacement::claimName() {
+    System& s = *system_;
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on any name that exists.
+    if (::MoveFileExW(s.temporary.c_str(), s.file.c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+        s.temporary.clear();
+        return true;
+    }
+    const int error = lastErrno();
+    if (error == EEXIST) {
+        return false;
+    }
+    return s.failed(error);
+}
+
 void PendingReplacement::flushFolder() const {
     // MOVEFILE_WRITE_THROUGH has put the new name on the disk already.
 }

@@ -29,12 +29,22 @@ private:
 
 } // namespace
 
+RecordingFileBytes::RecordingFileBytes(const Recording& recording)
+    : data(encodeDataFile(recording)), textExport(encodeTextExport(recording)) {}
+
 Status writeRecordingFiles(const std::filesystem::path& dataPath, const Recording& recording) {
-    const std::vector<std::uint8_t> exportBytes = encodeTextExport(recording);
-    const std::vector<std::uint8_t> dataBytes = encodeDataFile(recording);
-    const FileReplacement files[] = {{exportPathFor(dataPath), asChars(exportBytes)},
-                                     {dataPath, asChars(dataBytes)}};
+    const RecordingFileBytes bytes(recording);
+    const FileReplacement files[] = {{exportPathFor(dataPath), asChars(bytes.textExport)},
+                                     {dataPath, asChars(bytes.data)}};
     return replaceFilesTogether(files);
+}
+
+Result<NewFiles> writeNewRecordingFiles(const std::filesystem::path& dataPath,
+                                        const RecordingFileBytes& bytes) {
+    // The data file first: it is what a name is looked for by.
+    const FileReplacement files[] = {{dataPath, asChars(bytes.data)},
+                                     {exportPathFor(dataPath), asChars(bytes.textExport)}};
+    return writeNewFilesTogether(files);
 }
 
 SaveCommand::SaveCommand(Snapshot recording, const SettingsFile& settings, SavePrompts& prompts,

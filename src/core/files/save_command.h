@@ -7,6 +7,7 @@
 
 #include "core/common/recording.h"
 #include "core/common/status.h"
+#include "core/files/atomic_file.h"
 #include "core/files/fallback_save_places.h"
 #include "core/files/settings_file.h"
 #include "core/files/unattended_save.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quelm {
 
@@ -40,8 +42,19 @@ public:
     virtual void showFailure(const std::string& message) = 0;
 };
 
+// A recording's two files as bytes, made once for however many names a save tries.
+struct RecordingFileBytes {
+    explicit RecordingFileBytes(const Recording& recording);
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> textExport;
+};
+
 // Writes the export and the data file, replacing both whole or neither.
 Status writeRecordingFiles(const std::filesystem::path& dataPath, const Recording& recording);
+// Writes them as new files, never over anything (writeNewFilesTogether): Taken when either
+// name has a file, or gets one while they are written, and then neither is left.
+Result<NewFiles> writeNewRecordingFiles(const std::filesystem::path& dataPath,
+                                        const RecordingFileBytes& bytes);
 
 class SaveCommand {
 public:

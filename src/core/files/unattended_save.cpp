@@ -13,9 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Names tried in one folder: "name", then "name (2)" and so on.
-constexpr int kNamesPerFolder = 100;
-
 std::string quoted(const fs::path& path) {
     return "\"" + pathText(path) + "\"";
 }
@@ -38,63 +35,68 @@ std::optional<std::string> makeFolder(const fs::path& folder) {
                                     : std::string("it could not be made"));
 }
 
-// A name in `folder` where neither file exists: anything there, a dangling link too,
-// takes the name, so nothing is ever written through it. Otherwise the problem.
-std::optional<fs::path> freeName(const fs::path& folder, const fs::path& fileName,
-                                 std::string& problem) {
-    const auto occupied = [&](const fs::path& path) {
-        std::error_code ec;
-        const fs::file_type type = fs::symlink_status(path, ec).type();
-        if (type == fs::file_type::none) {
-            problem = folderProblem(folder, fileErrorCause(ec.default_error_condition().value()));
-        }
-        return type != fs::file_type::not_found;
-    };
-    for (int copy = 1; copy <= kNamesPerFolder && problem.empty(); ++copy) {
-        fs::path name = fileName.stem();
-        if (copy > 1) {
-            name += " (" + std::to_string(copy) + ")";
-        }
-        name += fileName.extension();
-        const fs::path path = folder / name;
-        if (!occupied(path) && !occupied(exportPathFor(path))) {
-            return path;
-        }
+// Anything at `path`, a dangling link too, takes the name, so nothing is ever written
+// through it. A name that cannot be looked at is a problem of its folder.
+bool occupied(const fs::path& folder, const fs::path& path, std::string& problem) {
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    if (type == fs::file_type::none) {
+        problem = folderProblem(folder, fileErrorCause(ec.default_error_condition().value()));
     }
-    if (problem.empty()) {
-        problem = "No free file name for the recording in " + quoted(folder) + ".";
-    }
-    return std::nullopt;
+    return type != fs::file_type::not_found;
 }
 
 } // namespace
 
-Status saveInFirstFreePlace(const std::vector<fs::path>& folders, const fs::path& fileName,
+CandidateNames copiesOf(const fs::path& fileName) {
+    return [fileName](const fs::path&, int attempt) {
+        fs::path name = fileName.stem();
+        if (attempt > 1) {
+            name += " (" + std::to_string(attempt) + ")";
+        }
+        name += fileName.extension();
+        return name;
+    };
+}
+
+Status saveInFirstFreePlace(const std::vector<fs::path>& folders, const CandidateNames& names,
                             const Recording& recording, UnattendedSaveReport& report) {
     report = {};
+    const RecordingFileBytes bytes(recording);
     for (const fs::path& folder : folders) {
         if (const auto problem = makeFolder(folder)) {
             report.passedOver.push_back(*problem);
             continue;
         }
         std::string problem;
-        const auto path = freeName(folder, fileName, problem);
-        if (!path) {
-            report.passedOver.push_back(problem);
-            continue;
+        for (int attempt = 1; attempt <= kNamesPerFolder && problem.empty(); ++attempt) {
+            const fs::path path = folder / names(folder, attempt);
+            // A look first spares writing the files for a name that is plainly taken.
+            if (occupied(folder, path, problem) || occupied(folder, exportPathFor(path), problem)) {
+                continue;
+            }
+            const Result<NewFiles> written = writeNewRecordingFiles(path, bytes);
+            if (!written) {
+                problem = written.reason();
+            } else if (written.value() == NewFiles::Written) {
+                report.savedAs = path;
+                return Status::success();
+            }
         }
-        if (const Status written = writeRecordingFiles(*path, recording); !written) {
-            report.passedOver.push_back(written.reason());
-            continue;
-        }
-        report.savedAs = *path;
-        return Status::success();
+        report.passedOver.push_back(problem.empty() ? "No free file name for the recording in " +
+                                                          quoted(folder) + "."
+                                                    : problem);
     }
     std::string reasons = kSaveFailedMessage;
     for (const std::string& reason : report.passedOver) {
         reasons += " " + reason;
     }
     return Status::failure(reasons);
+}
+
+Status saveInFirstFreePlace(const std::vector<fs::path>& folders, const fs::path& fileName,
+                            const Recording& recording, UnattendedSaveReport& report) {
+    return saveInFirstFreePlace(folders, copiesOf(fileName), recording, report);
 }
 
 } // namespace quelm

@@ -7,6 +7,7 @@
 #include "core/common/status.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,24 @@ struct UnattendedSaveReport {
     std::vector<std::string> passedOver; // one sentence per folder passed over, in order
 };
 
-// Writes the data file and its export as `fileName` in the first of `folders`
-// that takes both: the folder is made when missing, and the name gets " (2)",
-// " (3)" ... before its extension while either file exists there. A folder
-// that cannot be made or written is passed over with its reason. The failure
-// names every folder's reason, the first folder's first.
+// The names a save tries in one folder, in order, for attempt 1, 2, ... (at most
+// kNamesPerFolder): a data file name; its export is named after it.
+using CandidateNames =
+    std::function<std::filesystem::path(const std::filesystem::path& folder, int attempt)>;
+inline constexpr int kNamesPerFolder = 100;
+
+// "name", then "name (2)", "name (3)" ... (before the extension).
+CandidateNames copiesOf(const std::filesystem::path& fileName);
+
+// Writes the data file and its export in the first of `folders` that takes both, under
+// the first of `names` there that neither file has: the folder is made when missing, and a
+// name another program takes while the files are written is left to it (the next is
+// tried), so nothing is ever replaced. A folder that cannot be made or written is passed
+// over with its reason. The failure names every folder's reason, the first folder's first.
+Status saveInFirstFreePlace(const std::vector<std::filesystem::path>& folders,
+                            const CandidateNames& names, const Recording& recording,
+                            UnattendedSaveReport& report);
+// The same under `fileName` and its copies.
 Status saveInFirstFreePlace(const std::vector<std::filesystem::path>& folders,
                             const std::filesystem::path& fileName, const Recording& recording,
                             UnattendedSaveReport& report);
