@@ -192,7 +192,7 @@ TEST_F(RecordingJournalTest, DamageKeepsWhatIsWholeAndSaysWhatWasDropped) {
 TEST_F(RecordingJournalTest, AJournalWithoutAWholeSampleIsRefusedWithItsReason) {
     const Bytes whole = fileBytes(leftJournal(1));
     Bytes otherVersion = whole;
-    otherVersion[8] = 2;
+    otherVersion[8] = 3;
     Bytes sampleFirst = whole;
     // The description record removed: the sample is left without one.
     const std::size_t description = whole.size() - 12 - (1 + 4 + 24 + 4);
@@ -214,7 +214,7 @@ TEST_F(RecordingJournalTest, AJournalWithoutAWholeSampleIsRefusedWithItsReason) 
          "QUELMJNL"},
         {"a data file", encodeDataFile(Recording{}), JournalProblem::NotAJournal,
          "not a recording journal"},
-        {"other version", otherVersion, JournalProblem::OtherVersion, "version 2"},
+        {"other version", otherVersion, JournalProblem::OtherVersion, "version 3"},
         {"header only", Bytes(whole.begin(), whole.begin() + 12), JournalProblem::NoWholeSample,
          "no whole sample"},
         {"torn first sample", Bytes(whole.begin(), whole.end() - 1), JournalProblem::NoWholeSample,

@@ -15,46 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using Next = RecordingFiles::Next;
 
-TEST(RecordingFiles, NumberedNamesAreFileLessItsDataExtensionAndAFourDigitNumber) {
-    struct Case {
-        fs::path given;
-        int number;
-        fs::path named;
-    };
-    const Case cases[] = {
-        {"/logs/hall", 1, "/logs/hall-0001.RavDat"},
-        {"/logs/hall.RavDat", 2, "/logs/hall-0002.RavDat"},
-        {"hall.dat", 3, "hall.dat-0003.RavDat"},
-        {"26-12-06 15.45.14", 42, "26-12-06 15.45.14-0042.RavDat"},
-        {"/logs/hall", 12345, "/logs/hall-12345.RavDat"},
-        // Bytes that are no UTF-8 stay as they are.
-        {"/logs/caf\xe9", 7, "/logs/caf\xe9-0007.RavDat"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(RecordingFiles::numberedPath(c.given, c.number), c.named) << c.given;
-    }
-}
-
-TEST(RecordingFiles, NumberingGoesOnAfterTheHighestFileOfTheSameName) {
-    const std::vector<fs::path> none;
-    EXPECT_EQ(RecordingFiles::numberAfterTaken("/logs/hall", none), RecordingFiles::kFirstNumber);
-
-    const std::vector<fs::path> folder = {
-        "hall-0001.RavDat",   "hall-0001.csv",
-        "hall-0003.csv",      // an export left alone still takes its number
-        "other-0009.RavDat",  // another recording's
-        "hall-0008.txt",      // neither a data file nor an export
-        "hall-12.RavDat",     // fewer digits than ours
-        "hall-0007.RavDat.1", // not ending in an extension of ours
-        "hall-00x9.RavDat",   "hall.RavDat",   "hall-.csv", "xhall-0009.RavDat",
-    };
-    EXPECT_EQ(RecordingFiles::numberAfterTaken("/logs/hall", folder), 4);
-    EXPECT_EQ(RecordingFiles::numberAfterTaken("/logs/hall.RavDat", folder), 4);
-    EXPECT_EQ(RecordingFiles::numberAfterTaken("/logs/other", folder), 10);
-    EXPECT_EQ(RecordingFiles::numberAfterTaken("hall", {"hall-9999.RavDat", "hall-10000.csv"}),
-              10001);
-}
-
 // Commits as a recorder makes them: the samples in the current file, which start again
 // at 0 after each file is saved.
 struct Cut {

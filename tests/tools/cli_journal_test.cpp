@@ -119,7 +119,8 @@ protected:
     test::TempDir dir_;
 };
 
-TEST_F(CliJournal, ARecordKilledOutrightLeavesAJournalThatRecoverCompletesBesideATakenName) {
+TEST_F(CliJournal,
+       ARecordKilledOutrightLeavesAJournalThatRecoverCompletesAsItsFileBesideATakenOne) {
     RecordProcess record(dir_.path() / "x");
     const std::vector<Recording> journaled =
         test::waitForJournaled(dir_.path(), 1, 4, record.process());
@@ -129,10 +130,11 @@ TEST_F(CliJournal, ARecordKilledOutrightLeavesAJournalThatRecoverCompletesBeside
     const std::vector<fs::path> journals = journalFiles(dir_.path());
     ASSERT_EQ(journals.size(), 1u) << record.err();
     EXPECT_FALSE(fs::exists(dir_.path() / "x.RavDat"));
-    // The default name of the recording's start is taken already.
+    // The journal names the file it was meant for, which another program took meanwhile.
     const JournalReadResult read = readJournal(journals[0]);
     ASSERT_TRUE(read.ok()) << read.reason();
-    const fs::path taken = dir_.path() / recoveredFileName(read.recording);
+    const fs::path taken = dir_.path() / "x.RavDat";
+    EXPECT_EQ(read.destination, taken);
     std::ofstream(taken) << "mine";
 
     const CliRun recover = runCli({"recover", q(dir_.path())});
@@ -164,7 +166,7 @@ TEST_F(CliJournal, TwoRecordsAtOnceKeepTheirOwnJournalsWhichRecoverLeavesWhileTh
     const CliRun whileRunning = runCli({"recover", q(dir_.path())});
     EXPECT_EQ(whileRunning.exitCode, 0) << whileRunning.err;
     EXPECT_EQ(whileRunning.out, "");
-    EXPECT_NE(whileRunning.err.find(journals[0].string() + " is still being written"),
+    EXPECT_NE(whileRunning.err.find(journals[0].string() + " is held by another program"),
               std::string::npos)
         << whileRunning.err;
     EXPECT_EQ(journalFiles(dir_.path()), journals);

@@ -328,6 +328,8 @@ TEST(CliRecordSplit, ALostMeterSavesTheFileAndTheRecordingGoesOnWhenItIsBack) {
                              "come back\n"))
         << err.toStdString();
     const std::filesystem::path first = dir.path() / "hall-0001.RavDat";
+    // Saved beside the recording, which goes on meanwhile.
+    ASSERT_TRUE(waitToBeTold(" to " + q(first) + " and ")) << err.toStdString();
     const Result<Recording> before = readDataFile(first);
     ASSERT_TRUE(before.ok()) << before.reason();
     EXPECT_GE(before->sampleCount(), 2);
@@ -408,7 +410,11 @@ TEST(CliRecordSplit, AFileThatCannotBeSavedGoesElsewhereAndTheRecordingGoesOn) {
     EXPECT_EQ(secondSaved->start.seconds, firstSaved->start.seconds + 2);
     EXPECT_TRUE(err.contains("saved 2 samples to " + q(first))) << err.toStdString();
     EXPECT_TRUE(err.contains("saved 1 sample to " + q(second))) << err.toStdString();
-    EXPECT_TRUE(err.contains("Recording goes on without it.")) << err.toStdString();
+    // The journal of the second file could not start beside FILE: it went where the files did.
+    EXPECT_TRUE(err.contains("The recording journal goes on in " + QString("\"") +
+                             q(dir.path() / "state/quelm/quelm-recording-")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains("Recording goes on without it.")) << err.toStdString();
 }
 
 TEST(CliRecord, UsageErrorsExitWithTwo) {

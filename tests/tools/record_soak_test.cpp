@@ -13,7 +13,7 @@
 #include "core/files/data_file.h"
 #include "core/files/recording_journal.h"
 #include "core/files/save_paths.h"
-#include "core/realtime/live_journal.h"
+#include "core/realtime/fallback_journal.h"
 #include "core/session/live_session.h"
 #include "core/session/recording_files.h"
 #include "qt/meter/meter_link_qt.h"
@@ -156,8 +156,9 @@ std::filesystem::path folderForFiles() {
 struct RecordRig {
     RecordRig(const std::string& device, RecordingFiles files, const std::filesystem::path& folder,
               int timerMsPerSecond)
-        : journal(folder),
-          recorder(session, journal, std::move(files), 1, progress, timerMsPerSecond),
+        : journal({folder}),
+          recorder(session, journal, std::move(files), Recorder::Saving{.places = {folder}}, 1,
+                   progress, timerMsPerSecond),
           driver(linkTo(device), session.reading()) {
         session.recording().setObserver(&witness);
         driver.session().addListener(recorder);
@@ -169,7 +170,7 @@ struct RecordRig {
         return link;
     }
 
-    LiveJournal journal;
+    FallbackJournal journal;
     LiveSession session{[] { return AlarmLimits{}; }, &journal};
     Witness witness{session.store()};
     RecordProgress progress{RecordProgress::Detail::ErrorsOnly};
@@ -196,7 +197,7 @@ TEST(RecordSoak, AFullStoreRecordedThroughFaultsAndALostLinkIsSavedWholeAndNothi
     // As `record --rate 1 --count kTarget --split 5000` builds it.
     RecordRig rig(meter.devicePath(),
                   RecordingFiles::numbered(dir.path() / "soak", RecordingFiles::kMostSamplesPerFile,
-                                           kTarget, RecordingFiles::kFirstNumber),
+                                           kTarget, kSeriesFirstNumber),
                   dir.path(), kTimerMsPerSecond);
     Witness& witness = rig.witness;
     MeterLinkQt& driver = rig.driver;

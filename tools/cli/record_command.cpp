@@ -9,12 +9,18 @@
 #include "cli/recorder.h"
 #include "cli/run_loop_app.h"
 
+#include "core/common/file_error_text.h"
+#include "core/files/atomic_file.h"
+#include "core/files/fallback_save_places.h"
+#include "core/files/journal_recovery.h"
 #include "core/files/save_paths.h"
 #include "core/files/save_target.h"
-#include "core/realtime/live_journal.h"
+#include "core/files/series_names.h"
+#include "core/realtime/fallback_journal.h"
 #include "core/session/live_session.h"
 #include "core/session/recording_files.h"
 #include "qt/common/filesystem_path_qt.h"
+#include "qt/files/user_folders_qt.h"
 #include "qt/meter/meter_link_qt.h"
 
 #include <cstdio>
@@ -168,10 +174,72 @@ RecordingFiles recordingFiles(const RecordRequest& request) {
     }
     return RecordingFiles::numbered(
         request.output, *request.samplesPerFile, request.count,
-        RecordingFiles::numberAfterTaken(request.output, namesIn(folderOf(request.output))));
+        seriesNumberAfterTaken(request.output, namesIn(folderOf(request.output))));
+}
+
+// Whether a journal left behind was meant for FILE: FILE itself, or a file of its series.
+bool meantFor(const std::filesystem::path& destination, const std::filesystem::path& file,
+              bool numbered) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
+    if (!numbered) {
+        return destination == absolute;
+    }
+    const auto part = seriesPartOf(destination);
+    return part && seriesPartPath(absolute, part->number) == destination;
+}
+
+// Journals an earlier recording of FILE left behind (a crash, a kill, a power loss) are
+// saved first, so nothing of them is lost: a numbered file under its number (or the next
+// free one) before this recording numbers on after it; FILE itself as its first free copy,
+// "FILE (2).RavDat" on, for FILE is this recording's. Said on standard error.
+void recoverLeftBehind(const RecordRequest& request,
+                       const std::vector<std::filesystem::path>& places, RecordProgress& progress) {
+    const bool numbered = request.samplesPerFile.has_value();
+    const std::filesystem::path file =
+        numbered ? request.output : withDefaultExtension(request.output);
+    const CandidateNames laterCopies =
+        [copies = copiesOf(file.filename())](const std::filesystem::path& folder, int attempt) {
+            return copies(folder, attempt + 1);
+        };
+    for (const std::filesystem::path& folder : places) {
+        for (const std::filesystem::path& journal : interruptedJournals(folder)) {
+            const JournalReadResult read = readJournal(journal);
+            if (read.destination.empty() || !meantFor(read.destination, file, numbered)) {
+                continue;
+            }
+            const std::vector<std::filesystem::path> where{read.destination.parent_path(), folder};
+            const JournalRecovery recovery = numbered ? recoverJournal(journal, where)
+                                                      : recoverJournal(journal, where, laterCopies);
+            if (!recovery.savedAs.empty()) {
+                progress.error("an earlier recording of " + pathText(file) +
+                               " was interrupted; its journal " + pathText(journal) +
+                               " is saved as " + pathText(recovery.savedAs));
+            }
+            if (!recovery.reason.empty()) {
+                progress.error(recovery.reason);
+            }
+        }
+    }
 }
 
 int record(const RecordRequest& request) {
+    const std::filesystem::path folder = folderOf(request.output);
+    const std::vector<std::filesystem::path> places = fallbackSavePlaces(folder, userFolders());
+    RecordProgress progress(request.detail);
+    // A file found at the start was named by the user to be replaced; any other name is
+    // only claimed while free, so two recordings never replace each other's files.
+    const std::filesystem::path single = withDefaultExtension(request.output);
+    std::error_code ignored;
+    const Recorder::Saving saving{
+        .replaceFile =
+            !request.samplesPerFile && (std::filesystem::exists(single, ignored) ||
+                                        std::filesystem::exists(exportPathFor(single), ignored)),
+        .places = places,
+    };
+    // Temporary files of a save that was killed midway go; a save in flight holds its own.
+    removeStaleTemporaryFiles(request.output, kAbandonedTemporaryAge);
+    recoverLeftBehind(request, places, progress);
     RecordingFiles files = recordingFiles(request);
     // Refused before the first sample: a long recording must not end in a file that
     // could never have been written.
@@ -186,12 +254,12 @@ int record(const RecordRequest& request) {
         std::fprintf(stderr, "quelm-cli record: %s\n", source.reason().c_str());
         return kExitFailure;
     }
-    // Beside FILE, so that a recording killed midway is recovered where it was meant to go.
-    LiveJournal journal(folderOf(files.current()));
+    // Beside FILE, so that a recording killed midway is recovered where it was meant to go;
+    // when that disk fills, in the places its saves fall back to.
+    FallbackJournal journal(places);
     // The Y scale stays at its default; the alarms are judged against the default limits.
     LiveSession session([] { return AlarmLimits{}; }, &journal);
-    RecordProgress progress(request.detail);
-    Recorder recorder(session, journal, std::move(files), request.rateSeconds, progress);
+    Recorder recorder(session, journal, std::move(files), saving, request.rateSeconds, progress);
     MeterLinkQt driver(source->link, session.reading());
     driver.session().addListener(recorder);
     QObject::connect(&driver.comm(), &CMSComm::openFailed,

@@ -4,14 +4,12 @@
 
 #include "core/common/file_error_text.h"
 #include "core/common/local_time.h"
-#include "core/files/fallback_save_places.h"
-#include "core/files/save_command.h"
 #include "core/files/save_paths.h"
-#include "core/files/unattended_save.h"
-#include "qt/files/user_folders_qt.h"
+#include "core/files/series_names.h"
 
 #include <QCoreApplication>
 
+#include <memory>
 #include <system_error>
 
 namespace quelm::cli {
@@ -30,10 +28,12 @@ std::filesystem::path folderOf(const std::filesystem::path& dataPath) {
     return (noWorkingFolder ? dataPath : absolute).parent_path();
 }
 
-Recorder::Recorder(LiveSession& session, const LiveJournal& journal, RecordingFiles files,
-                   int rateSeconds, RecordProgress& progress, int timerMsPerSecond)
+Recorder::Recorder(LiveSession& session, FallbackJournal& journal, RecordingFiles files,
+                   Saving saving, int rateSeconds, RecordProgress& progress, int timerMsPerSecond)
     : session_(session), control_(session.recording()), journal_(journal), files_(std::move(files)),
-      prompts_(rateSeconds), progress_(progress), timerMsPerSecond_(timerMsPerSecond) {
+      saving_(std::move(saving)), prompts_(rateSeconds), progress_(progress),
+      timerMsPerSecond_(timerMsPerSecond) {
+    nameJournalDestination();
     QObject::connect(&sampleTimer_, &QTimer::timeout, [this] { sampleTick(); });
     tickPhase_.setSingleShot(true);
     QObject::connect(&tickPhase_, &QTimer::timeout,
@@ -126,62 +126,86 @@ void Recorder::showProgress() {
     });
 }
 
-// A journal that cannot be written does not stop the recording; the user is told once,
-// and each later commit tries again.
+// A journal that no place takes does not stop the recording; the user is told once, and
+// each later commit tries again. A journal that moves to another place is said each time.
 void Recorder::keepJournal() {
     const Status kept = session_.keepJournal();
+    for (const std::string& move : journal_.takeMoves()) {
+        progress_.error(move);
+    }
     if (!kept && !journalFailureShown_) {
         journalFailureShown_ = true;
         progress_.error(kept.reason() + " Recording goes on without it.");
     }
 }
 
+// The journal names the file its samples are meant for, so that a recovery saves them there.
+void Recorder::nameJournalDestination() {
+    std::error_code noWorkingFolder;
+    const std::filesystem::path current = files_.current();
+    const std::filesystem::path absolute = std::filesystem::absolute(current, noWorkingFolder);
+    journal_.setDestination(noWorkingFolder ? current : absolute);
+}
+
 void Recorder::closeFile() {
-    const Recording recording = session_.snapshot();
-    const std::filesystem::path dataPath = files_.current();
+    const std::filesystem::path meant = files_.current();
+    RecordingFileSave save{
+        .meant = meant,
+        .mayReplace = saving_.replaceFile,
+        .names = files_.isNumbered() ? seriesNames(files_.given(), files_.number())
+                                     : copiesOf(meant.filename()),
+        .places = saving_.places,
+    };
+    // Its journal goes with it, to be removed once it is saved; the next file starts one.
+    auto journal = std::make_shared<JournalWriter>(journal_.handOver());
     unsaved_ = false;
     files_.nextFile();
-    if (const Status saved = writeRecordingFiles(dataPath, recording); !saved) {
-        progress_.error(saved.reason());
-        saveElsewhere(dataPath, recording);
-        return;
-    }
-    discardJournal();
-    progress_.note("saved " + samplesText(recording.samples.size()) + " to " + dataPath.string() +
-                   " and " + exportPathFor(dataPath).string() + " (started " +
-                   formatLocalTime(recording.start.seconds, kDateClockFormat) + ")");
+    nameJournalDestination();
+    Recording recording = session_.snapshot();
+    saves_.save(std::move(save), recording,
+                [this, meant, recording, journal](const SavedRecordingFile& saved) {
+                    fileSaved(meant, recording, *journal, saved);
+                });
 }
 
-// The file could not be written under its name: it goes, under the same name, to the first
-// of its folder and the user's own folders that takes it. Saved nowhere, it stays in its
-// journal.
-void Recorder::saveElsewhere(const std::filesystem::path& dataPath, const Recording& recording) {
-    misplaced_ = true;
-    UnattendedSaveReport report;
-    const Status saved = saveInFirstFreePlace(fallbackSavePlaces(folderOf(dataPath), userFolders()),
-                                              dataPath.filename(), recording, report);
-    if (!saved) {
-        progress_.error(saved.reason());
-        if (!journal_.path().empty()) {
-            progress_.error("the recording stays in its journal " + pathText(journal_.path()) +
-                            "; quelm-cli recover " + pathText(journal_.folder()) + " saves it");
+void Recorder::fileSaved(const std::filesystem::path& meant, const Recording& recording,
+                         JournalWriter& journal, const SavedRecordingFile& saved) {
+    const std::filesystem::path& savedAs = saved.report.savedAs;
+    if (!saved.status) {
+        misplaced_ = true;
+        progress_.error(saved.status.reason());
+        if (journal.isOpen()) {
+            progress_.error("the recording stays in its journal " + pathText(journal.path()) +
+                            "; quelm-cli recover " + pathText(journal.path().parent_path()) +
+                            " saves it");
         }
+        journal.close();
         return;
     }
-    discardJournal();
-    for (const std::string& reason : report.passedOver) {
-        progress_.error(reason);
-    }
-    progress_.error("saved " + samplesText(recording.samples.size()) + " to " +
-                    pathText(report.savedAs) + " and " + pathText(exportPathFor(report.savedAs)) +
-                    " instead");
-}
-
-// The file is saved, so its journal goes.
-void Recorder::discardJournal() {
-    if (const Status discarded = session_.discardJournal(); !discarded) {
+    if (const Status discarded = journal.discard(); !discarded) {
         progress_.error(discarded.reason());
     }
+    for (const std::string& reason : saved.report.passedOver) {
+        progress_.error(reason);
+    }
+    const std::string files = samplesText(recording.samples.size()) + " to " + pathText(savedAs) +
+                              " and " + pathText(exportPathFor(savedAs));
+    if (const auto part = seriesPartOf(savedAs); part && files_.isNumbered()) {
+        files_.savedAsNumber(part->number);
+        nameJournalDestination();
+    }
+    const bool inItsFolder = savedAs.parent_path() == folderOf(meant);
+    if (inItsFolder && (files_.isNumbered() || savedAs.filename() == meant.filename())) {
+        progress_.note("saved " + files + " (started " +
+                       formatLocalTime(recording.start.seconds, kDateClockFormat) + ")");
+        return;
+    }
+    misplaced_ = true;
+    if (inItsFolder) {
+        progress_.error(pathText(meant) + " was taken by another program meanwhile; nothing "
+                                          "there was replaced");
+    }
+    progress_.error("saved " + files + " instead");
 }
 
 void Recorder::end(End reason) {
@@ -202,7 +226,9 @@ int Recorder::finish() {
     }
     if (unsaved_) {
         closeFile();
-    } else if (files_.recorded() == 0) {
+    }
+    saves_.finishAll();
+    if (files_.recorded() == 0) {
         progress_.error("nothing was recorded; " + files_.current().string() + " was not written");
         return kExitFailure;
     }

@@ -1,15 +1,21 @@
 #pragma once
 // The recording of `quelm-cli record`: Run at the first frame, a sample committed at every
-// tick of the sample timer and journaled at once, and each data file saved with its export
-// as Save writes them: when it is full, when the recording is done or stopped, and, for a
-// recording over numbered files, when the meter goes away. Such a recording then waits for
-// the meter to come back (the link's watchdog reopens the port) and goes on in the next file;
-// one over a single file ends with the lost link.
+// tick of the sample timer that finds a new reading, journaled at once, and each data file
+// saved with its export as Save writes them: when it is full, when the recording is done or
+// stopped, and, for a recording over numbered files, when the meter goes away. Such a
+// recording then waits for the meter to come back (the link's watchdog reopens the port)
+// and goes on in the next file; one over a single file ends with the lost link.
+//
+// A file is saved on a thread of its own (background_saves.h) while the next one records,
+// and its journal goes only once it is saved. A name the recording did not find at its
+// start is never replaced: when another program takes it meanwhile, the file goes to the
+// next free name (FILE (2).RavDat) or, in a series, the next free number.
 
+#include "cli/background_saves.h"
 #include "cli/record_progress.h"
 
 #include "core/meter/meter_session.h"
-#include "core/realtime/live_journal.h"
+#include "core/realtime/fallback_journal.h"
 #include "core/realtime/recording_control.h"
 #include "core/session/live_session.h"
 #include "core/session/recording_files.h"
@@ -25,11 +31,20 @@ std::filesystem::path folderOf(const std::filesystem::path& dataPath);
 
 class Recorder final : public SessionListener {
 public:
+    // How the files are saved.
+    struct Saving {
+        // FILE stood there when the recording began: it is replaced (one file only).
+        bool replaceFile = false;
+        // FILE's folder first, then the places a save falls back to.
+        std::vector<std::filesystem::path> places;
+        BackgroundSaves::SaveFunction saveFile = saveRecordingFile;
+    };
+
     // The journal is the session's; the files say where the samples go and when it ends.
     // The sample timer ticks every `timerMsPerSecond` milliseconds for each second of the
     // rate; a test that records thousands of samples in seconds shortens it (the files
     // still carry the rate given).
-    Recorder(LiveSession& session, const LiveJournal& journal, RecordingFiles files,
+    Recorder(LiveSession& session, FallbackJournal& journal, RecordingFiles files, Saving saving,
              int rateSeconds, RecordProgress& progress,
              int timerMsPerSecond = RecordingControl::kMillisecondsPerSecond);
 
@@ -48,16 +63,19 @@ private:
     void stopSampleTimer();
     void keepJournal();
     void showProgress();
-    // Saves the current file (should its name fail, elsewhere); later samples go to the next.
+    // Hands the current file to the saves, with its journal; later samples go to the next.
     void closeFile();
-    void saveElsewhere(const std::filesystem::path& dataPath, const Recording& recording);
-    void discardJournal();
+    // What became of a file handed to the saves.
+    void fileSaved(const std::filesystem::path& meant, const Recording& recording,
+                   JournalWriter& journal, const SavedRecordingFile& saved);
+    void nameJournalDestination();
     void end(End reason);
 
     LiveSession& session_;
     RecordingControl& control_;
-    const LiveJournal& journal_;
+    FallbackJournal& journal_;
     RecordingFiles files_;
+    Saving saving_;
     PresetRunPrompts prompts_;
     RecordProgress& progress_;
     QTimer sampleTimer_;
@@ -79,6 +97,8 @@ private:
     bool journalFailureShown_ = false;
     std::int64_t firstSampleTime_ = 0;
     End end_ = End::NotYet;
+    // Last: its thread ends before what the saves report to goes.
+    BackgroundSaves saves_{saving_.saveFile};
 };
 
 } // namespace quelm::cli

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 
 #include "core/common/file_error_text.h"
+#include "core/files/atomic_file.h"
 #include "core/files/journal_recovery.h"
 #include "core/files/save_paths.h"
 #include "core/files/settings_file.h"
@@ -34,13 +35,46 @@ fs::path folderOf(const fs::path& file) {
     return (noWorkingFolder ? file : absolute).parent_path();
 }
 
+// A journal locked by another program: its recording still runs, or another recovery has
+// it; either way it is not this one's to take.
+constexpr const char* kHeldElsewhere =
+    " is held by another program (its recording still runs, or another recover has it); "
+    "skipped";
+
+std::string samplesText(int samples) {
+    return std::to_string(samples) + (samples == 1 ? " sample" : " samples");
+}
+
+// The data file and its export on standard output, then what went wrong after the save.
+bool writeNames(const JournalRecovery& recovery, CheckedOutput& output) {
+    const QByteArray names = QByteArray::fromStdString(
+        pathText(recovery.savedAs) + "\n" + pathText(exportPathFor(recovery.savedAs)) + "\n");
+    if (!output.write(names, true)) {
+        return false;
+    }
+    if (!recovery.reason.empty()) {
+        say(recovery.reason);
+        return false;
+    }
+    return true;
+}
+
 // Tells what became of one journal; true when nothing is left to do for it.
 bool report(const JournalRecovery& recovery, CheckedOutput& output) {
     const std::string journal = pathText(recovery.journal);
     switch (recovery.outcome) {
     case JournalRecovery::Outcome::InUse:
-        say(journal + " is still being written by its program; skipped");
+        say(journal + kHeldElsewhere);
         return true;
+    case JournalRecovery::Outcome::Empty:
+        if (!recovery.reason.empty()) {
+            say(recovery.reason);
+        }
+        return recovery.reason.empty();
+    case JournalRecovery::Outcome::AlreadySaved:
+        say(journal + " held the recording " + pathText(recovery.savedAs) +
+            " already holds whole; the journal was removed");
+        return writeNames(recovery, output);
     case JournalRecovery::Outcome::Unreadable:
     case JournalRecovery::Outcome::NotSaved:
         say(recovery.reason);
@@ -54,17 +88,8 @@ bool report(const JournalRecovery& recovery, CheckedOutput& output) {
     for (const std::string& sentence : recovery.passedOver) {
         say(sentence);
     }
-    say("recovered " + std::to_string(recovery.samples) + " samples from " + journal);
-    const QByteArray names = QByteArray::fromStdString(
-        pathText(recovery.savedAs) + "\n" + pathText(exportPathFor(recovery.savedAs)) + "\n");
-    if (!output.write(names, true)) {
-        return false;
-    }
-    if (!recovery.reason.empty()) {
-        say(recovery.reason);
-        return false;
-    }
-    return true;
+    say("recovered " + samplesText(recovery.samples) + " from " + journal);
+    return writeNames(recovery, output);
 }
 
 struct RecoverRequest {
@@ -106,7 +131,7 @@ std::vector<fs::path> interruptedJournals(const fs::path& folder) {
     std::vector<fs::path> waiting;
     for (const fs::path& journal : journalFiles(folder)) {
         if (journalInUse(journal)) {
-            say(pathText(journal) + " is still being written by its program; skipped");
+            say(pathText(journal) + kHeldElsewhere);
         } else {
             waiting.push_back(journal);
         }
@@ -134,6 +159,8 @@ int recover(const RecoverRequest& request) {
         say(pathText(request.folder) + " is not a folder");
         return kExitFailure;
     }
+    // What a save killed midway left there goes first.
+    removeStaleTemporaryFiles(request.folder / "any", kAbandonedTemporaryAge);
     const std::vector<fs::path> waiting = interruptedJournals(request.folder);
     if (waiting.empty()) {
         say("no interrupted journal in " + pathText(request.folder));
@@ -159,9 +186,14 @@ ParsedCommand parseRecover(const QStringList& arguments) {
         "Documents/Quelm) into a data file and its text export, as Save writes them, and prints "
         "the names of both files, one a line. A journal is interrupted when the program that "
         "wrote it ended without saving (a crash, a kill, a power loss); a journal whose program "
-        "still runs is skipped, and said so. Each recording is saved in DIR under the default "
-        "name of its start (\"%y-%m-%d %H.%M.%S.RavDat\"), with \" (2)\" and so on when that "
-        "name or its export exists: nothing is ever replaced. With -o FILE, DIR must hold one "
+        "still runs, or that another recover has, is skipped, and said so. Each recording is "
+        "saved in DIR under the default name of its start (\"%y-%m-%d %H.%M.%S.RavDat\"), with "
+        "\" (2)\" and so on when that name or its export exists: nothing is ever replaced. A "
+        "journal of \"quelm-cli record\" is saved as the file it was meant for, in that file's "
+        "folder when it takes it (else in DIR): a numbered file of --split under its number, or "
+        "after the series' files when that is taken. A journal whose file was saved whole before "
+        "its program ended is only removed, and one that holds no sample (its program ended "
+        "before the first) goes without a word. With -o FILE, DIR must hold one "
         "interrupted journal, saved as FILE (\".RavDat\" appended when it has no extension), or "
         "with \" (2)\" and so on when FILE or its export exists. A damaged journal gives the "
         "samples that are whole, and standard error says what was dropped. A journal is removed "

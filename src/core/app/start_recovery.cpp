@@ -2,6 +2,7 @@
 
 #include "core/common/file_error_text.h"
 #include "core/common/local_time.h"
+#include "core/files/atomic_file.h"
 #include "core/files/save_paths.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ bool newerFirst(const FoundRecording& a, const FoundRecording& b) {
 InterruptedRecordings findInterruptedRecordings(const std::vector<fs::path>& places) {
     InterruptedRecordings result;
     for (const fs::path& folder : places) {
+        // What a save killed midway left there goes first.
+        removeStaleTemporaryFiles(folder / "any", kAbandonedTemporaryAge);
         for (const fs::path& journal : interruptedJournals(folder)) {
             auto claim = std::make_unique<JournalClaim>();
             const Result<JournalClaim::Outcome> claimed = claim->claim(journal);
@@ -44,6 +47,13 @@ InterruptedRecordings findInterruptedRecordings(const std::vector<fs::path>& pla
                 continue;
             }
             JournalReadResult read = claim->read();
+            // Its program ended before the first sample: nothing to ask about.
+            if (read.holdsNothing()) {
+                if (const Status removed = claim->remove(); !removed) {
+                    result.problems.push_back(removed.reason());
+                }
+                continue;
+            }
             if (!read.ok()) {
                 result.problems.push_back("The recording journal " + quoted(journal) +
                                           " is kept as it is. " + read.reason());
@@ -100,6 +110,11 @@ std::string recoveryOutcome(const JournalRecovery& recovery) {
         }
         return text;
     }
+    case JournalRecovery::Outcome::AlreadySaved:
+        return "The recording of " + quoted(recovery.journal) + " was saved as " +
+               quoted(recovery.savedAs) + " already; its journal was removed.";
+    case JournalRecovery::Outcome::Empty:
+        return recovery.reason;
     case JournalRecovery::Outcome::InUse:
         return "The recording journal " + quoted(recovery.journal) +
                " was taken by another Quelm meanwhile.";

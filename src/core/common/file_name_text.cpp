@@ -147,4 +147,21 @@ std::string encodeUtf8(std::u16string_view text) {
     return toUtf8(text, false);
 }
 
+std::u16string pathToText(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::wstring& native = path.native();
+    return std::u16string(native.begin(), native.end());
+#else
+    return decodeFileNameBytes(path.native());
+#endif
+}
+
+std::filesystem::path pathFromText(std::u16string_view text) {
+#ifdef _WIN32
+    return std::filesystem::path(std::wstring(text.begin(), text.end()));
+#else
+    return std::filesystem::path(encodeFileNameText(text));
+#endif
+}
+
 } // namespace quelm

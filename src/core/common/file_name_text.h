@@ -4,6 +4,7 @@
 // of valid UTF-8 becomes the lone surrogate U+DC80 + (byte - 0x80), which no valid text
 // contains, so the name turns back into exactly the bytes it came from.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ std::string encodeFileNameText(std::u16string_view text);
 // UTF-16 text as UTF-8, a lone surrogate as U+FFFD: a Windows file name is UTF-16 that need
 // not be valid.
 std::string encodeUtf8(std::u16string_view text);
+
+// A path as that text, on either system, and back: exactly the name it was.
+std::u16string pathToText(const std::filesystem::path& path);
+std::filesystem::path pathFromText(std::u16string_view text);
 
 } // namespace quelm

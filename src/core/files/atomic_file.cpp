@@ -191,7 +191,7 @@ void removeStaleTemporaryFiles(const fs::path& target, fs::file_time_type::durat
             continue;
         }
         const auto written = it->last_write_time(entryError);
-        if (!entryError && now - written >= minimumAge) {
+        if (!entryError && now - written >= minimumAge && !temporaryInUse(it->path())) {
             fs::remove(it->path(), entryError);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "core/common/status.h"
 
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -55,9 +56,14 @@ Result<NewFiles> writeNewFilesTogether(std::span<const FileReplacement> files);
 
 // Removes temporary files that replacements in the folder of `target` left behind when
 // the program was killed midway: regular files (never links) with the temporary-name
-// pattern, last written at least `minimumAge` ago, so a write in flight elsewhere is
-// spared. Best effort: errors are ignored.
+// pattern, last written at least `minimumAge` ago and not held by a write in flight (a
+// replacement holds its temporary file locked until it is in place, where the system
+// allows). Best effort: errors are ignored.
 void removeStaleTemporaryFiles(const std::filesystem::path& target,
                                std::filesystem::file_time_type::duration minimumAge);
+// The age that removes the temporary files of any save that is not running: a save holds
+// its own locked from the moment it is made, so only that moment needs sparing.
+inline constexpr std::filesystem::file_time_type::duration kAbandonedTemporaryAge =
+    std::chrono::seconds(2);
 
 } // namespace quelm

@@ -1,13 +1,67 @@
 #include "core/files/journal_recovery.h"
 
 #include "core/common/file_error_text.h"
+#include "core/files/regular_file_read.h"
+#include "core/files/save_command.h"
 #include "core/files/save_paths.h"
+#include "core/files/series_names.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace quelm {
 
-JournalRecovery recoverJournal(const std::filesystem::path& journal,
-                               const std::vector<std::filesystem::path>& folders,
-                               const std::filesystem::path& fileName) {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool holdsBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    const FileRead read = readRegularFile(path, bytes.size());
+    return read.ok() &&
+           std::equal(read.bytes.begin(), read.bytes.end(), bytes.begin(), bytes.end(),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// Its program was stopped after both files were in place and before the journal went.
+bool savedWhole(const fs::path& dataPath, const Recording& recording) {
+    const RecordingFileBytes bytes(recording);
+    return holdsBytes(dataPath, bytes.data) &&
+           holdsBytes(exportPathFor(dataPath), bytes.textExport);
+}
+
+CandidateNames namesFor(const JournalReadResult& read, const fs::path& fileName) {
+    if (!fileName.empty()) {
+        return copiesOf(withDefaultExtension(fileName));
+    }
+    if (read.destination.empty()) {
+        return copiesOf(recoveredFileName(read.recording));
+    }
+    if (const auto part = seriesPartOf(read.destination)) {
+        return seriesNames(part->given, part->number);
+    }
+    return copiesOf(read.destination.filename());
+}
+
+std::vector<fs::path> foldersFor(const JournalReadResult& read, const fs::path& fileName,
+                                 const std::vector<fs::path>& folders) {
+    if (!fileName.empty() || read.destination.empty()) {
+        return folders;
+    }
+    std::vector<fs::path> tried{read.destination.parent_path()};
+    for (const fs::path& folder : folders) {
+        if (std::find(tried.begin(), tried.end(), folder) == tried.end()) {
+            tried.push_back(folder);
+        }
+    }
+    return tried;
+}
+
+// Where a journal's recording is saved once it is read: the names tried and the folders.
+using SavePlan =
+    std::function<std::pair<CandidateNames, std::vector<fs::path>>(const JournalReadResult& read)>;
+
+JournalRecovery recover(const fs::path& journal, const SavePlan& plan) {
     JournalRecovery recovery;
     recovery.journal = journal;
     const std::string named = "The journal \"" + pathText(journal) + "\"";
@@ -25,6 +79,13 @@ JournalRecovery recoverJournal(const std::filesystem::path& journal,
     }
 
     const JournalReadResult read = claim.read();
+    if (read.holdsNothing()) {
+        recovery.outcome = JournalRecovery::Outcome::Empty;
+        if (const Status removed = claim.remove(); !removed) {
+            recovery.reason = removed.reason();
+        }
+        return recovery;
+    }
     if (!read.ok()) {
         recovery.outcome = JournalRecovery::Outcome::Unreadable;
         recovery.reason = named + " was not recovered. " + read.reason();
@@ -33,10 +94,17 @@ JournalRecovery recoverJournal(const std::filesystem::path& journal,
     recovery.samples = static_cast<int>(read.recording.samples.size());
     recovery.dropped = read.dropped;
 
-    const std::filesystem::path name =
-        fileName.empty() ? recoveredFileName(read.recording) : withDefaultExtension(fileName);
+    if (!read.destination.empty() && savedWhole(read.destination, read.recording)) {
+        recovery.outcome = JournalRecovery::Outcome::AlreadySaved;
+        recovery.savedAs = read.destination;
+        if (const Status removed = claim.remove(); !removed) {
+            recovery.reason = removed.reason();
+        }
+        return recovery;
+    }
+    const auto [names, folders] = plan(read);
     UnattendedSaveReport report;
-    const Status saved = saveInFirstFreePlace(folders, name, read.recording, report);
+    const Status saved = saveInFirstFreePlace(folders, names, read.recording, report);
     recovery.passedOver = report.passedOver;
     if (!saved) {
         recovery.outcome = JournalRecovery::Outcome::NotSaved;
@@ -50,6 +118,20 @@ JournalRecovery recoverJournal(const std::filesystem::path& journal,
         recovery.reason = removed.reason();
     }
     return recovery;
+}
+
+} // namespace
+
+JournalRecovery recoverJournal(const fs::path& journal, const std::vector<fs::path>& folders,
+                               const fs::path& fileName) {
+    return recover(journal, [&](const JournalReadResult& read) {
+        return std::pair(namesFor(read, fileName), foldersFor(read, fileName, folders));
+    });
+}
+
+JournalRecovery recoverJournal(const fs::path& journal, const std::vector<fs::path>& folders,
+                               const CandidateNames& names) {
+    return recover(journal, [&](const JournalReadResult&) { return std::pair(names, folders); });
 }
 
 } // namespace quelm

@@ -2,6 +2,7 @@
 
 #include "core/common/crc32.h"
 #include "core/common/file_error_text.h"
+#include "core/common/file_name_text.h"
 #include "core/common/little_endian_writer.h"
 #include "core/common/local_time.h"
 #include "core/files/data_file.h"
@@ -37,14 +38,17 @@ constexpr std::size_t kHeaderLength = kMagicLength + 4;
 constexpr std::size_t kRecordHead = 1 + 4;
 constexpr std::size_t kRecordTail = 4;
 
-enum RecordType : std::uint8_t { Description = 1, Sample = 2 };
+enum RecordType : std::uint8_t { Description = 1, Sample = 2, Destination = 3 };
 
 constexpr std::size_t kSamplePayload = 4 + kChannelCount * 4;
 // Start, rate, two unit texts of at most kLongestUnitText with their lengths, the unit
 // index and flag, the factor and the Y axis.
 constexpr std::size_t kLongestDescriptionPayload =
     8 + 4 + 1 + 2 + kLongestUnitText + 1 + 2 + kLongestUnitText + 4 + 4 + 4;
-constexpr std::size_t kLongestPayload = kLongestDescriptionPayload;
+// The longest path either system takes, in UTF-16 units, with its count.
+constexpr std::size_t kLongestDestinationUnits = 32767;
+constexpr std::size_t kLongestDestinationPayload = 2 + 2 * kLongestDestinationUnits;
+constexpr std::size_t kLongestPayload = kLongestDestinationPayload;
 // Every append carries a sample and at most one description, so no journal the writer
 // makes comes near this.
 constexpr std::uintmax_t kLargestJournal = std::uintmax_t{4} * 1024 * 1024;
@@ -97,6 +101,17 @@ void writeDescription(RecordWriter& out, const JournalDescription& description) 
     out.f32(description.units.velocityFactor);
     out.i32(description.yAxis.yGain);
     out.i32(description.yAxis.yOffset);
+    out.endRecord();
+}
+
+void writeDestination(RecordWriter& out, const fs::path& destination) {
+    std::u16string text = pathToText(destination);
+    text.resize(std::min(text.size(), kLongestDestinationUnits));
+    out.beginRecord(Destination);
+    out.u16(static_cast<std::uint16_t>(text.size()));
+    for (const char16_t unit : text) {
+        out.u16(unit);
+    }
     out.endRecord();
 }
 
@@ -194,6 +209,27 @@ bool readDescription(std::span<const std::uint8_t> payload, JournalDescription& 
     return whole;
 }
 
+bool readDestination(std::span<const std::uint8_t> payload, fs::path& destination) {
+    PayloadReader in(payload);
+    std::uint16_t count = 0;
+    if (!in.u16(count)) {
+        return false;
+    }
+    std::u16string text(count, u'\0');
+    for (char16_t& unit : text) {
+        std::uint16_t raw = 0;
+        if (!in.u16(raw)) {
+            return false;
+        }
+        unit = raw;
+    }
+    if (!in.atEnd() || text.empty()) {
+        return false;
+    }
+    destination = pathFromText(text);
+    return true;
+}
+
 bool readSample(std::span<const std::uint8_t> payload, std::uint32_t& index,
                 ChannelValues& values) {
     PayloadReader in(payload);
@@ -264,13 +300,14 @@ Status JournalWriter::create(const fs::path& path) {
     return writeHeader();
 }
 
-Status JournalWriter::createIn(const fs::path& folder, std::int64_t startTime) {
+Status JournalWriter::createIn(const fs::path& folder, std::int64_t startTime,
+                               const fs::path& destination) {
     close();
     const long process = thisProcess();
     for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
         const Status created = file_.create(folder / journalFileName(startTime, process, attempt));
         if (created) {
-            return writeHeader();
+            return writeHeader(destination);
         }
         if (file_.error() != EEXIST) {
             return Status::failure("Could not start the recording journal in " + quoted(folder) +
@@ -280,12 +317,15 @@ Status JournalWriter::createIn(const fs::path& folder, std::int64_t startTime) {
     return Status::failure("No free name for the recording journal in " + quoted(folder) + ".");
 }
 
-Status JournalWriter::writeHeader() {
+Status JournalWriter::writeHeader(const fs::path& destination) {
     RecordWriter header;
     for (std::size_t i = 0; i < kMagicLength; ++i) {
         header.u8(static_cast<std::uint8_t>(kJournalMagic[i]));
     }
     header.u32(kJournalVersion);
+    if (!destination.empty()) {
+        writeDestination(header, destination);
+    }
     if (!file_.writeAt(0, header.bytes()) || !file_.flushData()) {
         const fs::path path = file_.path();
         const int error = file_.error();
@@ -295,7 +335,7 @@ Status JournalWriter::writeHeader() {
                                fileErrorCause(error) + ".");
     }
     file_.flushFolder();
-    wholeLength_ = kHeaderLength;
+    wholeLength_ = header.bytes().size();
     return Status::success();
 }
 
@@ -371,6 +411,10 @@ std::string JournalReadResult::reason() const {
     return text;
 }
 
+bool JournalReadResult::holdsNothing() const {
+    return problem == JournalProblem::NoWholeSample && dropped.empty();
+}
+
 JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
     const std::string_view magic(kJournalMagic, kMagicLength);
     const std::size_t magicSeen = std::min(bytes.size(), kMagicLength);
@@ -384,10 +428,11 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
                                                             "; it holds no sample.");
     }
     const std::uint32_t version = littleU32(bytes.subspan(kMagicLength));
-    if (version != kJournalVersion) {
+    if (version < kJournalFirstVersion || version > kJournalVersion) {
         return refused(JournalProblem::OtherVersion,
                        "It is a journal of format version " + std::to_string(version) +
-                           "; this program reads version " + std::to_string(kJournalVersion) + ".");
+                           "; this program reads versions " + std::to_string(kJournalFirstVersion) +
+                           " to " + std::to_string(kJournalVersion) + ".");
     }
 
     JournalReadResult result;
@@ -444,6 +489,12 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
             } else {
                 result.recording.samples.push_back(values);
             }
+        } else if (type == Destination && version > kJournalFirstVersion) {
+            if (!result.recording.samples.empty() || !result.destination.empty()) {
+                damage = "a destination there comes after the recording began";
+            } else if (!readDestination(payload, result.destination)) {
+                damage = "a destination there does not have its layout";
+            }
         } else {
             damage = "a record there is of unknown type " + std::to_string(type);
         }
@@ -458,7 +509,9 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
         for (const std::string& sentence : result.dropped) {
             refusal += " " + sentence;
         }
-        return refused(JournalProblem::NoWholeSample, refusal);
+        JournalReadResult empty = refused(JournalProblem::NoWholeSample, refusal);
+        empty.dropped = std::move(result.dropped);
+        return empty;
     }
     result.recording.start = recordingStartAt(description.startTime);
     result.recording.sampleRate = description.sampleRate;

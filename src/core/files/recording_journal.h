@@ -6,7 +6,7 @@
 // it writes, so a journal whose program still runs is never recovered by another one.
 //
 // Layout, all numbers little-endian:
-//   header:  "QUELMJNL" (8 bytes), format version u32
+//   header:  "QUELMJNL" (8 bytes), format version u32 (2; version 1 has no destination)
 //   records: type u8, payload length u32, payload, CRC-32 u32 of type, length and payload
 //   - description (type 1): start time i64 (whole seconds since 1970), sample rate i32
 //     (whole seconds), tempInF u8, tempUnitText (u16 length, bytes), velocityUnitIndex
@@ -15,6 +15,10 @@
 //     differs; the recording takes the latest.
 //   - sample (type 2): its index u32 (0, 1, 2 ... in order), then AirT, IRT, AirV, CFM,
 //     CMM as f32, as the live store holds them.
+//   - destination (type 3), right after the header when there is one: the data file the
+//     recording is meant for, as `quelm-cli record` names it (u16 count, then that many
+//     UTF-16LE units: the path as file_name_text.h writes it). The window's journals have
+//     none: the user names the file when it is saved.
 // Read back, a journal is untrusted: whatever follows the first damaged record is
 // dropped and said so; nothing outside the bytes read is touched.
 
@@ -32,7 +36,9 @@
 namespace quelm {
 
 inline constexpr const char* kJournalMagic = "QUELMJNL";
-inline constexpr std::uint32_t kJournalVersion = 1;
+inline constexpr std::uint32_t kJournalVersion = 2;
+// The first version, without a destination, is read as well.
+inline constexpr std::uint32_t kJournalFirstVersion = 1;
 // Every journal's name ends with this; nothing else in a folder is taken for one.
 inline constexpr const char* kJournalExtension = ".quelm-journal";
 // A recording never holds more samples than the live store (LiveSampleStore::kMaxSamples);
@@ -72,8 +78,9 @@ public:
     // header, and takes its lock. A writer already open is closed first (file kept).
     Status create(const std::filesystem::path& path);
     // Makes a new journal in `folder` under journalFileName(startTime, this process, n)
-    // with the first n whose name is free.
-    Status createIn(const std::filesystem::path& folder, std::int64_t startTime);
+    // with the first n whose name is free, naming `destination` when it is not empty.
+    Status createIn(const std::filesystem::path& folder, std::int64_t startTime,
+                    const std::filesystem::path& destination = {});
 
     // Appends `description` when it differs from the last one written (always before the
     // first sample), then one record per sample, numbered on from samplesWritten(), and
@@ -92,8 +99,8 @@ public:
     int samplesWritten() const { return samplesWritten_; }
 
 private:
-    // Writes the header of the file just created, or removes it.
-    Status writeHeader();
+    // Writes the header (and the destination) of the file just created, or removes it.
+    Status writeHeader(const std::filesystem::path& destination = {});
 
     LockedFile file_;
     std::uint64_t wholeLength_ = 0;
@@ -116,12 +123,17 @@ struct JournalReadResult {
     JournalProblem problem = JournalProblem::None;
     // None: the recording as far as it is whole, with the latest whole description.
     Recording recording;
+    // The data file the recording is meant for; empty when the journal names none.
+    std::filesystem::path destination;
     // What was dropped and why, one sentence each; empty when the whole file was taken.
     std::vector<std::string> dropped;
     // A refusal: its cause, in sentences that leave naming the file to the caller.
     std::string refusal;
 
     bool ok() const { return problem == JournalProblem::None; }
+    // A journal whose program ended before its first sample: nothing was recorded and
+    // nothing is damaged, so it can go without a word.
+    bool holdsNothing() const;
     // One line the user reads: the refusal, or the sentences of what was dropped.
     std::string reason() const;
 };

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +90,8 @@ Status PendingReplacement::prepare(std::string_view bytes) {
         const int fd =
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // Held until it is in place, so a cleanup at another program's start spares it.
+            ::flock(fd, LOCK_EX | LOCK_NB);
             s.fd = fd;
             s.temporary = candidate;
             error = 0;
@@ -129,11 +132,7 @@ Status PendingReplacement::prepare(std::string_view bytes) {
     if (::fsync(s.fd) != 0) {
         return s.failed(errno);
     }
-    const int fd = s.fd;
-    s.fd = -1;
-    if (::close(fd) != 0) {
-        return s.failed(errno);
-    }
+    // Kept open, and so locked, until the file is in place: the destructor closes it.
     return Status::success();
 }
 
@@ -168,6 +167,16 @@ Result<bool> PendingReplacement::claimName() {
         return false;
     }
     return s.failed(error);
+}
+
+bool temporaryInUse(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 void PendingReplacement::flushFolder() const {

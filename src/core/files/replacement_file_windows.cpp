@@ -175,6 +175,11 @@ Result<bool> PendingReplacement::claimName() {
     return s.failed(error);
 }
 
+bool temporaryInUse(const fs::path&) {
+    // A temporary file is made without sharing, so removing it fails while it is written.
+    return false;
+}
+
 void PendingReplacement::flushFolder() const {
     // MOVEFILE_WRITE_THROUGH has put the new name on the disk already.
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace quelm {
@@ -21,7 +22,8 @@ Status LiveJournal::follow(const LiveSampleStore& store, const DisplayUnitState&
         writer_ = JournalWriter{};
     }
     if (!writer_.isOpen()) {
-        if (const Status created = writer_.createIn(folder_, store.startTime); !created) {
+        if (const Status created = writer_.createIn(folder_, store.startTime, destination_);
+            !created) {
             return created;
         }
         followed_ = Followed{store.startTime, store.samplePeriodMs, store.sampleAt(0)};
@@ -47,6 +49,11 @@ Status LiveJournal::follow(const LiveSampleStore& store, const DisplayUnitState&
 Status LiveJournal::discard() {
     followed_.reset();
     return writer_.discard();
+}
+
+JournalWriter LiveJournal::handOver() {
+    followed_.reset();
+    return std::exchange(writer_, JournalWriter{});
 }
 
 bool LiveJournal::isSameRecording(const LiveSampleStore& store) const {

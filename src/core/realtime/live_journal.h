@@ -46,6 +46,14 @@ public:
     // Removes the current journal; the next commit starts a new one.
     Status discard() override;
 
+    // The data file the recording is meant for, named in every journal started from now on
+    // (recording_journal.h), so that recovery saves it there; empty for none.
+    void setDestination(std::filesystem::path dataFile) { destination_ = std::move(dataFile); }
+    // Gives up the current journal to whoever saves the samples it holds, so that it goes
+    // only once they are safe; the next commit starts a new one. A closed writer when there
+    // is none.
+    JournalWriter handOver();
+
     // The folder journals are made in.
     const std::filesystem::path& folder() const { return folder_; }
     // The journal being written; empty when there is none.
@@ -61,6 +69,7 @@ private:
     bool isSameRecording(const LiveSampleStore& store) const;
 
     std::filesystem::path folder_;
+    std::filesystem::path destination_;
     JournalWriter writer_;
     // Journals of earlier recordings that were never saved, locked until the program ends.
     std::vector<JournalWriter> earlier_;

@@ -6,6 +6,7 @@
 // full, or it is done; whoever records saves each file with its export beside it as Save
 // does, then lets the store start afresh for the next (RecordingControl::continueInFreshStore).
 
+#include "core/files/series_names.h"
 #include "core/realtime/live_sample_store.h"
 
 #include <cstdint>
@@ -19,9 +20,6 @@ public:
     // At most what the live store holds; at least two samples, the fewest that draw a line.
     static constexpr int kFewestSamplesPerFile = 2;
     static constexpr int kMostSamplesPerFile = LiveSampleStore::kMaxSamples;
-    // FILE-0001 to FILE-9999 sort by their names; later numbers take more digits.
-    static constexpr int kNumberDigits = 4;
-    static constexpr int kFirstNumber = 1;
 
     // `target` samples (1 to kMostSamplesPerFile) saved as `dataPath`.
     static RecordingFiles oneFile(std::filesystem::path dataPath, std::int64_t target);
@@ -32,14 +30,6 @@ public:
 
     // Whether a recording of `target` samples (0: until stopped) fits one file.
     static bool fitsOneFile(std::int64_t target);
-    // FILE-NNNN.RavDat, with FILE the name `given` less its ".RavDat".
-    static std::filesystem::path numberedPath(const std::filesystem::path& given, int number);
-    // The number after the highest among the numbered data files and exports of `given`
-    // in `names` (the file names in its folder); kFirstNumber when there are none. A
-    // recording started again (a restarted service) goes on after the files of the earlier
-    // one instead of replacing them.
-    static int numberAfterTaken(const std::filesystem::path& given,
-                                const std::vector<std::filesystem::path>& names);
 
     enum class Next {
         Record,   // the recording goes on in the current file
@@ -50,8 +40,15 @@ public:
     Next committed(int samplesInFile);
     // The current file was saved (full, or the meter went away): the next go to the next.
     void nextFile();
+    // A numbered file was saved as part `number` (its own was taken): the series goes on
+    // after it.
+    void savedAsNumber(int number);
 
     bool isNumbered() const { return numbered_; }
+    // FILE as given; for numbered files the series' name (series_names.h).
+    const std::filesystem::path& given() const { return path_; }
+    // The number of the current numbered file.
+    int number() const { return number_; }
     // The data file the samples go to now.
     std::filesystem::path current() const;
     // Samples committed over all files.
