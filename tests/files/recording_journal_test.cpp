@@ -3,6 +3,7 @@
 #include "core/common/crc32.h"
 #include "core/files/data_file.h"
 #include "core/files/journal_recovery.h"
+#include "core/files/save_command.h"
 #include "core/files/save_paths.h"
 #include "core/files/text_export.h"
 
@@ -440,6 +441,75 @@ TEST_F(RecordingJournalTest, RecoveryNeverReplacesAFileAndRemovesTheJournalLast)
     EXPECT_EQ(fileBytes(recovery.savedAs), encodeDataFile(read.recording));
     EXPECT_EQ(fileBytes(exportPathFor(recovery.savedAs)), encodeTextExport(read.recording));
     EXPECT_FALSE(fs::exists(path));
+}
+
+// `quelm-cli record`'s journals name the file they are meant for; a recovery saves them as
+// it: a part of a series under its number, or after the series' files when that is taken.
+TEST_F(RecordingJournalTest, AJournalOfRecordIsRecoveredAsTheFileItWasMeantFor) {
+    struct Case {
+        const char* what;
+        const char* meant;
+        std::vector<const char*> there; // files in the folder before the recovery
+        const char* savedAs;
+    };
+    const Case cases[] = {
+        {"a file", "hall.RavDat", {}, "hall.RavDat"},
+        {"a file taken", "hall.RavDat", {"hall.RavDat"}, "hall (2).RavDat"},
+        {"a part", "run-0003.RavDat", {"run-0001.RavDat", "run-0002.RavDat"}, "run-0003.RavDat"},
+        {"a part taken",
+         "run-0003.RavDat",
+         {"run-0003.RavDat", "run-0004.csv", "other-0009.RavDat"},
+         "run-0005.RavDat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const char* name : c.there) {
+            putBytes(dir.path() / name, {'m', 'i', 'n', 'e'});
+        }
+        JournalWriter writer;
+        ASSERT_TRUE(writer.createIn(dir.path(), kCelsius.startTime, dir.path() / c.meant).ok());
+        ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, 3)).ok());
+        const fs::path journal = writer.path();
+        writer.close();
+        EXPECT_EQ(readJournal(journal).destination, dir.path() / c.meant);
+
+        const JournalRecovery recovery = recoverJournal(journal, {dir_.path()});
+        ASSERT_EQ(recovery.outcome, JournalRecovery::Outcome::Recovered) << recovery.reason;
+        EXPECT_EQ(recovery.savedAs, dir.path() / c.savedAs);
+        for (const char* name : c.there) {
+            EXPECT_EQ(asText(fileBytes(dir.path() / name)), "mine") << name;
+        }
+        EXPECT_FALSE(fs::exists(journal));
+    }
+}
+
+// What a program killed at the wrong moment leaves: a journal from before its first sample
+// goes without a word; one whose file was saved whole before the journal went is only
+// removed, never saved a second time.
+TEST_F(RecordingJournalTest, AJournalOfNothingOrOfAFileSavedWholeIsOnlyRemoved) {
+    JournalWriter empty;
+    ASSERT_TRUE(empty.createIn(dir_.path(), kCelsius.startTime).ok());
+    const fs::path emptyJournal = empty.path();
+    empty.close();
+    const JournalRecovery nothing = recoverJournal(emptyJournal, {dir_.path()});
+    EXPECT_EQ(nothing.outcome, JournalRecovery::Outcome::Empty);
+    EXPECT_EQ(nothing.reason, "");
+    EXPECT_FALSE(fs::exists(emptyJournal));
+
+    const fs::path meant = dir_.path() / "hall.RavDat";
+    JournalWriter writer;
+    ASSERT_TRUE(writer.createIn(dir_.path(), kCelsius.startTime, meant).ok());
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, 3)).ok());
+    const fs::path journal = writer.path();
+    writer.close();
+    const Recording recording = readJournal(journal).recording;
+    ASSERT_TRUE(writeRecordingFiles(meant, recording).ok());
+    const JournalRecovery saved = recoverJournal(journal, {dir_.path()});
+    EXPECT_EQ(saved.outcome, JournalRecovery::Outcome::AlreadySaved);
+    EXPECT_EQ(saved.savedAs, meant);
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_FALSE(fs::exists(dir_.path() / "hall (2).RavDat"));
 }
 
 TEST_F(RecordingJournalTest, AJournalThatCannotBeReadOrSavedIsKept) {

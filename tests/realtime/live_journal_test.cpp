@@ -1,9 +1,14 @@
+#include "core/realtime/fallback_journal.h"
 #include "core/realtime/live_journal.h"
 
 #include "realtime/recording_harness.h"
 
 #include "support/temp_dir.h"
+#ifndef _WIN32
+#include "support/small_tmpfs.h"
+#endif
 #include "support/utc_time_zone.h"
+#include "support/windows_skips.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +181,58 @@ TEST_F(LiveJournalTest, SamplesThatCouldNotBeJournaledGoInTheNextAppend) {
     commit(1);
     ASSERT_TRUE(journal.follow(h_.store, units_, yScale_).ok());
     EXPECT_EQ(journaled(journal.path()).samples, readings(0, 2));
+}
+
+// `quelm-cli record` keeps its journal beside its FILE: when that disk fills, the whole
+// recording goes on in a journal in the next place, and the part left behind goes.
+TEST_F(LiveJournalTest, AFullDiskMovesTheWholeRecordingToTheNextPlaceThatTakesIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWindowsCannotMountATmpfs;
+#else
+    constexpr int kMostCommits = 400; // far more than a page of journal takes
+    SmallTmpfs disk(16 * SmallTmpfs::pageSize());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    const fs::path fallback = dir_.path() / "state";
+    const fs::path meant = disk.path() / "hall.RavDat";
+    FallbackJournal journal({disk.path(), fallback});
+    journal.setDestination(meant);
+    startRecording(kStart);
+    h_.frame(time_++, reading(0));
+    h_.control.sampleTimerTick();
+    ASSERT_TRUE(journal.follow(h_.store, units_, yScale_).ok());
+    ASSERT_EQ(journalFiles(disk.path()).size(), 1u);
+    ASSERT_TRUE(disk.leaveFreePages(0));
+
+    std::vector<std::string> moves;
+    int k = 1;
+    for (; k < kMostCommits && moves.empty(); ++k) {
+        h_.frame(time_++, reading(k));
+        h_.control.sampleTimerTick();
+        const Status followed = journal.follow(h_.store, units_, yScale_);
+        ASSERT_TRUE(followed.ok()) << "sample " << k << ": " << followed.reason();
+        moves = journal.takeMoves();
+    }
+    ASSERT_EQ(moves.size(), 1u) << "the journal never moved";
+    EXPECT_NE(moves[0].find("The recording journal goes on in \"" + fallback.string()),
+              std::string::npos)
+        << moves[0];
+    EXPECT_TRUE(journalFiles(disk.path()).empty()) << "the part left behind goes";
+    ASSERT_EQ(journal.path().parent_path(), fallback);
+    const JournalReadResult read = readJournal(journal.path());
+    EXPECT_EQ(read.recording.samples, readings(0, k));
+    EXPECT_EQ(read.destination, meant) << "it still names the file it is meant for";
+
+    // The next recording tries beside its file first again, where there is room now.
+    fs::remove(disk.path() / ".filler");
+    ASSERT_TRUE(journal.discard().ok());
+    startRecording(kStart + 3600);
+    h_.frame(time_++, reading(0));
+    h_.control.sampleTimerTick();
+    ASSERT_TRUE(journal.follow(h_.store, units_, yScale_).ok());
+    EXPECT_EQ(journal.path().parent_path(), disk.path());
+#endif
 }
 
 } // namespace
