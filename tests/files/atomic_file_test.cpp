@@ -445,6 +445,31 @@ TEST(AtomicFile, TheTemporaryFileOfAReplacementIsWhatTheCleanupRemoves) {
 #endif
 }
 
+// At the next start a program clears what a save killed midway left, at any age, and
+// spares the temporary file of a save that is running in another program this moment.
+TEST(AtomicFile, TheCleanupAtAStartSparesOnlyATemporaryFileBeingWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows file being written cannot be removed at all";
+#else
+    TempDir dir;
+    const fs::path target = dir.path() / "26-12-13 19.10.34.RavDat";
+    const fs::path abandoned = dir.path() / ".quelm-aaaaaaaaaaaa.tmp";
+    writeAll(abandoned, "killed midway");
+    fs::last_write_time(abandoned, fs::file_time_type::clock::now() - kAbandonedTemporaryAge);
+    Result<PendingReplacement> running = PendingReplacement::check(target, target);
+    ASSERT_TRUE(running.ok()) << running.reason();
+    ASSERT_TRUE(running->prepare("in flight").ok());
+
+    removeStaleTemporaryFiles(target, fs::file_time_type::duration::zero());
+    const std::vector<std::string> left = namesIn(dir.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0], abandoned.filename().string());
+    const Result<bool> claimed = running->claimName();
+    ASSERT_TRUE(claimed.ok() && claimed.value()) << claimed.reason();
+    EXPECT_EQ(readAll(target), "in flight");
+#endif
+}
+
 TEST(AtomicFile, AnyNameTheSystemAllowsCanBeReplaced) {
     TempDir dir;
     const fs::path longest = dir.path() / std::string(kLongestFileName, 'n');

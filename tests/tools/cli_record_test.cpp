@@ -409,6 +409,9 @@ TEST(CliRecordSplit, AFileThatCannotBeSavedGoesElsewhereAndTheRecordingGoesOn) {
     EXPECT_EQ(secondSaved->sampleCount(), 1);
     EXPECT_EQ(secondSaved->start.seconds, firstSaved->start.seconds + 2);
     EXPECT_TRUE(err.contains("saved 2 samples to " + q(first))) << err.toStdString();
+    // Each file's failure in FILE's folder is said once.
+    EXPECT_EQ(err.count("Could not save in " + QString("\"") + q(out) + "\""), 2)
+        << err.toStdString();
     EXPECT_TRUE(err.contains("saved 1 sample to " + q(second))) << err.toStdString();
     // The journal of the second file could not start beside FILE: it went where the files did.
     EXPECT_TRUE(err.contains("The recording journal goes on in " + QString("\"") +
