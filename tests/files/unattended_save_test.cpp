@@ -3,6 +3,7 @@
 #include "core/files/data_file.h"
 #include "core/files/save_command.h"
 #include "core/files/save_paths.h"
+#include "core/files/series_names.h"
 #include "core/files/text_export.h"
 
 #include "support/as_ordinary_user.h"
@@ -152,18 +153,22 @@ TEST_F(UnattendedSaveTest, TwoSavesOfOneNameAtOnceEachKeepTheirOwnFile) {
     }
 }
 
-TEST_F(UnattendedSaveTest, ASeriesTakesTheNextFreeNumberInEachFolder) {
+// A restarted logger whose FILE's folder is full numbers on from what that folder holds;
+// in the folder its files fall back to, its file goes after the series' files there.
+TEST_F(UnattendedSaveTest, APartOfASeriesGoesAfterTheSeriesInTheFolderThatTakesIt) {
     const fs::path full = dir_.path() / "full";
     const fs::path fallback = dir_.path() / "fallback";
     fs::create_directories(fallback);
     put(full, "a file where the folder should be");
-    put(fallback / "run-0005.RavDat", "an earlier run's");
-    const CandidateNames numbered = [](const fs::path&, int attempt) {
-        return fs::path("run-000" + std::to_string(4 + attempt) + ".RavDat");
-    };
-    ASSERT_TRUE(saveInFirstFreePlace({full, fallback}, numbered, recording_, report_).ok());
-    EXPECT_EQ(report_.savedAs, fallback / "run-0006.RavDat");
+    for (const char* earlier : {"run-0005.RavDat", "run-0006.RavDat", "run-0007.csv"}) {
+        put(fallback / earlier, "an earlier run's");
+    }
+    ASSERT_TRUE(
+        saveInFirstFreePlace({full, fallback}, seriesNames(full / "run", 5), recording_, report_)
+            .ok());
+    EXPECT_EQ(report_.savedAs, fallback / "run-0008.RavDat");
     EXPECT_EQ(contents(fallback / "run-0005.RavDat"), "an earlier run's");
+    EXPECT_TRUE(holdsTheRecording(report_.savedAs));
 }
 
 TEST_F(UnattendedSaveTest, AFolderThatCannotBeWrittenIsPassedOverWithItsReason) {
