@@ -78,6 +78,18 @@ bool isTemporaryName(const fs::path::string_type& name) {
     return true;
 }
 
+// Every new file complete on disk before any target changes; leaving the caller's scope on
+// a failure removes the temporary files written so far.
+Status prepareAll(std::vector<PendingReplacement>& pending,
+                  std::span<const FileReplacement> files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (Status written = pending[i].prepare(files[i].bytes); !written) {
+            return written;
+        }
+    }
+    return Status::success();
+}
+
 } // namespace
 
 fs::path temporaryNameBeside(const fs::path& file) {
@@ -113,12 +125,8 @@ Status replaceFilesTogether(std::span<const FileReplacement> files) {
         }
         pending.push_back(std::move(checked.value()));
     }
-    // Every new file complete on disk before any target changes; leaving the scope on a
-    // failure removes the temporary files written so far.
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (Status written = pending[i].prepare(files[i].bytes); !written) {
-            return written;
-        }
+    if (Status written = prepareAll(pending, files); !written) {
+        return written;
     }
     for (PendingReplacement& replacement : pending) {
         if (Status renamed = replacement.putInPlace(); !renamed) {
@@ -148,10 +156,8 @@ Result<NewFiles> writeNewFilesTogether(std::span<const FileReplacement> files) {
         }
         pending.push_back(std::move(checked.value()));
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (Status written = pending[i].prepare(files[i].bytes); !written) {
-            return written;
-        }
+    if (Status written = prepareAll(pending, files); !written) {
+        return written;
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const Result<bool> claimed = pending[i].claimName();
