@@ -7,9 +7,9 @@
 // It listens on the root window before it starts the program, so the map is
 // seen as an event, not found by polling; the window is the program's by its
 // _NET_WM_PID. Then it waits for the program, passes it the stop signals it
-// gets, and exits with the program's status. Meant for a bare X server with
-// no window manager (bench/desktop_figures.sh), where a top-level window is a
-// child of the root window itself.
+// gets (not one ignored at start), and exits with the program's status. Meant
+// for a bare X server with no window manager (bench/desktop_figures.sh), where
+// a top-level window is a child of the root window itself.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -60,7 +60,11 @@ void passStopSignals(const sigset_t& signals) {
     action.sa_handler = passSignal;
     sigemptyset(&action.sa_mask);
     for (const int signal : kStopSignals) {
-        sigaction(signal, &action, nullptr);
+        // One ignored at start (nohup) stays ignored, here and in the program.
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+            sigaction(signal, &action, nullptr);
+        }
     }
     sigprocmask(SIG_BLOCK, &signals, nullptr);
 }

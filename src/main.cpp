@@ -1,5 +1,6 @@
 #include "core/meter/simulated_meter.h"
 #include "qt/app/app_profile_qt.h"
+#include "qt/app/stop_signals_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "widgets/app/app_command_line.h"
 #include "widgets/app/main_frame.h"
@@ -12,7 +13,7 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    quelm::catchQuitSignals();
+    quelm::catchStopSignals();
     // Help and version need no display, so they are answered before the
     // application connects to one. Other parse errors wait for QApplication,
     // which takes its own options (e.g. -platform) out of the list first.

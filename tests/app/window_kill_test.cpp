@@ -41,12 +41,10 @@ using test::spinFor;
 using test::spinUntil;
 
 // The meter sends more slowly than the window samples, so each frame it sends after the
-// recording started becomes exactly one sample, within a second.
+// recording started becomes exactly one sample.
 constexpr int kMeterPeriodMs = 1500;
-// Frame 0 makes Run available, frame 1 starts the recording.
-constexpr int kFramesBeforeKill = 7;
-// Past the sample of the last frame sent, before the next frame.
-constexpr auto kLastCommitWait = 1200ms;
+// Frame 0 makes Run available, frame 1 starts the recording: sample i is frame i + 1.
+constexpr std::size_t kSamplesBeforeKill = 6;
 constexpr auto kRecordingWait = 30s;
 
 const fs::path& settingsFolder() {
@@ -153,19 +151,26 @@ TEST_F(WindowKill, ARecordingKilledAfterAFewSamplesIsRestoredSampleForSample) {
     vmeter::PtyMeterServer meter(vmeter::PtyMeterServer::Options{.periodMs = kMeterPeriodMs});
     const Status started = meter.start();
     ASSERT_TRUE(started.ok()) << started.reason();
+    const std::int64_t beforeStart = secondsNow();
     Window window({"--device", QString::fromStdString(meter.devicePath()), "--run-at-start", "1"});
 
-    ASSERT_TRUE(spinUntil([&] { return meter.framesSent() >= 2; }, kRecordingWait));
-    const std::int64_t firstRecorded = secondsNow();
-    ASSERT_TRUE(spinUntil([&] { return meter.framesSent() >= kFramesBeforeKill; }, kRecordingWait));
-    spinFor(kLastCommitWait);
-    const auto sent = static_cast<int>(meter.framesSent());
+    // Killed once the journal holds the samples, whenever they came.
+    ASSERT_TRUE(spinUntil(
+        [] {
+            const auto found = journals();
+            return found.size() == 1 && samplesIn(found[0]) >= kSamplesBeforeKill;
+        },
+        kRecordingWait));
     window.kill();
-    const int recorded = sent - 1;
+    const std::int64_t afterKill = secondsNow();
+    const auto sent = static_cast<int>(meter.framesSent());
 
     const std::vector<fs::path> left = journals();
     ASSERT_EQ(left.size(), 1u) << "the journal is there";
     EXPECT_FALSE(journalInUse(left[0]));
+    // Every sample is flushed as it is taken: the kill took none of those seen before it.
+    const std::size_t journaled = samplesIn(left[0]);
+    EXPECT_GE(journaled, kSamplesBeforeKill);
 
     QString asked;
     const auto app = startHere([&](QWidget* modal) {
@@ -177,16 +182,15 @@ TEST_F(WindowKill, ARecordingKilledAfterAFewSamplesIsRestoredSampleForSample) {
     const LiveSampleStore& store = app->document().live().store();
     EXPECT_TRUE(asked.contains(QStringLiteral("of %1 samples").arg(store.sampleCount)))
         << asked.toStdString();
-    // Each sample is flushed before the next is taken: at most the last may be lost.
-    EXPECT_GE(store.sampleCount, recorded - 1);
-    ASSERT_LE(store.sampleCount, recorded);
+    EXPECT_EQ(static_cast<std::size_t>(store.sampleCount), journaled);
+    ASSERT_LT(store.sampleCount, sent) << "a sample per frame from frame 1 on";
     const std::vector<ChannelValues> readings = meterReadings(sent);
     for (int i = 0; i < store.sampleCount; ++i) {
         EXPECT_EQ(store.sampleAt(i), readings[static_cast<std::size_t>(i) + 1]) << "sample " << i;
     }
     EXPECT_EQ(store.samplePeriodMs, 1000) << "sample i is at start + i seconds";
-    EXPECT_GE(store.startTime, firstRecorded - 1);
-    EXPECT_LE(store.startTime, firstRecorded + 1);
+    EXPECT_GE(store.startTime, beforeStart);
+    EXPECT_LE(store.startTime, afterKill);
 
     CMainFrame& frame = *app->mainFrame();
     EXPECT_TRUE(frame.commandAction(cmd::kSave)->isEnabled());

@@ -17,6 +17,37 @@ struct CliRun {
     QString stderrText;
 };
 
+// How long a test waits for what takes a few seconds; only a fault takes that long.
+constexpr int kPatienceMs = 30000;
+
+// Runs `quelm-cli monitor ...` until it printed `frames` lines, then stops it as a user
+// does, with SIGTERM: what it printed by then is judged, not how much fits in some time.
+CliRun monitorUntil(int frames, const QStringList& arguments) {
+    QProcess p;
+    p.start(QUELM_CLI_PATH, arguments);
+    CliRun run;
+    QByteArray printed;
+    constexpr int kPollMs = 100;
+    for (int waited = 0; printed.count('\n') < frames && waited < kPatienceMs; waited += kPollMs) {
+        if (!p.waitForReadyRead(kPollMs) && p.state() == QProcess::NotRunning) {
+            break;
+        }
+        printed += p.readAllStandardOutput();
+    }
+    p.terminate();
+    p.waitForFinished(kPatienceMs);
+    printed += p.readAllStandardOutput();
+    run.exitCode = p.exitCode();
+    run.status = p.exitStatus();
+    run.stderrText = QString::fromUtf8(p.readAllStandardError());
+    for (const QByteArray& line : printed.split('\n')) {
+        if (!line.isEmpty()) {
+            run.lines.push_back(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return run;
+}
+
 CliRun runCli(const QStringList& arguments, int timeoutMs = 15000) {
     QProcess p;
     p.start(QUELM_CLI_PATH, arguments);
@@ -31,7 +62,8 @@ CliRun runCli(const QStringList& arguments, int timeoutMs = 15000) {
 }
 
 TEST(CliLink, MonitorTalksToAVirtualMeterOfItsOwn) {
-    const CliRun run = runCli({"monitor", "--simulate", "--seconds", "3.5"});
+    const CliRun run = monitorUntil(2, {"monitor", "--simulate"});
+    EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0) << run.stderrText.toStdString();
     ASSERT_GE(run.lines.size(), 2);
     for (const QJsonObject& line : run.lines) {
@@ -43,27 +75,42 @@ TEST(CliLink, MonitorTalksToAVirtualMeterOfItsOwn) {
 
 TEST(CliLink, SimulatePrintsItsDeviceFirstAndMonitorReadsIt) {
     QProcess simulate;
-    simulate.start(QUELM_CLI_PATH, {"simulate", "--period", "500", "--seconds", "6"});
-    ASSERT_TRUE(simulate.waitForReadyRead(3000));
+    simulate.start(QUELM_CLI_PATH, {"simulate", "--period", "500"});
+    ASSERT_TRUE(simulate.waitForReadyRead(kPatienceMs));
     const QString device = QString::fromUtf8(simulate.readLine()).trimmed();
     EXPECT_TRUE(QFileInfo(device).exists()) << device.toStdString();
 
-    const CliRun monitor = runCli({"monitor", "--device", device, "--seconds", "2.5"});
+    const CliRun monitor = monitorUntil(3, {"monitor", "--device", device});
     EXPECT_EQ(monitor.exitCode, 0) << monitor.stderrText.toStdString();
-    EXPECT_GE(monitor.lines.size(), 3) << "one frame every 500 ms";
+    ASSERT_GE(monitor.lines.size(), 3);
+    for (const QJsonObject& line : monitor.lines) {
+        EXPECT_TRUE(line["frame"].toBool());
+    }
 
-    ASSERT_TRUE(simulate.waitForFinished(8000));
+    simulate.terminate();
+    ASSERT_TRUE(simulate.waitForFinished(kPatienceMs));
     EXPECT_EQ(simulate.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(simulate.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(device)) << "the device goes with the simulator";
 }
 
+TEST(CliLink, SimulateEndsAfterItsSecondsAndTakesItsDevice) {
+    QProcess simulate;
+    simulate.start(QUELM_CLI_PATH, {"simulate", "--seconds", "1"});
+    ASSERT_TRUE(simulate.waitForReadyRead(kPatienceMs));
+    const QString device = QString::fromUtf8(simulate.readLine()).trimmed();
+    ASSERT_TRUE(simulate.waitForFinished(kPatienceMs));
+    EXPECT_EQ(simulate.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(simulate.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(device)) << device.toStdString();
+}
+
 TEST(CliLink, SimulateStopsCleanlyOnSigterm) {
     QProcess simulate;
     simulate.start(QUELM_CLI_PATH, {"simulate"});
-    ASSERT_TRUE(simulate.waitForReadyRead(3000));
+    ASSERT_TRUE(simulate.waitForReadyRead(kPatienceMs));
     simulate.terminate();
-    ASSERT_TRUE(simulate.waitForFinished(3000));
+    ASSERT_TRUE(simulate.waitForFinished(kPatienceMs));
     EXPECT_EQ(simulate.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(simulate.exitCode(), 0);
 }

@@ -1,16 +1,19 @@
 // The meter link, run as the program runs it (CMSComm, keep-alive and watchdog
-// timers), against the virtual meter on a real pseudo-terminal. These tests
-// wait in real time: the link's periods are one and three seconds.
+// timers), against the virtual meter on a real pseudo-terminal. These tests run in real
+// time (the link's periods are one and three seconds) but judge what happened by the
+// order of the link's own trace and by its own clock, never by how long the test waited:
+// when exactly each tick acts is pinned with a manual clock in tests/meter.
 
 #include "support/qt_spin.h"
 #include "support/raw_pty.h"
 #include "support/temp_dir.h"
-#include "tools/heard_log.h"
 #include "virtual_meter/frame_encoder.h"
 #include "virtual_meter/meter_faults.h"
 #include "virtual_meter/meter_model.h"
 #include "virtual_meter/pty_meter_server.h"
+#include "virtual_meter/virtual_meter.h"
 
+#include "core/meter/command_packet.h"
 #include "core/meter/frame_decoder.h"
 #include "core/meter/hex_line.h"
 #include "core/meter/reading_applier.h"
@@ -19,6 +22,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -26,8 +31,17 @@ namespace quelm {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using vmeter::Fault;
+
+// How long a test waits for what must come within a few of the link's periods; only a
+// fault, never a busy machine, takes that long.
+constexpr auto kPatience = 30s;
+// Qt's coarse timers may fire up to 5 % early; the trace's times are whole milliseconds.
+constexpr std::int64_t kShortestWatchdogGapMs = MeterLink::kWatchdogPeriodMs * 9 / 10;
+// The meter goes quiet once it heard nothing for its listen window: more frames than fit
+// in that window show that the keep-alives reached it.
+constexpr int kFramesOnlyKeepAlivesBring =
+    static_cast<int>(vmeter::VirtualMeter::kListenWindowMs / 1000) + 3;
 
 // What the session tells its listeners, and what the watchdog asks of the
 // alarm panel and the recording.
@@ -37,7 +51,7 @@ public:
     std::vector<std::string> dropReasons;
     std::vector<ChannelValues> readings;
     int frames = 0;
-    std::vector<Clock::time_point> lost;
+    int lost = 0;
     int alarmsCleared = 0;
     int recordingsStopped = 0;
 
@@ -50,7 +64,7 @@ public:
         reads.emplace_back(bytes.begin(), bytes.end());
         dropReasons.emplace_back(reason);
     }
-    void linkLost() override { lost.push_back(Clock::now()); }
+    void linkLost() override { ++lost; }
 
     void readingArrived(const ChannelValues&, const DisplayUnitState&,
                         const RunningExtremes&) override {}
@@ -60,36 +74,82 @@ public:
     void stopForLinkLoss() override { ++recordingsStopped; }
 };
 
+// One line of the link's trace: what the program read and wrote, in its order.
+struct TraceEvent {
+    enum class Kind { Frame, DroppedRead, Start, KeepAlive, OtherWrite };
+    Kind kind;
+    std::int64_t ms = 0; // a write's time by the link's own clock
+};
+
+// "2026-01-31T08:15:02.045Z" as milliseconds since the epoch.
+std::int64_t traceTimeMs(const std::string& stamp) {
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int ms = 0;
+    std::sscanf(stamp.c_str(), "%d-%u-%uT%d:%d:%d.%dZ", &year, &month, &day, &hours, &minutes,
+                &seconds, &ms);
+    const std::chrono::sys_days date{std::chrono::year_month_day{
+        std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}}};
+    const auto time = date + std::chrono::hours(hours) + std::chrono::minutes(minutes) +
+                      std::chrono::seconds(seconds) + std::chrono::milliseconds(ms);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+std::vector<TraceEvent> traceEvents(const std::filesystem::path& trace) {
+    const std::string start = formatHexLine(startCommandPacket());
+    const std::string keepAlive = formatHexLine(std::vector<std::uint8_t>{kKeepAliveByte});
+    std::vector<TraceEvent> events;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("# ")) {
+            events.push_back({TraceEvent::Kind::Frame});
+            continue;
+        }
+        const auto afterStamp = line.find(' ', 2);
+        const std::string what = line.substr(afterStamp + 1);
+        if (what.starts_with("dropped: ") && !events.empty()) {
+            events.back().kind = TraceEvent::Kind::DroppedRead;
+        } else if (what.starts_with("write ")) {
+            const std::string bytes = what.substr(6);
+            const auto kind = bytes == start       ? TraceEvent::Kind::Start
+                              : bytes == keepAlive ? TraceEvent::Kind::KeepAlive
+                                                   : TraceEvent::Kind::OtherWrite;
+            events.push_back({kind, traceTimeMs(line.substr(2, afterStamp - 2))});
+        }
+    }
+    return events;
+}
+
+std::size_t countOf(const std::vector<TraceEvent>& events, TraceEvent::Kind kind) {
+    return static_cast<std::size_t>(std::count_if(
+        events.begin(), events.end(), [kind](const TraceEvent& e) { return e.kind == kind; }));
+}
+
 class LinkOverPty : public ::testing::Test {
 protected:
     void SetUp() override {
         test::qtApp();
-        server.setCommandObserver([this](const vmeter::MeterCommand& c) { heard.add(c); });
         const Status started = server.start();
         ASSERT_TRUE(started.ok()) << started.reason();
     }
 
-    void startLink(std::optional<std::filesystem::path> trace = std::nullopt) {
+    // Traced into a folder of its own: another run of this suite may trace at the same time.
+    void startLink() {
         MeterLinkOptions options;
         options.device = server.devicePath();
-        options.traceFile = std::move(trace);
+        options.traceFile = trace;
         applier.setSinks(ReadingSinks{.recording = &log, .alarms = &log});
         driver = std::make_unique<MeterLinkQt>(options, applier);
         driver->session().addListener(log);
-        startedAt = Clock::now();
         driver->start();
     }
 
-    static std::vector<double> gapsInSeconds(const std::vector<Clock::time_point>& times) {
-        std::vector<double> gaps;
-        for (std::size_t i = 1; i < times.size(); ++i) {
-            gaps.push_back(std::chrono::duration<double>(times[i] - times[i - 1]).count());
-        }
-        return gaps;
-    }
-
-    // The server's thread writes here until the server stops: made before it, gone after.
-    test::HeardLog heard;
+    const test::TempDir folder;
+    const std::filesystem::path trace = folder.path() / "link.trace";
     vmeter::PtyMeterServer server{vmeter::PtyMeterServer::Options{.periodMs = 1000}};
     SessionLog log;
     std::vector<std::vector<std::uint8_t>>& reads = log.reads;
@@ -97,71 +157,87 @@ protected:
     SessionLog& listener = log;
     ReadingApplier applier;
     std::unique_ptr<MeterLinkQt> driver; // goes before the server it talks to
-    Clock::time_point startedAt;
 };
 
 TEST_F(LinkOverPty, OpensWithTheStartCommandAndDecodesFrames) {
     startLink();
+    ASSERT_TRUE(driver->traceOk());
     ASSERT_TRUE(driver->comm().isOpen()) << driver->comm().lastOpen().reason();
-    ASSERT_TRUE(test::spinUntil([&] { return !heard.startsSince(startedAt).empty(); }, 1s));
-    EXPECT_LT(heard.startsSince(startedAt).front() - startedAt, 500ms);
+    // Written by start() itself, before any timer could tick.
+    EXPECT_EQ(countOf(traceEvents(trace), TraceEvent::Kind::Start), 1u);
+    EXPECT_EQ(traceEvents(trace).size(), 1u);
 
-    ASSERT_TRUE(test::spinUntil([&] { return frames >= 3; }, 5s));
+    ASSERT_TRUE(test::spinUntil([&] { return frames >= 3; }, kPatience));
     EXPECT_FALSE(driver->link().meterOffline());
-    EXPECT_TRUE(listener.lost.empty());
+    EXPECT_EQ(listener.lost, 0);
     EXPECT_EQ(reads.size(), static_cast<std::size_t>(frames)) << "every read was one frame";
     EXPECT_NEAR(applier.state().extremes.airTMax, 22.0f, 2.0f);
 }
 
+// Each frame is answered by one keep-alive at the next tick, at most one per tick, and none
+// comes without a frame: in silence the keep-alives stop (one may still answer the last
+// frame), the watchdog finds the link lost and reopens the port with a fresh start command
+// every watchdog period, and the link is back once frames come again.
 TEST_F(LinkOverPty, KeepAliveOncePerSecondWhileFramesComeAndNoneInSilence) {
     startLink();
-    test::spinFor(5500ms);
-    // Each frame is answered by one keep-alive at the next tick, at most one
-    // per tick: as many keep-alives as frames, give or take the one whose tick
-    // has not come yet (and one pair of frames a busy machine may deliver
-    // within a single tick), however the two clocks drift against each other.
-    const auto keepAlives = heard.keepAlivesSince(startedAt);
-    EXPECT_GE(frames, 4);
-    EXPECT_GE(static_cast<int>(keepAlives.size()), frames - 2);
-    EXPECT_LE(static_cast<int>(keepAlives.size()), frames);
-    for (const double gap : gapsInSeconds(keepAlives)) {
-        EXPECT_GT(gap, 0.5) << "never two keep-alives for one frame";
-    }
-
+    ASSERT_TRUE(test::spinUntil([&] { return frames >= kFramesOnlyKeepAlivesBring; }, kPatience))
+        << "the meter was not kept alive";
     server.inject(Fault::Silence);
-    const auto silentFrom = Clock::now();
-    test::spinFor(10s);
-    // One keep-alive may still answer the last frame.
-    EXPECT_LE(heard.keepAlivesSince(silentFrom).size(), 1u);
-    EXPECT_TRUE(heard.keepAlivesSince(silentFrom + 1100ms).empty());
-
-    ASSERT_FALSE(listener.lost.empty());
-    const auto firstLost = listener.lost.front() - silentFrom;
-    EXPECT_GE(firstLost, 2900ms);
-    EXPECT_LE(firstLost, 6100ms);
+    const auto reopens = [&] { return countOf(traceEvents(trace), TraceEvent::Kind::Start) - 1; };
+    ASSERT_TRUE(test::spinUntil([&] { return reopens() >= 2; }, kPatience));
+    EXPECT_GE(listener.lost, 2) << "told at every reopen";
     EXPECT_TRUE(driver->link().meterOffline());
     EXPECT_GE(listener.alarmsCleared, 1);
     EXPECT_GE(listener.recordingsStopped, 1);
 
-    // The port is reopened with a fresh start command every watchdog period.
-    const auto starts = heard.startsSince(silentFrom);
-    ASSERT_GE(starts.size(), 2u);
-    for (const double gap : gapsInSeconds(starts)) {
-        EXPECT_NEAR(gap, 3.0, 0.4);
-    }
-
     server.lift(Fault::Silence);
-    EXPECT_TRUE(test::spinUntil([&] { return !driver->link().meterOffline(); }, 3s));
+    EXPECT_TRUE(test::spinUntil([&] { return !driver->link().meterOffline(); }, kPatience));
+    driver->stop();
+
+    const std::vector<TraceEvent> events = traceEvents(trace);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, TraceEvent::Kind::Start);
+    bool frameSinceKeepAlive = false;
+    std::size_t keepAlives = 0;
+    std::optional<std::int64_t> lastStartMs;
+    bool frameSinceStart = false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const TraceEvent& event = events[i];
+        switch (event.kind) {
+        case TraceEvent::Kind::Frame:
+            frameSinceKeepAlive = true;
+            frameSinceStart = true;
+            break;
+        case TraceEvent::Kind::KeepAlive:
+            EXPECT_TRUE(frameSinceKeepAlive) << "a keep-alive without a frame: line " << i;
+            frameSinceKeepAlive = false;
+            ++keepAlives;
+            break;
+        case TraceEvent::Kind::Start:
+            // A reopen after a silent period: a whole watchdog period after the one before.
+            if (lastStartMs && !frameSinceStart) {
+                EXPECT_GE(event.ms - *lastStartMs, kShortestWatchdogGapMs) << "line " << i;
+            }
+            lastStartMs = event.ms;
+            frameSinceStart = false;
+            break;
+        case TraceEvent::Kind::DroppedRead:
+        case TraceEvent::Kind::OtherWrite:
+            ADD_FAILURE() << "unexpected at line " << i;
+            break;
+        }
+    }
+    EXPECT_GE(keepAlives, 1u);
 }
 
 TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
     startLink();
-    ASSERT_TRUE(test::spinUntil([&] { return frames >= 2; }, 4s));
+    ASSERT_TRUE(test::spinUntil([&] { return frames >= 2; }, kPatience));
 
     const auto cpuBefore = test::processCpuTime();
     server.inject(Fault::Vanish);
-    ASSERT_TRUE(test::spinUntil([&] { return !driver->comm().isOpen(); }, 1s))
-        << "the port is closed as soon as the device goes";
+    ASSERT_TRUE(test::spinUntil([&] { return !driver->comm().isOpen(); }, kPatience));
+    EXPECT_EQ(listener.lost, 0) << "the port is closed as the device goes, before any watchdog";
     test::spinFor(7s);
     const auto cpuUsed = test::processCpuTime() - cpuBefore;
     EXPECT_LT(cpuUsed, 500ms) << "a busy loop would burn about 7 s of CPU here";
@@ -172,28 +248,30 @@ TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
 
     const int framesBefore = frames;
     server.lift(Fault::Vanish);
-    ASSERT_TRUE(test::spinUntil([&] { return frames > framesBefore; }, 6s))
+    ASSERT_TRUE(test::spinUntil([&] { return frames > framesBefore; }, kPatience))
         << "the watchdog reopens the returned device and the meter answers";
     EXPECT_FALSE(driver->link().meterOffline());
     EXPECT_TRUE(driver->comm().lastOpen().ok()) << driver->comm().lastOpen().reason();
 }
 
 TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
-    // A folder of its own: another run of this suite may trace at the same time.
-    const test::TempDir folder;
-    const auto trace = folder.path() / "faults.trace";
-    startLink(trace);
+    startLink();
     ASSERT_TRUE(driver->traceOk());
-    ASSERT_TRUE(test::spinUntil([&] { return frames >= 1; }, 3s));
+    ASSERT_TRUE(test::spinUntil([&] { return frames >= 1; }, kPatience));
 
     // One fault every other frame, so the link never goes a watchdog period without one.
     for (const Fault fault :
          {Fault::Garbage, Fault::BadTrailer, Fault::MidRead, Fault::SplitFrame}) {
         const std::size_t sent = server.framesSent();
         server.inject(fault);
-        ASSERT_TRUE(test::spinUntil([&] { return server.framesSent() >= sent + 2; }, 4s));
+        ASSERT_TRUE(test::spinUntil([&] { return server.framesSent() >= sent + 2; }, kPatience));
     }
-    test::spinFor(300ms);
+    // Until the program has read the faults' frames and the one after the split.
+    constexpr std::size_t kDroppingFaults = 3;
+    constexpr int kFramesDecoded = 6;
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return log.dropReasons.size() >= kDroppingFaults && frames >= kFramesDecoded; },
+        kPatience));
     driver->stop();
 
     std::vector<std::size_t> dropped;
@@ -209,8 +287,7 @@ TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
                 ::testing::ElementsAre("no frame header at the start", "bad trailer 98 at byte 48",
                                        "no frame header at the start"));
     EXPECT_EQ(frames, static_cast<int>(reads.size() - dropped.size()));
-    EXPECT_GE(frames, 6) << "the split frame was joined and decoded";
-    EXPECT_TRUE(listener.lost.empty());
+    EXPECT_EQ(listener.lost, 0);
 
     // The trace holds every read as a hex line and every write as a comment.
     std::ifstream in(trace);
@@ -237,7 +314,7 @@ TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
     EXPECT_EQ(hexLines, reads.size());
     EXPECT_EQ(drops, log.dropReasons);
     EXPECT_EQ(startWrites, 1u);
-    EXPECT_GE(keepAliveWrites, 5u);
+    EXPECT_GE(keepAliveWrites, 1u);
 }
 
 // The split fault's walk through the program's own receive path (the serial control's
@@ -262,7 +339,7 @@ TEST(SplitFramesOverPty, AFrameCutAtEveryOffsetIsJoinedIntoOneReadAndDecoded) {
     DecoderState wholeFrames;
     const auto readByProgram = [&] {
         test::spinFor(5ms); // the terminal hands written bytes on a moment later
-        return test::spinUntil([&] { return pty.waitingForProgram() == 0; }, 2s);
+        return test::spinUntil([&] { return pty.waitingForProgram() == 0; }, kPatience);
     };
     for (std::size_t cut = 1; cut < vmeter::kSentFrameLength; ++cut) {
         const auto frame = vmeter::encodeFrame(model.measure());
@@ -278,13 +355,13 @@ TEST(SplitFramesOverPty, AFrameCutAtEveryOffsetIsJoinedIntoOneReadAndDecoded) {
         ASSERT_TRUE(readByProgram()) << "cut after byte " << cut;
         EXPECT_EQ(log.frames, before) << "part of a frame raises no receive event; cut " << cut;
         ASSERT_TRUE(pty.write(writes[1]));
-        ASSERT_TRUE(test::spinUntil([&] { return log.frames == before + 1; }, 2s))
+        ASSERT_TRUE(test::spinUntil([&] { return log.frames == before + 1; }, kPatience))
             << "cut after byte " << cut;
         EXPECT_EQ(log.reads.back(), frame) << "one read of the whole frame; cut " << cut;
         EXPECT_EQ(log.readings.back(), whole.reading.value().channels) << "cut " << cut;
     }
     EXPECT_TRUE(log.dropReasons.empty());
-    EXPECT_TRUE(log.lost.empty());
+    EXPECT_EQ(log.lost, 0);
     driver.stop();
 }
 

@@ -37,7 +37,6 @@ namespace quelm::cli {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFramePeriodMs = 1;
 constexpr int kTimerMsPerSecond = 2;
@@ -59,7 +58,6 @@ constexpr const char* kMemoryFolder = "/dev/shm";
 // At a frame a second, every other one late by the split fault's pause.
 constexpr int kLateSamples = 6;
 constexpr auto kLateningCheck = 20ms;
-constexpr auto kTickClearOfFrames = 150ms;
 
 struct Resources {
     std::size_t fileHandles = 0;
@@ -86,14 +84,11 @@ public:
     explicit Witness(const LiveSampleStore& store) : store_(store) {
         // Room for all of them up front, so the heap does not grow with them.
         readings.reserve(kMostReadings);
-        readAt.reserve(kMostReadings);
         committed.reserve(kTarget + 1);
-        committedAt.reserve(kTarget + 1);
     }
 
     void frameDecoded(std::span<const std::uint8_t>, const MeterReading& reading) override {
         readings.push_back(reading.channels);
-        readAt.push_back(Clock::now());
     }
     void readDropped(std::span<const std::uint8_t>, std::string_view) override { ++dropped; }
     // The watchdog says so at every period until the meter is back: counted once.
@@ -104,7 +99,6 @@ public:
     }
     void onSampleCommitted() override {
         committed.push_back(store_.sampleAt(store_.sampleCount - 1));
-        committedAt.push_back(Clock::now());
         if (lostAfter.size() == 1 && store_.sampleCount == kSteadyFromSample && !steady) {
             steady = resourcesNow();
         }
@@ -114,9 +108,7 @@ public:
     }
 
     std::vector<ChannelValues> readings;
-    std::vector<Clock::time_point> readAt;
     std::vector<ChannelValues> committed;
-    std::vector<Clock::time_point> committedAt;
     std::vector<std::size_t> lostAfter;
     int dropped = 0;
     std::optional<Resources> steady;
@@ -288,7 +280,9 @@ TEST(RecordSoak, AFullStoreRecordedThroughFaultsAndALostLinkIsSavedWholeAndNothi
 // The meter sends a frame a second and record samples once a second too: its ticks must
 // fall between the frames, not on them. A tick on a frame takes it or not by a hair, and a
 // frame that comes a little late (here every other one, its second half 150 ms behind the
-// first) is then replaced by the next before any tick takes it.
+// first) is then taken by no tick: the tick before it takes the previous reading again, and
+// by the next tick a newer reading has replaced it. So the readings the samples took show
+// where the ticks fell, however busy the machine is: every one from Run's on, once each.
 TEST(RecordSoak, TicksFallBetweenTheFramesSoLateFramesAreSavedToo) {
     test::qtApp();
     const test::TempDir dir(folderForFiles());
@@ -298,12 +292,14 @@ TEST(RecordSoak, TicksFallBetweenTheFramesSoLateFramesAreSavedToo) {
                   RecordingFiles::oneFile(dir.path() / "late.RavDat", kLateSamples), dir.path(),
                   RecordingControl::kMillisecondsPerSecond);
     std::size_t seen = 0;
+    std::size_t latened = 0;
     QTimer lateningEveryOther;
     QObject::connect(&lateningEveryOther, &QTimer::timeout, [&] {
         if (const std::size_t sent = meter.framesSent(); sent != seen) {
             seen = sent;
             if (sent % 2 == 1) {
                 meter.inject(vmeter::Fault::SplitFrame);
+                ++latened;
             }
         }
     });
@@ -315,22 +311,19 @@ TEST(RecordSoak, TicksFallBetweenTheFramesSoLateFramesAreSavedToo) {
     rig.driver.stop();
     ASSERT_EQ(loop, kExitOk);
     EXPECT_EQ(rig.recorder.finish(), kExitOk);
+    EXPECT_GE(latened, static_cast<std::size_t>(kLateSamples / 2)) << "late frames came";
 
-    // Every reading from the one after Run's on is a sample, the late ones too.
+    // Every reading from the one after Run's on is a sample, the late ones too, and none is
+    // taken twice: the saved file holds exactly those readings.
     const Witness& witness = rig.witness;
     const std::vector<std::size_t> readingOf = readingsOfSamples(witness);
     ASSERT_EQ(readingOf.size(), static_cast<std::size_t>(kLateSamples));
     for (std::size_t j = 0; j < readingOf.size(); ++j) {
         EXPECT_EQ(readingOf[j], j + 1) << "sample " << j;
     }
-    // Each tick that took a reading came well away from every frame, on time or late.
-    for (std::size_t j = 0; j < witness.committedAt.size(); ++j) {
-        for (const Clock::time_point read : witness.readAt) {
-            const auto apart = witness.committedAt[j] > read ? witness.committedAt[j] - read
-                                                             : read - witness.committedAt[j];
-            EXPECT_GE(apart, kTickClearOfFrames) << "sample " << j;
-        }
-    }
+    const Result<Recording> saved = readDataFile(dir.path() / "late.RavDat");
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_TRUE(saved->samples == witness.committed);
 }
 
 } // namespace

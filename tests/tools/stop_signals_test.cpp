@@ -2,8 +2,10 @@
 // clean up, and no device link of the virtual meter outlives its process in a usable form.
 
 #include "core/files/data_file.h"
+#include "core/files/recording_journal.h"
 
 #include "support/as_ordinary_user.h"
+#include "support/journal_watch.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +45,26 @@ struct StopSignal {
 constexpr StopSignal kStopSignals[] = {
     {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
 
-// A process with a home and a temporary folder of its own, so what it leaves is seen.
+QString q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// A process with a home and a temporary folder of its own, so what it leaves is seen. It
+// starts with the stop signals at their defaults, whatever this test was started with
+// (a script's background job ignores SIGINT), unless the test has it ignore one.
 class Sandbox {
 public:
     Sandbox() {
+        sigemptyset(&ignoredAtStart_);
+        // Runs in the child between fork and exec: async-signal-safe calls only.
+        process.setChildProcessModifier([this] {
+            for (const StopSignal& signal : kStopSignals) {
+                struct sigaction action {};
+                action.sa_handler =
+                    sigismember(&ignoredAtStart_, signal.number) == 1 ? SIG_IGN : SIG_DFL;
+                ::sigaction(signal.number, &action, nullptr);
+            }
+        });
         fs::create_directories(home.path() / "Documents");
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", QString::fromStdString(home.path().string()));
@@ -105,9 +125,70 @@ public:
         return names;
     }
 
+    // The program starts with this signal ignored, as `nohup` leaves SIGHUP. Before start.
+    void ignoreAtStart(int number) { sigaddset(&ignoredAtStart_, number); }
+
     test::TempDir home;
     test::TempDir temp;
     QProcess process;
+
+private:
+    sigset_t ignoredAtStart_;
+};
+
+// The signals a running process ignores and catches, as its /proc status shows them.
+struct SignalDispositions {
+    std::uint64_t ignored = 0;
+    std::uint64_t caught = 0;
+
+    bool ignores(int number) const { return ((ignored >> (number - 1)) & 1U) != 0; }
+    bool catches(int number) const { return ((caught >> (number - 1)) & 1U) != 0; }
+};
+
+SignalDispositions signalDispositionsOf(qint64 pid) {
+    SignalDispositions dispositions;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        const auto mask = [&line] {
+            return std::stoull(line.substr(line.find(':') + 1), nullptr, 16);
+        };
+        if (line.starts_with("SigIgn:")) {
+            dispositions.ignored = mask();
+        } else if (line.starts_with("SigCgt:")) {
+            dispositions.caught = mask();
+        }
+    }
+    return dispositions;
+}
+
+std::vector<fs::path> dataFilesIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".RavDat") {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// A copy of a program that any user can run: the build tree may lie where only its owner
+// may enter (a home folder of mode 0700), while a test runs the program as another user.
+class ProgramForAnyone {
+public:
+    explicit ProgramForAnyone(const fs::path& program)
+        : path_(folder_.path() / program.filename()) {
+        constexpr auto kEnterAndRead = fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec;
+        fs::permissions(folder_.path(), kEnterAndRead);
+        fs::copy_file(program, path_);
+        fs::permissions(path_, kEnterAndRead);
+    }
+    QString path() const { return q(path_); }
+
+private:
+    test::TempDir folder_;
+    fs::path path_;
 };
 
 TEST(StopSignals, TheWindowRunsItsCloseSequence) {
@@ -150,6 +231,7 @@ TEST(StopSignals, ARecordingTheSettingsFolderCannotTakeIsSavedInTheUsersOwnFolde
              ::chmod(folder.c_str(), 0555);
          }},
     };
+    const ProgramForAnyone program(QUELM_APP_PATH);
     for (const Case& c : cases) {
         // The whole program runs as an ordinary user, for whom a read-only folder is one.
         const std::string outcome = test::runAsOrdinaryUser([&]() -> std::string {
@@ -161,7 +243,7 @@ TEST(StopSignals, ARecordingTheSettingsFolderCannotTakeIsSavedInTheUsersOwnFolde
             env.insert("XDG_STATE_HOME", QString::fromStdString(state.string()));
             box.process.setProcessEnvironment(env);
             const fs::path trace = box.home.path() / "link.trace";
-            box.process.start(QUELM_APP_PATH, {"--simulate", "--run-at-start", "1", "--trace",
+            box.process.start(program.path(), {"--simulate", "--run-at-start", "1", "--trace",
                                                QString::fromStdString(trace.string())});
             if (!box.waitFor("virtual meter on") ||
                 !box.waitForFrames(trace, kFramesForARecording)) {
@@ -197,6 +279,68 @@ TEST(StopSignals, ARecordingTheSettingsFolderCannotTakeIsSavedInTheUsersOwnFolde
                                                                      : "";
         });
         EXPECT_EQ(outcome, "") << c.what;
+    }
+}
+
+// `nohup PROGRAM &` in a script starts it with SIGHUP and SIGINT ignored, so that neither
+// the terminal closing nor a Ctrl+C meant for the script ends what was meant to outlive
+// them: the recording goes on. SIGTERM still ends it, and what was recorded is saved.
+TEST(StopSignals, OnesIgnoredAtStartStayIgnoredAndTheRecordingGoesOn) {
+    struct Case {
+        const char* what;
+        const char* program;
+        std::function<QStringList(const fs::path& home)> arguments;
+        // Where the journal and the saved recording go, from the home folder.
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"quelm-cli record", QUELM_CLI_PATH,
+         [](const fs::path& home) {
+             return QStringList{"record",  "--simulate", "--rate", "1",
+                                "--count", "0",          "-o",     q(home / "logger.RavDat")};
+         },
+         "."},
+        {"quelm", QUELM_APP_PATH,
+         [](const fs::path&) {
+             return QStringList{"--simulate", "--run-at-start", "1"};
+         },
+         fs::path("Documents") / "Quelm"},
+    };
+    constexpr int kIgnoredByNohupInAScript[] = {SIGHUP, SIGINT};
+    constexpr std::size_t kSamplesAfterTheSignals = 2;
+    const std::chrono::milliseconds recordingWait(kRecordingMs);
+    for (const Case& c : cases) {
+        Sandbox box;
+        for (const int number : kIgnoredByNohupInAScript) {
+            box.ignoreAtStart(number);
+        }
+        const fs::path folder = box.home.path() / c.folder;
+        box.process.start(c.program, c.arguments(box.home.path()));
+        const std::vector<Recording> before =
+            test::waitForJournaled(folder, 1, 1, box.process, recordingWait);
+        ASSERT_EQ(before.size(), 1u)
+            << c.what << ": " << box.process.readAllStandardError().toStdString();
+
+        const qint64 pid = box.process.processId();
+        const SignalDispositions dispositions = signalDispositionsOf(pid);
+        for (const int number : kIgnoredByNohupInAScript) {
+            EXPECT_TRUE(dispositions.ignores(number)) << c.what << ": signal " << number;
+            ::kill(static_cast<pid_t>(pid), number);
+        }
+        EXPECT_TRUE(dispositions.catches(SIGTERM)) << c.what;
+
+        const std::size_t samples = before[0].samples.size() + kSamplesAfterTheSignals;
+        ASSERT_EQ(test::waitForJournaled(folder, 1, samples, box.process, recordingWait).size(), 1u)
+            << c.what << ": the recording did not go on";
+        ASSERT_TRUE(box.signalAndWait(SIGTERM)) << c.what << ": still running";
+        EXPECT_EQ(box.process.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(box.process.exitCode(), 0) << c.what;
+        const std::vector<fs::path> saved = dataFilesIn(folder);
+        ASSERT_EQ(saved.size(), 1u) << c.what;
+        const Result<Recording> recording = readDataFile(saved[0]);
+        ASSERT_TRUE(recording.ok()) << c.what << ": " << recording.reason();
+        EXPECT_GE(recording->samples.size(), samples) << c.what;
+        EXPECT_TRUE(journalFiles(folder).empty()) << c.what;
     }
 }
 

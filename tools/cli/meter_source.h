@@ -45,8 +45,8 @@ struct StartedMeterSource {
     std::unique_ptr<vmeter::PtyMeterServer> simulator;
 };
 
-// Starts the virtual meter of a simulated source; fails with why it could not. Call it
-// after catchStopSignals (run_loop_app.h), so that an early signal still removes its device.
+// Starts the virtual meter of a simulated source; fails with why it could not. Call it after
+// catchStopSignals (qt/app/stop_signals_qt.h), so that an early signal still removes its device.
 Result<StartedMeterSource> startMeterSource(const MeterSource& source);
 
 } // namespace quelm::cli

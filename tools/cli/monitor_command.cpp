@@ -29,7 +29,9 @@ QString description() {
     return QString("Runs the meter link as the program does: opens the port with the start "
                    "command, answers frames with a keep-alive every %1 s, and reopens the port "
                    "when no frame came for %2 s. Prints one JSON object per decoded frame, as "
-                   "decode does, and {\"event\":\"offline\"} each time the link is found lost.")
+                   "decode does, and {\"event\":\"offline\"} each time the link is found lost. It "
+                   "runs for --seconds, or until SIGINT, SIGTERM or SIGHUP (each unless it was "
+                   "ignored when monitor started, as SIGHUP is under nohup).")
         .arg(MeterLink::kKeepAlivePeriodMs / kMillisecondsPerSecond)
         .arg(MeterLink::kWatchdogPeriodMs / kMillisecondsPerSecond);
 }

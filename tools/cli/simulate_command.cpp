@@ -165,7 +165,9 @@ ParsedCommand parseSimulate(const QStringList& arguments) {
     CommandLine line("simulate",
                      "Serves the virtual meter on a pseudo-terminal and prints the device path as "
                      "the first line. It sends one frame per period while it hears a start "
-                     "command or keep-alive.");
+                     "command or keep-alive. It runs for --seconds, or until SIGINT, SIGTERM or "
+                     "SIGHUP (each unless it was ignored when simulate started, as SIGHUP is "
+                     "under nohup), and then removes its device.");
     const SimulateOptions options(line);
     if (const auto end = line.parse(arguments)) {
         return ParsedCommand::ended(*end);
