@@ -4,6 +4,7 @@
 #include "core/app/tav_doc.h"
 #include "core/files/data_file.h"
 #include "core/files/save_paths.h"
+#include "core/files/text_export.h"
 #include "core/realtime/live_sample_store.h"
 #include "qt/files/documents_folder_qt.h"
 #include "qt/realtime/live_graph_draw.h"
@@ -15,6 +16,7 @@
 #include "widgets/realtime/live_graph_view_qt.h"
 
 #include "support/dismiss_attempts.h"
+#include "support/frame_builder.h"
 #include "support/modal_answers.h"
 #include "support/planted_journal.h"
 #include "support/qt_spin.h"
@@ -98,6 +100,33 @@ void answerCloseQuestion(QWidget* modal, QMessageBox::StandardButton button) {
     box->button(button)->click();
 }
 
+ModalAnswers::Answer answerQuestion(QMessageBox::StandardButton button) {
+    return [button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << "not a question";
+        box->button(button)->click();
+    };
+}
+
+ModalAnswers::Answer rateOfOneSecond() {
+    return [](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr) << "not the Sample Rate Setup dialog";
+        edit->setText(QStringLiteral("1"));
+        static_cast<QDialog*>(modal)->accept();
+    };
+}
+
+ModalAnswers::Answer cancelRate() {
+    return [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); };
+}
+
+// A frame of a meter showing degrees Celsius and m/s.
+const test::FrameBuilder& metricFrame() {
+    static const test::FrameBuilder metric = test::FrameBuilder().set(frame::kCelsius);
+    return metric;
+}
+
 int pixelsOf(const QImage& image, const PlotRect& plot, const QColor& colour) {
     int count = 0;
     for (int y = plot.top; y < plot.bottom; ++y) {
@@ -141,7 +170,7 @@ TEST_F(JournalWindow, ARestoredRecordingIsBackAsStopLeavesOneAndSavesAsRecorded)
     const LiveSession& live = app->document().live();
     CMainFrame& frame = *app->mainFrame();
     EXPECT_EQ(live.snapshot().samples, recording.samples);
-    EXPECT_EQ(live.reading().state().units, recording.units);
+    EXPECT_EQ(live.recordingUnits(), recording.units);
     EXPECT_EQ(live.yScale(), (YScale{50, -2}));
     EXPECT_TRUE(live.recording().graphDataExists());
     EXPECT_FALSE(live.recording().recording());
@@ -169,6 +198,55 @@ TEST_F(JournalWindow, ARestoredRecordingIsBackAsStopLeavesOneAndSavesAsRecorded)
     EXPECT_EQ(contents(settings / "restored.RavDat"), std::string(expected.begin(), expected.end()))
         << "saved with the samples, start, rate, units and Y axis recorded";
     EXPECT_TRUE(filesIn(settings, kJournalExtension).empty()) << "a save removes the journal";
+}
+
+// The journal's recording was made in F and ft/min; the meter shows C and m/s from before
+// the question is answered. The samples are kept in C and m/s either way, but the
+// recording is drawn, journaled and saved as it was recorded, until a new Run takes the
+// store: that recording is the meter's, in the meter's units.
+TEST_F(JournalWindow, ARestoredRecordingKeepsItsUnitsWhileTheMeterShowsOthers) {
+    test::plantJournal(settings, recording);
+    auto app = std::make_unique<CTavApp>(options);
+    LiveSession& live = app->document().live();
+    CalendarTime now = recording.start.seconds + 3600;
+    const auto meterFrame = [&] { ASSERT_TRUE(live.reading().apply(metricFrame(), ++now).ok()); };
+    ModalAnswers answers({[&](QWidget* modal) {
+        meterFrame();
+        restore()(modal);
+    }});
+    ASSERT_TRUE(app->initInstance([](CMainFrame& frame) { closeOnQuitSignals(frame); }));
+    ASSERT_TRUE(answers.allGiven());
+    meterFrame();
+    const DisplayUnitState meterUnits = live.reading().state().units;
+    ASSERT_EQ(meterUnits.tempUnitText, "C");
+    ASSERT_EQ(meterUnits.velocityUnitText, "m/s");
+
+    CMainFrame& frame = *app->mainFrame();
+    EXPECT_EQ(live.recordingUnits(), recording.units);
+    EXPECT_EQ(frame.view()->liveGraph().graph().units(), recording.units) << "drawn as recorded";
+    const std::vector<fs::path> own = filesIn(settings, kJournalExtension);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(readJournal(own[0]).recording.units, recording.units);
+
+    ModalAnswers save({[](QWidget* m) { answerSaveDialog(m, "restored"); }});
+    frame.runCommand(cmd::kSave);
+    ASSERT_TRUE(save.allGiven());
+    const auto data = encodeDataFile(recording);
+    EXPECT_EQ(contents(settings / "restored.RavDat"), std::string(data.begin(), data.end()));
+    const auto exported = encodeTextExport(recording);
+    EXPECT_EQ(contents(settings / "restored.csv"), std::string(exported.begin(), exported.end()));
+
+    ModalAnswers run({answerQuestion(QMessageBox::No), rateOfOneSecond()});
+    frame.runCommand(cmd::kRun);
+    ASSERT_TRUE(run.allGiven());
+    EXPECT_EQ(live.recordingUnits(), recording.units) << "until the new recording starts";
+    meterFrame();
+    live.recording().sampleTimerTick();
+    frame.runCommand(cmd::kStop);
+    ASSERT_EQ(live.store().sampleCount, 1);
+    EXPECT_EQ(live.snapshot().units, meterUnits);
+    EXPECT_EQ(frame.view()->liveGraph().graph().units(), meterUnits);
+    frame.closeWithoutQuestions();
 }
 
 // The close asks about a restored recording as about any; its No lets the recording go.
@@ -257,7 +335,7 @@ TEST_F(JournalWindow, AStopSignalDuringTheQuestionLeavesTheJournalForNextTime) {
 
 // Commits through the real window are journaled; each ending removes the journal or
 // leaves it as the rules say.
-TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
+TEST_F(JournalWindow, OnlyASaveAndANoThatGivesTheRecordingUpRemoveTheJournal) {
     struct Case {
         const char* ending;
         std::deque<ModalAnswers::Answer> answers;
@@ -305,7 +383,7 @@ TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
              control.acceptReading({30.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571991);
              control.sampleTimerTick();
          },
-         false},
+         true},
     };
     for (const Case& c : cases) {
         fs::remove_all(settings);
@@ -331,6 +409,133 @@ TEST_F(JournalWindow, OnlyASaveAndTheClosesNoRemoveTheJournal) {
         if (!app->closed()) {
             app->mainFrame()->closeWithoutQuestions();
         }
+    }
+}
+
+// The window's Run command with its dialogs answered; a frame first makes it available.
+void runWith(CTavApp& app, std::deque<ModalAnswers::Answer> dialogs) {
+    app.document().live().recording().acceptReading({}, 1796571800);
+    ModalAnswers answers(std::move(dialogs));
+    app.mainFrame()->runCommand(cmd::kRun);
+    EXPECT_TRUE(answers.allGiven()) << "Run's dialogs";
+}
+
+// `count` samples from the frame that starts the recording at `start` on, then Stop.
+void recordThenStop(CTavApp& app, int count, CalendarTime start) {
+    RecordingControl& control = app.document().live().recording();
+    for (int i = 0; i < count; ++i) {
+        control.acceptReading({21.0f + float(i), 25.0f, 3.0f, 1.0f, 0.5f}, start + i);
+        control.sampleTimerTick();
+    }
+    app.mainFrame()->runCommand(cmd::kStop);
+}
+
+void closeWithNo(CTavApp& app) {
+    ModalAnswers answers({[](QWidget* m) { answerCloseQuestion(m, QMessageBox::No); }});
+    app.mainFrame()->close();
+    EXPECT_TRUE(answers.allGiven()) << "the close question";
+    EXPECT_TRUE(app.closed());
+}
+
+// Every "No" that gives a recording up takes its journal with it, also of a restored
+// recording and of one a later Run replaced: the next start has nothing to offer. A Yes
+// whose save failed, and a No whose Run was not carried out, gave nothing up.
+TEST_F(JournalWindow, ARecordingGivenUpWithNoIsNotOfferedAgain) {
+    constexpr CalendarTime kFirst = 1796571900;
+    constexpr CalendarTime kSecond = kFirst + 100;
+    constexpr CalendarTime kThird = kFirst + 200;
+    struct Case {
+        const char* sequence;
+        bool restoreFirst;
+        std::function<void(CTavApp&)> steps;
+        // The samples of the recording the next start asks about; 0 when it asks nothing.
+        int offeredSamples;
+    };
+    const auto no = answerQuestion(QMessageBox::No);
+    const fs::path& folder = settings;
+    const Case cases[] = {
+        {"Run, Stop; Run and No, Stop; close and No", false,
+         [&](CTavApp& app) {
+             runWith(app, {rateOfOneSecond()});
+             recordThenStop(app, 3, kFirst);
+             runWith(app, {no, rateOfOneSecond()});
+             recordThenStop(app, 4, kSecond);
+             closeWithNo(app);
+         },
+         0},
+        {"three recordings, each given up at the next Run; close and No", false,
+         [&](CTavApp& app) {
+             runWith(app, {rateOfOneSecond()});
+             recordThenStop(app, 3, kFirst);
+             runWith(app, {no, rateOfOneSecond()});
+             recordThenStop(app, 4, kSecond);
+             runWith(app, {no, rateOfOneSecond()});
+             recordThenStop(app, 5, kThird);
+             closeWithNo(app);
+         },
+         0},
+        {"Restore; Run and No, Stop; close and No", true,
+         [&](CTavApp& app) {
+             runWith(app, {no, rateOfOneSecond()});
+             recordThenStop(app, 4, kSecond);
+             closeWithNo(app);
+         },
+         0},
+        {"Run, Stop; Run and Yes whose save fails, Stop; close and No", false,
+         [&](CTavApp& app) {
+             runWith(app, {rateOfOneSecond()});
+             recordThenStop(app, 3, kFirst);
+             // The export cannot take the place of a folder that holds a file.
+             fs::create_directories(folder / "blocked.csv");
+             std::ofstream(folder / "blocked.csv" / "inside") << "kept";
+             QString failure;
+             runWith(app, {answerQuestion(QMessageBox::Yes),
+                           [](QWidget* m) { answerSaveDialog(m, "blocked"); }, readMessage(failure),
+                           rateOfOneSecond()});
+             EXPECT_FALSE(failure.isEmpty());
+             recordThenStop(app, 4, kSecond);
+             closeWithNo(app);
+         },
+         3},
+        {"Run, Stop; Run and No, the rate dialog cancelled; the program ends unclosed", false,
+         [&](CTavApp& app) {
+             runWith(app, {rateOfOneSecond()});
+             recordThenStop(app, 3, kFirst);
+             runWith(app, {no, cancelRate()});
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        fs::remove_all(settings);
+        fs::create_directories(settings);
+        if (c.restoreFirst) {
+            test::plantJournal(settings, recording);
+        }
+        std::unique_ptr<CTavApp> app;
+        {
+            ModalAnswers restored(c.restoreFirst ? std::deque<ModalAnswers::Answer>{restore()}
+                                                 : std::deque<ModalAnswers::Answer>{});
+            app = start();
+            ASSERT_TRUE(restored.allGiven());
+        }
+        c.steps(*app);
+        app.reset();
+
+        EXPECT_EQ(filesIn(settings, kJournalExtension).size(), c.offeredSamples > 0 ? 1u : 0u);
+        QString asked;
+        QString said;
+        ModalAnswers next({restore(&asked), readMessage(said)});
+        auto again = start();
+        if (c.offeredSamples > 0) {
+            EXPECT_TRUE(asked.contains(
+                QStringLiteral("a recording of %1 samples from ").arg(c.offeredSamples)))
+                << asked.toStdString();
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+        }
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        again->mainFrame()->closeWithoutQuestions();
     }
 }
 

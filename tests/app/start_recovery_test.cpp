@@ -44,11 +44,48 @@ TEST(StartRecovery, FindsEveryInterruptedJournalNewestFirstAndHoldsThem) {
 
 TEST(StartRecovery, TheQuestionSaysHowManySamplesFromWhen) {
     test::useUtcTimeZone();
-    Recording recording = test::journaledRecording(123, 1797140993);
-    EXPECT_EQ(recoveryQuestion(recording), "Quelm was closed before a recording of 123 samples "
-                                           "from 13/12/26 05:49:53 was saved. Restore it?");
-    recording.samples.resize(1);
-    EXPECT_NE(recoveryQuestion(recording).find(" of 1 sample from "), std::string::npos);
+    FoundRecording found{{}, nullptr, test::journaledRecording(123, 1797140993), {}, {}};
+    EXPECT_EQ(recoveryQuestion(found), "Quelm was closed before a recording of 123 samples "
+                                       "from 13/12/26 05:49:53 was saved. Restore it?");
+    found.recording.samples.resize(1);
+    EXPECT_NE(recoveryQuestion(found).find(" of 1 sample from "), std::string::npos);
+}
+
+// `quelm-cli record -o` into a folder the window keeps its journal in, stopped before its
+// file was saved: its journal names that file, and the question says what left it.
+TEST(StartRecovery, AJournalOfQuelmCliRecordIsAskedAboutAsRecords) {
+    test::useUtcTimeZone();
+    test::TempDir settings;
+    const Recording own = test::journaledRecording(4, 1797140993);
+    const Recording recorded = test::journaledRecording(123, own.start.seconds + 60);
+    test::plantJournal(settings.path(), own);
+    const fs::path destination = settings.path() / "field.RavDat";
+    {
+        JournalWriter record;
+        ASSERT_TRUE(record.createIn(settings.path(), recorded.start.seconds, destination).ok());
+        ASSERT_TRUE(record
+                        .append({recorded.start.seconds, recorded.sampleRate, recorded.units,
+                                 recorded.yAxis},
+                                recorded.samples)
+                        .ok());
+    }
+
+    const InterruptedRecordings found = findInterruptedRecordings({settings.path()});
+    ASSERT_EQ(found.found.size(), 2u);
+    const FoundRecording& newest = found.found[0];
+    EXPECT_EQ(newest.destination, destination);
+    EXPECT_EQ(recoveryQuestion(newest),
+              "quelm-cli record was stopped before a recording of 123 samples from 13/12/26 "
+              "05:50:53 was saved. Restore it?");
+    const std::string details = recoveryDetails(newest, 1, settings.path());
+    EXPECT_NE(details.find("as the file quelm-cli record was recording to, under the next free "
+                           "name when that one is taken:\n" +
+                           destination.string()),
+              std::string::npos)
+        << details;
+    EXPECT_EQ(recoveryQuestion(found.found[1]),
+              "Quelm was closed before a recording of 4 samples from 13/12/26 05:49:53 was "
+              "saved. Restore it?");
 }
 
 } // namespace

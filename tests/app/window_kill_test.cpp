@@ -15,6 +15,7 @@
 #include "widgets/app/tav_view.h"
 #include "widgets/realtime/live_graph_view_qt.h"
 
+#include "support/journal_watch.h"
 #include "support/modal_answers.h"
 #include "support/modal_dialog_responder.h"
 #include "support/qt_spin.h"
@@ -259,6 +260,33 @@ TEST_F(WindowKill, WindowsRecordingAtOnceKeepAJournalEachNotOfferedWhileTheyRun)
     const Result<Recording> record = readDataFile(saved[0]);
     ASSERT_TRUE(record.ok()) << record.reason();
     EXPECT_EQ(record->samples.size(), older.samples.size());
+}
+
+// `quelm-cli record -o` into the settings folder, killed: the window offers its recording,
+// and says which program left it.
+TEST_F(WindowKill, ARecordKilledInTheSettingsFolderIsOfferedAsRecordsOwn) {
+    QProcess record;
+    record.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--count", "50", "-o",
+                                  QString::fromStdString((settingsFolder() / "field").string())});
+    const std::vector<Recording> journaled = test::waitForJournaled(settingsFolder(), 1, 2, record);
+    record.kill();
+    record.waitForFinished();
+    ASSERT_EQ(journaled.size(), 1u) << record.readAllStandardError().toStdString();
+
+    QString asked;
+    const auto app = startHere([&](QWidget* modal) {
+        auto* box = qobject_cast<CRecoveryQuestionBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->restoreButton()->click();
+    });
+    const int restored = app->document().live().store().sampleCount;
+    EXPECT_GE(restored, 2);
+    EXPECT_TRUE(asked.startsWith(
+        QStringLiteral("quelm-cli record was stopped before a recording of %1 samples from ")
+            .arg(restored)))
+        << asked.toStdString();
+    app->mainFrame()->closeWithoutQuestions();
 }
 
 } // namespace

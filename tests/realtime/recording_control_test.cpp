@@ -466,7 +466,12 @@ TEST(RecordingControl, ARestoredRecordingIsAsStopLeavesOne) {
     useUtcTimeZone();
     RecordingHarness h;
     h.frame(100);
-    const Recording restored = recordingOf(4, 3);
+    Recording restored = recordingOf(4, 3);
+    restored.units = {.tempInF = 1,
+                      .tempUnitText = "F",
+                      .velocityUnitIndex = 1,
+                      .velocityUnitText = "ft/min",
+                      .velocityFactor = 196.87f};
     ASSERT_TRUE(h.control.restore(restored));
 
     EXPECT_EQ(flagsOf(h.control), kReady) << "stopped; Run stays as the meter made it";
@@ -481,6 +486,7 @@ TEST(RecordingControl, ARestoredRecordingIsAsStopLeavesOne) {
     EXPECT_EQ(h.control.readouts().startTime, "14/11/23 22:13:20");
     EXPECT_EQ(h.control.readouts().dataNo, "4");
     EXPECT_EQ(h.control.readouts().sampleRate, "3");
+    EXPECT_EQ(h.store.restoredUnits, restored.units) << "the units it was recorded with";
 
     h.control.sampleTimerTick();
     EXPECT_EQ(h.store.sampleCount, 4) << "a stopped recording commits nothing";
@@ -489,6 +495,7 @@ TEST(RecordingControl, ARestoredRecordingIsAsStopLeavesOne) {
     EXPECT_EQ(h.prompts.presets.back(), 3) << "the rate dialog starts at its rate";
     h.frame(200);
     EXPECT_EQ(h.store.sampleCount, 0) << "the new recording starts afresh";
+    EXPECT_FALSE(h.store.restoredUnits) << "in the meter's units";
 }
 
 TEST(RecordingControl, ARestoreIsRefusedWhereItWouldLoseOrNotFitARecording) {

@@ -70,6 +70,8 @@ TEST_F(LiveSessionTest, AFrameReachesTheRecordingTheAlarmsAndOnceCommittedTheJou
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The meter shows C and m/s while the restored recording was made in F and km/h: it is
+// saved and journaled in its own units, and the next recording takes the meter's.
 TEST_F(LiveSessionTest, ARestoredRecordingIsSavedAsItWasRecorded) {
     Recording recorded;
     recorded.samples = {{21.0f, 25.0f, 3.0f, 880.0f, 24.9f}, {22.0f, 26.0f, 3.5f, 900.0f, 25.5f}};
@@ -81,7 +83,12 @@ TEST_F(LiveSessionTest, ARestoredRecordingIsSavedAsItWasRecorded) {
                       .velocityUnitText = "km/h",
                       .velocityFactor = 3.6f};
     recorded.yAxis = {20, 5};
+    const FrameBuilder metric = FrameBuilder().set(frame::kCelsius);
+    receive(metric, kStart + 100);
     ASSERT_TRUE(session.restore(recorded));
+    receive(metric, kStart + 101);
+    const DisplayUnitState meterUnits = session.reading().state().units;
+    ASSERT_EQ(meterUnits.tempUnitText, "C");
 
     const Recording saved = session.snapshot();
     EXPECT_EQ(saved.samples, recorded.samples);
@@ -89,6 +96,60 @@ TEST_F(LiveSessionTest, ARestoredRecordingIsSavedAsItWasRecorded) {
     EXPECT_EQ(saved.sampleRate, recorded.sampleRate);
     EXPECT_EQ(saved.units, recorded.units);
     EXPECT_EQ(saved.yAxis, recorded.yAxis);
+    ASSERT_TRUE(session.keepJournal().ok());
+    EXPECT_EQ(readJournal(journal.path()).recording.units, recorded.units);
+
+    PresetRunPrompts prompts(kRateSeconds);
+    ASSERT_TRUE(session.run(prompts).ok());
+    EXPECT_EQ(session.snapshot().units, recorded.units) << "until the new recording starts";
+    receive(metric, kStart + 200);
+    session.recording().sampleTimerTick();
+    EXPECT_EQ(session.snapshot().units, meterUnits);
+}
+
+// Run's question whether to save the recording first: a No gives the recording up, with
+// its journal, once the new recording is on its way; a Yes leaves the journal to the save.
+TEST(LiveSessionRun, ARecordingDeclinedAtRunGoesWithItsJournal) {
+    class Answers final : public RunPrompts {
+    public:
+        Answers(bool save, std::optional<int> rate) : save_(save), rate_(rate) {}
+        bool askSaveExistingData() override { return save_; }
+        void saveExistingData() override {}
+        std::optional<int> askSampleRateSeconds(int) override { return rate_; }
+
+    private:
+        bool save_;
+        std::optional<int> rate_;
+    };
+    struct Case {
+        const char* answers;
+        Answers prompts;
+        bool removed;
+    };
+    Case cases[] = {
+        {"No, then a rate", Answers(false, kRateSeconds), true},
+        {"No, then the rate dialog closed", Answers(false, std::nullopt), false},
+        {"Yes, then a rate", Answers(true, kRateSeconds), false},
+    };
+    for (Case& c : cases) {
+        TempDir dir;
+        LiveJournal journal(dir.path());
+        LiveSession session([] { return AlarmLimits{}; }, &journal);
+        const FrameBuilder reading;
+        ASSERT_TRUE(session.reading().apply(reading, kStart - 1).ok());
+        PresetRunPrompts first(kRateSeconds);
+        ASSERT_TRUE(session.run(first).ok()) << "nothing recorded yet to ask about";
+        ASSERT_TRUE(session.reading().apply(reading, kStart).ok());
+        session.recording().sampleTimerTick();
+        ASSERT_TRUE(session.keepJournal().ok());
+        session.recording().stop();
+        const std::filesystem::path recorded = journal.path();
+        ASSERT_TRUE(std::filesystem::exists(recorded));
+
+        ASSERT_TRUE(session.reading().apply(reading, kStart + 10).ok());
+        EXPECT_TRUE(session.run(c.prompts).ok()) << c.answers;
+        EXPECT_EQ(!std::filesystem::exists(recorded), c.removed) << c.answers;
+    }
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 // takes one. The window looks for interrupted journals in the same places at start.
 //
 // What removes it: discard(), which the window calls after a save that wrote the
-// recording's files (Save, the close's Yes, the save a stop signal makes) and after the
-// close question's "No". A new Run after a save finds it gone already. Nothing else does:
-// a program that ends in any other way leaves it to be recovered at the next start.
+// recording's files (Save, the close's Yes, the save a stop signal makes) and after a "No"
+// that gives the recording up (the close question's, or that of Run's question whether to
+// save it first). A new Run after a save finds it gone already. Nothing else does: a
+// program that ends in any other way leaves it to be recovered at the next start, and so
+// does a new recording that replaces one whose save failed.
 
 #include "core/common/status.h"
 #include "core/files/recording_journal.h"
@@ -41,7 +43,8 @@ public:
     // this program takes the whole recording at once, and `source` is removed as soon as
     // that holds it. When it cannot, `source` stays claimed, so no other program recovers
     // it meanwhile; discard() removes it with the recording, and after a new recording
-    // it stays held until this program ends, to be recovered again at the next start.
+    // that replaced it unsaved (a save that failed) it stays held until this program
+    // ends, to be recovered again at the next start.
     Status adoptRestored(const LiveSampleStore& store, const DisplayUnitState& units,
                          const YScale& yScale, std::unique_ptr<JournalClaim> source);
 

@@ -59,27 +59,36 @@ InterruptedRecordings findInterruptedRecordings(const std::vector<fs::path>& pla
                                           " is kept as it is. " + read.reason());
                 continue;
             }
-            result.found.push_back(
-                {journal, std::move(claim), std::move(read.recording), std::move(read.dropped)});
+            result.found.push_back({journal, std::move(claim), std::move(read.recording),
+                                    std::move(read.dropped), std::move(read.destination)});
         }
     }
     std::sort(result.found.begin(), result.found.end(), newerFirst);
     return result;
 }
 
-std::string recoveryQuestion(const Recording& recording) {
-    return "Quelm was closed before a recording of " + samplesText(recording.samples.size()) +
+std::string recoveryQuestion(const FoundRecording& found) {
+    const Recording& recording = found.recording;
+    const char* ended = found.leftByRecord() ? "quelm-cli record was stopped" : "Quelm was closed";
+    return std::string(ended) + " before a recording of " + samplesText(recording.samples.size()) +
            " from " + formatLocalTime(recording.start.seconds, kDateClockFormat) +
            " was saved. Restore it?";
 }
 
 std::string recoveryDetails(const FoundRecording& newest, int olderCount,
                             const fs::path& settingsFolder) {
-    // The folder on a line of its own, where it is not broken at a slash.
+    // A path on a line of its own, where it is not broken at a slash.
     std::string details = "Restore puts it back in the graph as Stop leaves a recording, to be "
-                          "saved or printed. Save as file writes it as a data file and its "
-                          "export, named after its start, in the folder\n" +
-                          pathText(settingsFolder);
+                          "saved or printed. ";
+    if (newest.leftByRecord()) {
+        details += "Save as file writes it and its export as the file quelm-cli record was "
+                   "recording to, under the next free name when that one is taken:\n" +
+                   pathText(newest.destination);
+    } else {
+        details += "Save as file writes it as a data file and its export, named after its "
+                   "start, in the folder\n" +
+                   pathText(settingsFolder);
+    }
     if (olderCount > 0) {
         details += olderCount == 1
                        ? "\n\nAn older recording that was not saved is written there as a file."

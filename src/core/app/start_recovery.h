@@ -21,6 +21,12 @@ struct FoundRecording {
     Recording recording;
     // What the journal lost (a torn or damaged tail), one sentence each.
     std::vector<std::string> dropped;
+    // The data file `quelm-cli record` was recording to, which its journals name (a record
+    // into the settings folder, or its journal moved to a place the window also uses);
+    // empty for the window's own journals, which name none.
+    std::filesystem::path destination;
+
+    bool leftByRecord() const { return !destination.empty(); }
 };
 
 struct InterruptedRecordings {
@@ -35,10 +41,12 @@ struct InterruptedRecordings {
 InterruptedRecordings findInterruptedRecordings(const std::vector<std::filesystem::path>& places);
 
 // "Quelm was closed before a recording of 123 samples from 13/12/26 05:49:53 was saved.
-// Restore it?"
-std::string recoveryQuestion(const Recording& recording);
-// What each answer does, where "Save as file" writes, how many older recordings are saved
-// as files whatever the answer, and what the journal lost.
+// Restore it?"; of a journal `quelm-cli record` left, "quelm-cli record was stopped
+// before a recording of ...".
+std::string recoveryQuestion(const FoundRecording& found);
+// What each answer does, where "Save as file" writes (a journal of `quelm-cli record` goes
+// to the file it was recording to), how many older recordings are saved as files whatever
+// the answer, and what the journal lost.
 std::string recoveryDetails(const FoundRecording& newest, int olderCount,
                             const std::filesystem::path& settingsFolder);
 // Where a recovered journal's recording went, or why it is kept.

@@ -13,8 +13,8 @@ std::optional<Status> CTavDoc::restoreRecording(const Recording& recording,
     if (!live_.restore(recording)) {
         return std::nullopt;
     }
-    Status adopted = journal_.adoptRestored(live_.store(), live_.reading().state().units,
-                                            live_.yScale(), std::move(source));
+    Status adopted = journal_.adoptRestored(live_.store(), live_.recordingUnits(), live_.yScale(),
+                                            std::move(source));
     updateAllViews();
     return adopted;
 }

@@ -33,9 +33,6 @@ public:
     void stopRecording();
 
     const DecoderState& state() const { return state_; }
-    // The units a recording brought back after a crash was made in, as the last frame
-    // before it would have left them; the next frame sets them as it always does.
-    void restoreUnits(const DisplayUnitState& units) { state_.units = units; }
 
 private:
     ReadingSinks sinks_;

@@ -57,9 +57,9 @@ GridValues fullViewGridValues(const YScale& scale) {
     return g;
 }
 
-LiveGraph::LiveGraph(LiveSampleStore& store, const DisplayUnitState& units,
+LiveGraph::LiveGraph(LiveSampleStore& store, const DisplayUnitState& meterUnits,
                      const GraphChannels& channels, const YScale& yScale)
-    : store_(store), units_(units), channels_(channels), yScale_(yScale) {}
+    : store_(store), meterUnits_(meterUnits), channels_(channels), yScale_(yScale) {}
 
 int LiveGraph::committedCount() const {
     return std::clamp(store_.sampleCount, 0, LiveSampleStore::kArrayCapacity);
@@ -147,8 +147,9 @@ std::optional<LiveGraphAppendKey> LiveGraph::appendKey() const {
     if (!fullView_ || f.sampleCount < 1 || !f.plot.hasArea()) {
         return std::nullopt;
     }
+    const DisplayUnitState& shownUnits = units();
     return LiveGraphAppendKey{f.plot,  xScale_.samplesAcross, xScale_.pixelsPerSample,
-                              yScale_, units_.tempInF,        units_.velocityFactor,
+                              yScale_, shownUnits.tempInF,    shownUnits.velocityFactor,
                               f.shown, store_.startTime,      store_.samplePeriodMs};
 }
 
@@ -215,6 +216,7 @@ void LiveGraph::layoutCurves(int n) {
     const float span = g0[kTopGridLine] - g0[0];
     const float hf = static_cast<float>(h);
     const int count = n >= 2 ? n : 0;
+    const DisplayUnitState& shownUnits = units();
     for (std::size_t c = 0; c < kChannelCount; ++c) {
         const auto channel = static_cast<Channel>(c);
         f.shown[c] = channels_.shows(channel);
@@ -228,7 +230,7 @@ void LiveGraph::layoutCurves(int n) {
         }
         IntPoint* out = points.data();
         for (int i = 0; i < count; ++i) {
-            const float v = plottedValue(channel, values[static_cast<std::size_t>(i)], units_);
+            const float v = plottedValue(channel, values[static_cast<std::size_t>(i)], shownUnits);
             const float y0 = hf - (v - g0[0]) * hf / span;
             if (fullView_) {
                 out[i] = {fmt::truncToInt(static_cast<float>(i) * xScale_.pixelsPerSample),

@@ -4,6 +4,8 @@
 // of the zoom in use, the grid and the label tables. It reads the recording,
 // the display units, the channel choice and the Y scale it is given and draws
 // nothing itself: layout() leaves a LiveGraphFrame that live_graph_draw.h paints.
+// The units are the recording's: the meter's as they stand, or a restored
+// recording's own (LiveSampleStore::recordingUnits).
 //
 // Only the level in use is computed. Every zoom level is a linear map of the
 // one before, so the levels compose into one scale and offset per axis, worked
@@ -148,8 +150,11 @@ struct ButtonUp {
 
 class LiveGraph {
 public:
-    LiveGraph(LiveSampleStore& store, const DisplayUnitState& units, const GraphChannels& channels,
-              const YScale& yScale);
+    LiveGraph(LiveSampleStore& store, const DisplayUnitState& meterUnits,
+              const GraphChannels& channels, const YScale& yScale);
+
+    // The units the recording is shown in.
+    const DisplayUnitState& units() const { return store_.recordingUnits(meterUnits_); }
 
     // The arithmetic of one paint into the plot rectangle. A commit's sample
     // tick is taken here when the cursor line is kept for it.
@@ -220,7 +225,7 @@ private:
     ZoomRecord& recordAtDepth();
 
     LiveSampleStore& store_;
-    const DisplayUnitState& units_;
+    const DisplayUnitState& meterUnits_;
     const GraphChannels& channels_;
     const YScale& yScale_;
 

@@ -10,8 +10,9 @@
 //     (LiveSession::keepJournal). The first commit of a recording creates its journal
 //     in the folder given; each later one appends the new samples.
 //   - discard() once the recording is safe or unwanted: after a Save that succeeded,
-//     after the close question was answered "No", and at a new Run after the recording
-//     was saved. Nothing else removes a journal.
+//     after the close question or Run's question whether to save it first was answered
+//     "No", and at a new Run after the recording was saved. Nothing else removes a
+//     journal.
 //   - Nothing at exit, a crash or a stop signal: the destructor releases the lock and
 //     keeps the file; it is recovered at the next start or by `quelm-cli recover`.
 //

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace quelm {
@@ -37,6 +38,11 @@ public:
     // Set by every Run; the next paint restarts the sample timer and clears it.
     bool timerRearm = false;
 
+    // The units a recording brought back from a journal was recorded with, while the store
+    // holds it; nothing while the store's recording follows the meter. The meter may show
+    // other units by then, but the recording is drawn and saved as it was recorded.
+    std::optional<DisplayUnitState> restoredUnits;
+
     // Writes one reading into the staging slot.
     void writeStaging(const ChannelValues& values);
 
@@ -45,8 +51,14 @@ public:
     // Element i of every channel; i must lie inside the arrays.
     ChannelValues sampleAt(int index) const;
 
+    // The units the store's recording is drawn, saved and journaled with: a restored
+    // recording's own, else the meter's (`meterUnits`) as they stand.
+    const DisplayUnitState& recordingUnits(const DisplayUnitState& meterUnits) const {
+        return restoredUnits ? *restoredUnits : meterUnits;
+    }
+
     // The recording as it stands: the committed samples with the display units and
-    // the Y axis of the moment; the rate is the sample period in whole seconds.
+    // the Y axis given; the rate is the sample period in whole seconds.
     Recording snapshot(const DisplayUnitState& units, const YScale& yScale) const;
 
 private:

@@ -15,6 +15,8 @@ void RecordingControl::acceptReading(const ChannelValues& values, CalendarTime e
         stopped_ = false;
         store_.startTime = eventTime;
         store_.sampleCount = 0;
+        // The new recording takes the meter's units.
+        store_.restoredUnits.reset();
         if (observer_) {
             observer_->onViewsNeedUpdate();
         }
@@ -36,22 +38,28 @@ void RecordingControl::endReceiveEvent() {
     }
 }
 
-void RecordingControl::run(RunPrompts& prompts) {
+bool RecordingControl::run(RunPrompts& prompts) {
     if (!runEnabled_) {
-        return;
+        return false;
     }
     const int presetSeconds =
         std::max(store_.samplePeriodMs / kMillisecondsPerSecond, kDefaultSampleRateSeconds);
-    if (graphDataExists_ && prompts.askSaveExistingData()) {
-        prompts.saveExistingData();
+    bool declined = false;
+    if (graphDataExists_) {
+        declined = !prompts.askSaveExistingData();
+        if (!declined) {
+            prompts.saveExistingData();
+        }
     }
-    if (const auto seconds = prompts.askSampleRateSeconds(presetSeconds)) {
+    const auto seconds = prompts.askSampleRateSeconds(presetSeconds);
+    if (seconds) {
         applySampleRate(*seconds);
     }
     if (recording_) {
         graphDataExists_ = true;
     }
     store_.timerRearm = true;
+    return declined && seconds.has_value();
 }
 
 void RecordingControl::applySampleRate(int seconds) {
@@ -140,6 +148,7 @@ bool RecordingControl::restore(const Recording& recording) {
     }
     store_.sampleCount = static_cast<int>(count);
     store_.startTime = recording.start.seconds;
+    store_.restoredUnits = recording.units;
     const int seconds =
         std::clamp(recording.sampleRate, kShortestSampleRateSeconds, kLongestSampleRateSeconds);
     store_.samplePeriodMs = seconds * kMillisecondsPerSecond;

@@ -76,8 +76,10 @@ public:
     void endReceiveEvent() override;
 
     // The Run and Stop commands; a disabled command is not carried out,
-    // whichever menu, tool bar button or key sent it.
-    void run(RunPrompts& prompts);
+    // whichever menu, tool bar button or key sent it. Run is true when the user answered
+    // No to saving the recording the store held and a new recording was started to take
+    // its place: that recording is given up.
+    bool run(RunPrompts& prompts);
     void stop();
 
     // Tick of the sample timer: commits the staging slot when a new reading arrived.
@@ -94,7 +96,8 @@ public:
     // keeps its beat: no reading is lost or taken twice. Only while recording.
     void continueInFreshStore();
     // A recording brought back after the program ended without saving it: the store
-    // holds its samples, start and rate, and the control is as Stop leaves it with graph
+    // holds its samples, start, rate and units (until the first frame of the next Run
+    // starts it afresh), and the control is as Stop leaves it with graph
     // data (Save and Print available, the next Run asks to save it first). Refused, with
     // nothing changed, while a recording runs or is armed, and for a recording with no
     // sample or more than a recording can hold.

@@ -16,7 +16,7 @@ Status LiveSession::keepJournal() {
     if (!journal_) {
         return Status::success();
     }
-    return journal_->follow(store_, reading_.state().units, yScale_);
+    return journal_->follow(store_, recordingUnits(), yScale_);
 }
 
 Status LiveSession::discardJournal() {
@@ -26,15 +26,25 @@ Status LiveSession::discardJournal() {
     return journal_->discard();
 }
 
+const DisplayUnitState& LiveSession::recordingUnits() const {
+    return store_.recordingUnits(reading_.state().units);
+}
+
+Status LiveSession::run(RunPrompts& prompts) {
+    if (!recording_.run(prompts)) {
+        return Status::success();
+    }
+    return discardJournal();
+}
+
 Recording LiveSession::snapshot() const {
-    return store_.snapshot(reading_.state().units, yScale_);
+    return store_.snapshot(recordingUnits(), yScale_);
 }
 
 bool LiveSession::restore(const Recording& recording) {
     if (!recording_.restore(recording)) {
         return false;
     }
-    reading_.restoreUnits(recording.units);
     // The live graph draws only the axes of its dialog's lists.
     if (const auto scale = yScaleOfValues(recording.yAxis.yGain, recording.yAxis.yOffset)) {
         yScale_ = *scale;

@@ -53,20 +53,29 @@ public:
     // none. The recording and the alarms always have it.
     void showReadingsOn(MeterDisplaySink* display, BatterySink* battery);
 
-    // After each commit of a sample: the journal gets the new samples, with the display
-    // units and the Y axis of the moment. A failure says why; the next call that succeeds
-    // writes what this one could not.
+    // After each commit of a sample: the journal gets the new samples, with the
+    // recording's units and the Y axis of the moment. A failure says why; the next call that
+    // succeeds writes what this one could not.
     Status keepJournal();
     // The recording is saved or declined: its journal goes.
     Status discardJournal();
+    // The Run command (RecordingControl::run). A recording the user declined to save goes
+    // with its journal, which would otherwise be offered again at the next start; the
+    // result says whether the journal went.
+    Status run(RunPrompts& prompts);
 
-    // The recording as Save writes it: the committed samples with the display units and
-    // the Y axis of the moment.
+    // The units the recording is drawn and saved with: the meter's as they stand, or a
+    // restored recording's own until the next recording takes the store.
+    const DisplayUnitState& recordingUnits() const;
+
+    // The recording as Save writes it: the committed samples with the recording's units
+    // and the Y axis of the moment.
     Recording snapshot() const;
 
     // Puts a recording that a journal kept back in the store, as Stop leaves one, with the
-    // display units and the Y axis it was recorded with. False, with nothing changed, when
-    // it cannot be restored (see RecordingControl::restore).
+    // display units and the Y axis it was recorded with; the meter's units stay the
+    // meter's. False, with nothing changed, when it cannot be restored (see
+    // RecordingControl::restore).
     [[nodiscard]] bool restore(const Recording& recording);
 
 private:

@@ -47,7 +47,7 @@ void offerInterruptedRecordings(CMainFrame& frame, const std::function<bool()>& 
     FoundRecording& newest = interrupted.found.front();
     const auto older = static_cast<int>(interrupted.found.size()) - 1;
     const auto answer =
-        CRecoveryQuestionBox::ask(&frame, text(recoveryQuestion(newest.recording)),
+        CRecoveryQuestionBox::ask(&frame, text(recoveryQuestion(newest)),
                                   text(recoveryDetails(newest, older, doc.settings().folder())));
     if (answer == CRecoveryQuestionBox::Answer::Unanswered || closed()) {
         return;

@@ -83,9 +83,8 @@ void CTavView::connectLiveGraph() {
 void CTavView::registerRecordingCommands() {
     CommandRouter& commands = frame_.commands();
     RecordingControl& recording = doc_.live().recording();
-    commands.setHandler(cmd::kRun, {[this, &recording] { recording.run(runPrompts_); },
-                                    [&recording] { return recording.runEnabled(); },
-                                    {}});
+    commands.setHandler(cmd::kRun,
+                        {[this] { run(); }, [&recording] { return recording.runEnabled(); }, {}});
     commands.setHandler(
         cmd::kStop,
         {[&recording] { recording.stop(); }, [&recording] { return recording.stopEnabled(); }, {}});
@@ -98,6 +97,13 @@ void CTavView::registerSaveCommand() {
     frame_.commands().setHandler(cmd::kSave,
                                  {saveCommand, [&store] { return store.sampleCount > 0; }, {}});
     runPrompts_.setSaveCommand(saveCommand);
+}
+
+void CTavView::run() {
+    // A journal that could not be removed is offered at the next start: nothing is lost.
+    if (const Status run = doc_.live().run(runPrompts_); !run) {
+        frame_.showTimedMessage(QString::fromStdString(run.reason()), kJournalProblemMessageMs);
+    }
 }
 
 SaveResult CTavView::save() {

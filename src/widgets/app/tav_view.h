@@ -72,6 +72,8 @@ protected:
 private:
     void connectLiveGraph();
     void registerRecordingCommands();
+    // The Run command; a recording whose save the user declined goes with its journal.
+    void run();
     void registerSaveCommand();
     void registerLoggerCommands();
     // File > Print, its tool bar button and Ctrl+P: the Test Report of the live recording.

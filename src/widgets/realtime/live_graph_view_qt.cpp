@@ -26,10 +26,10 @@ QRect toQRect(const PlotRect& r) {
 }
 } // namespace
 
-LiveGraphView::LiveGraphView(QWidget& host, LiveSampleStore& store, const DisplayUnitState& units,
-                             const GraphChannels& channels, const YScale& yScale)
-    : QObject(&host), host_(host), store_(store), units_(units),
-      graph_(store, units, channels, yScale) {
+LiveGraphView::LiveGraphView(QWidget& host, LiveSampleStore& store,
+                             const DisplayUnitState& meterUnits, const GraphChannels& channels,
+                             const YScale& yScale)
+    : QObject(&host), host_(host), store_(store), graph_(store, meterUnits, channels, yScale) {
     host_.setMouseTracking(true);
     dragCancelTimer_.setInterval(kDragCancelTickMs);
     connect(&dragCancelTimer_, &QTimer::timeout, this, &LiveGraphView::dragCancelTick);
@@ -289,11 +289,12 @@ void LiveGraphView::mouseMoved(QMouseEvent* event) {
     host_.update(dirty);
     if (move.readoutSample) {
         const int sample = *move.readoutSample;
+        const DisplayUnitState& units = graph_.units();
         showReadout(QString::fromStdString(
                         fmt::cursorTimeText(store_.startTime, store_.samplePeriodMs, sample)),
                     QString::fromStdString(
-                        fmt::cursorValuesText(store_.sampleAt(sample), units_.tempInF != 0,
-                                              units_.velocityFactor, units_.velocityUnitText)));
+                        fmt::cursorValuesText(store_.sampleAt(sample), units.tempInF != 0,
+                                              units.velocityFactor, units.velocityUnitText)));
     }
 }
 

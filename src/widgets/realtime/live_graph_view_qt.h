@@ -25,7 +25,7 @@ namespace quelm {
 class LiveGraphView : public QObject {
     Q_OBJECT
 public:
-    LiveGraphView(QWidget& host, LiveSampleStore& store, const DisplayUnitState& units,
+    LiveGraphView(QWidget& host, LiveSampleStore& store, const DisplayUnitState& meterUnits,
                   const GraphChannels& channels, const YScale& yScale);
 
     LiveGraph& graph() { return graph_; }
@@ -90,7 +90,6 @@ private:
 
     QWidget& host_;
     LiveSampleStore& store_;
-    const DisplayUnitState& units_;
     LiveGraph graph_;
     LiveGraphPainter painter_;
     LiveGraphLook look_;
