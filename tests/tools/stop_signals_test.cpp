@@ -282,6 +282,45 @@ TEST(StopSignals, ARecordingTheSettingsFolderCannotTakeIsSavedInTheUsersOwnFolde
     }
 }
 
+// A logout stops every window in the same second: two windows recording into one settings
+// folder both save under the default name of that second, and each keeps its own file.
+TEST(StopSignals, TwoWindowsStoppedAtOnceEachKeepTheirRecording) {
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        Sandbox first;
+        Sandbox second;
+        second.process.setProcessEnvironment(first.process.processEnvironment());
+        const fs::path settingsFolder = first.home.path() / "Documents" / "Quelm";
+        for (Sandbox* box : {&first, &second}) {
+            box->process.start(QUELM_APP_PATH, {"--simulate", "--run-at-start", "1"});
+        }
+        ASSERT_EQ(test::waitForJournaled(settingsFolder, 2, 2, first.process).size(), 2u)
+            << "round " << round;
+        ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
+        ::kill(static_cast<pid_t>(second.process.processId()), SIGTERM);
+        ASSERT_TRUE(first.process.waitForFinished(kEndMs) &&
+                    second.process.waitForFinished(kEndMs));
+        const std::string said =
+            (first.process.readAllStandardError() + second.process.readAllStandardError())
+                .toStdString();
+
+        std::vector<fs::path> saved;
+        for (const auto& entry : fs::directory_iterator(settingsFolder)) {
+            if (entry.path().extension() == ".RavDat") {
+                saved.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(saved.size(), 2u) << "round " << round << ": " << said;
+        for (const fs::path& file : saved) {
+            const Result<Recording> recording = readDataFile(file);
+            ASSERT_TRUE(recording.ok()) << file << ": " << recording.reason();
+            EXPECT_GE(recording->sampleCount(), 2) << file;
+            EXPECT_NE(said.find("saved as " + file.string()), std::string::npos) << said;
+        }
+        EXPECT_TRUE(journalFiles(settingsFolder).empty()) << "round " << round;
+    }
+}
+
 // `nohup PROGRAM &` in a script starts it with SIGHUP and SIGINT ignored, so that neither
 // the terminal closing nor a Ctrl+C meant for the script ends what was meant to outlive
 // them: the recording goes on. SIGTERM still ends it, and what was recorded is saved.
