@@ -113,9 +113,9 @@ TEST_F(DocumentJournalTest, StartsInTheFirstPlaceThatTakesOne) {
     }
 }
 
-// A full disk under a journal already started is no reason to start another one
-// elsewhere: its samples follow once there is room again.
-TEST_F(DocumentJournalTest, AJournalThatCannotBeAppendedToStaysWhereItIs) {
+// A full disk under a journal already started: the whole recording goes on in a journal
+// in the next place, so a crash meanwhile costs nothing, and the part left behind goes.
+TEST_F(DocumentJournalTest, AJournalThatCannotBeAppendedToMovesWithTheWholeRecording) {
 #ifdef _WIN32
     GTEST_SKIP() << test::kWindowsCannotMountATmpfs;
 #else
@@ -129,18 +129,14 @@ TEST_F(DocumentJournalTest, AJournalThatCannotBeAppendedToStaysWhereItIs) {
     const Recording longer = test::journaledRecording(400, recording.start.seconds);
     fill(store, longer, 1);
     ASSERT_TRUE(journal.follow(store, {}, {}).ok());
-    const fs::path started = journal.path();
-    ASSERT_EQ(started.parent_path(), disk.path());
+    ASSERT_EQ(journal.path().parent_path(), disk.path());
 
     ASSERT_TRUE(disk.leaveFreePages(0));
     fill(store, longer, 400);
-    EXPECT_FALSE(journal.follow(store, {}, {}).ok());
-    EXPECT_EQ(journal.path(), started);
-    EXPECT_TRUE(journalsIn(state).empty());
-
-    fs::remove(disk.path() / ".filler");
     ASSERT_TRUE(journal.follow(store, {}, {}).ok());
-    EXPECT_EQ(samplesIn(started), longer.samples);
+    EXPECT_EQ(journal.path().parent_path(), state);
+    EXPECT_EQ(samplesIn(journal.path()), longer.samples);
+    EXPECT_TRUE(journalsIn(disk.path()).empty());
 #endif
 }
 

@@ -1,21 +1,9 @@
 #include "core/app/document_journal.h"
 
-#include <system_error>
-
 namespace quelm {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-fs::path firstOf(const std::vector<fs::path>& places) {
-    return places.empty() ? fs::path() : places.front();
-}
-
-} // namespace
-
-DocumentJournal::DocumentJournal(std::vector<fs::path> places)
-    : places_(std::move(places)), journal_(firstOf(places_)) {}
+DocumentJournal::DocumentJournal(std::vector<std::filesystem::path> places)
+    : journal_(std::move(places)) {}
 
 Status DocumentJournal::follow(const LiveSampleStore& store, const DisplayUnitState& units,
                                const YScale& yScale) {
@@ -24,36 +12,22 @@ Status DocumentJournal::follow(const LiveSampleStore& store, const DisplayUnitSt
     if (restoredSource_ && store.startTime != restoredStart_) {
         unsavedSources_.push_back(std::move(restoredSource_));
     }
-    return followInFirstTakingPlace(store, units, yScale);
+    return followInPlaces(store, units, yScale);
 }
 
-Status DocumentJournal::followInFirstTakingPlace(const LiveSampleStore& store,
-                                                 const DisplayUnitState& units,
-                                                 const YScale& yScale) {
-    if (places_.empty()) {
-        return Status::failure("There is no folder for the recording journal.");
-    }
-    while (true) {
-        if (journal_.path().empty()) {
-            // A settings folder not made yet is no reason to go elsewhere.
-            std::error_code ignored;
-            fs::create_directories(journal_.folder(), ignored);
-        }
-        const Status followed = journal_.follow(store, units, yScale);
-        // Only a journal that could not be started moves on: one that was started keeps
-        // its samples, and the next call appends what this one could not.
-        if (followed || !journal_.path().empty() || place_ + 1 >= places_.size()) {
-            return followed;
-        }
-        journal_ = LiveJournal(places_[++place_]);
-    }
+Status DocumentJournal::followInPlaces(const LiveSampleStore& store, const DisplayUnitState& units,
+                                       const YScale& yScale) {
+    const Status followed = journal_.follow(store, units, yScale);
+    // The journal keeps every sample wherever it moved; the window says nothing of where.
+    static_cast<void>(journal_.takeMoves());
+    return followed;
 }
 
 Status DocumentJournal::adoptRestored(const LiveSampleStore& store, const DisplayUnitState& units,
                                       const YScale& yScale, std::unique_ptr<JournalClaim> source) {
     restoredSource_ = std::move(source);
     restoredStart_ = store.startTime;
-    const Status followed = followInFirstTakingPlace(store, units, yScale);
+    const Status followed = followInPlaces(store, units, yScale);
     if (!followed || !restoredSource_) {
         return followed;
     }

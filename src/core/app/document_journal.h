@@ -2,9 +2,10 @@
 // The window's recording journal: the live store's keeper (realtime/live_journal.h) with
 // the window's rules for where it is written and what removes it.
 //
-// Where: in the settings folder or, when no journal can be started there, in the next
-// of the places the stop-signal save falls back to (files/fallback_save_places.h) that
-// takes one. The window looks for interrupted journals in the same places at start.
+// Where: in the settings folder or, when no journal can be started there or it stops
+// taking samples (a full disk), in the next of the places the stop-signal save falls back
+// to (files/fallback_save_places.h) that takes one (realtime/fallback_journal.h). The
+// window looks for interrupted journals in the same places at start.
 //
 // What removes it: discard(), which the window calls after a save that wrote the
 // recording's files (Save, the close's Yes, the save a stop signal makes) and after a "No"
@@ -16,12 +17,11 @@
 #include "core/common/status.h"
 #include "core/files/recording_journal.h"
 #include "core/meter/meter_reading.h"
+#include "core/realtime/fallback_journal.h"
 #include "core/realtime/journal_keeper.h"
-#include "core/realtime/live_journal.h"
 #include "core/realtime/live_sample_store.h"
 #include "core/realtime/y_scale.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,17 +52,15 @@ public:
     // restored from when that is still held.
     Status discard() override;
 
-    const std::vector<std::filesystem::path>& places() const { return places_; }
+    const std::vector<std::filesystem::path>& places() const { return journal_.places(); }
     // The journal being written; empty when there is none.
     const std::filesystem::path& path() const { return journal_.path(); }
 
 private:
-    Status followInFirstTakingPlace(const LiveSampleStore& store, const DisplayUnitState& units,
-                                    const YScale& yScale);
+    Status followInPlaces(const LiveSampleStore& store, const DisplayUnitState& units,
+                          const YScale& yScale);
 
-    std::vector<std::filesystem::path> places_;
-    std::size_t place_ = 0;
-    LiveJournal journal_;
+    FallbackJournal journal_;
     // The journal a restored recording came from, until a journal of this program holds it.
     std::unique_ptr<JournalClaim> restoredSource_;
     std::int64_t restoredStart_ = 0;

@@ -23,9 +23,15 @@ Status FallbackJournal::follow(const LiveSampleStore& store, const DisplayUnitSt
     if (places_.empty()) {
         return Status::failure("There is no folder for the recording journal.");
     }
-    // A new recording tries the first place again: its disk may have room by now.
-    if (journal_.path().empty() && place_ != 0) {
-        startOver(0);
+    if (journal_.path().empty()) {
+        // A new recording tries the first place again: its disk may have room by now.
+        if (place_ != 0) {
+            startOver(0);
+        }
+        // A folder not made yet (the settings folder at the first start) is no reason to
+        // go elsewhere.
+        std::error_code ignored;
+        fs::create_directories(places_[place_], ignored);
     }
     const Status followed = journal_.follow(store, units, yScale);
     if (followed) {
