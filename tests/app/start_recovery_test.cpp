@@ -3,6 +3,8 @@
 
 #include "core/app/start_recovery.h"
 
+#include "core/files/save_command.h"
+
 #include "support/planted_journal.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
@@ -40,6 +42,33 @@ TEST(StartRecovery, FindsEveryInterruptedJournalNewestFirstAndHoldsThem) {
     ASSERT_EQ(found.problems.size(), 1u);
     EXPECT_NE(found.problems[0].find(damaged.string()), std::string::npos) << found.problems[0];
     EXPECT_TRUE(fs::exists(damaged)) << "kept as it is";
+}
+
+// What a program killed at the wrong moment left is not asked about: a journal from before
+// its first sample, and one whose file was saved whole before the journal went. Both go.
+TEST(StartRecovery, AJournalOfNothingOrOfAFileSavedWholeGoesWithoutAQuestion) {
+    test::TempDir settings;
+    JournalWriter beforeTheFirstSample;
+    ASSERT_TRUE(beforeTheFirstSample.createIn(settings.path(), 1796571910).ok());
+    beforeTheFirstSample.close();
+    const fs::path meant = settings.path() / "field.RavDat";
+    JournalWriter saved;
+    ASSERT_TRUE(saved.createIn(settings.path(), 1796575510, meant).ok());
+    const Recording recording = test::journaledRecording(3, 1796575510);
+    const JournalDescription description{.startTime = recording.start.seconds,
+                                         .sampleRate = recording.sampleRate,
+                                         .units = recording.units,
+                                         .yAxis = recording.yAxis};
+    ASSERT_TRUE(saved.append(description, recording.samples).ok());
+    const JournalReadResult journaled = readJournal(saved.path());
+    saved.close();
+    ASSERT_TRUE(writeRecordingFiles(meant, journaled.recording).ok());
+
+    const InterruptedRecordings found = findInterruptedRecordings({settings.path()});
+    EXPECT_TRUE(found.found.empty());
+    EXPECT_TRUE(found.problems.empty());
+    EXPECT_TRUE(journalFiles(settings.path()).empty());
+    EXPECT_TRUE(fs::exists(meant));
 }
 
 TEST(StartRecovery, TheQuestionSaysHowManySamplesFromWhen) {

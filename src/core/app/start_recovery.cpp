@@ -47,8 +47,9 @@ InterruptedRecordings findInterruptedRecordings(const std::vector<fs::path>& pla
                 continue;
             }
             JournalReadResult read = claim->read();
-            // Its program ended before the first sample: nothing to ask about.
-            if (read.holdsNothing()) {
+            // Its program ended before the first sample, or after its file was saved whole:
+            // nothing to ask about.
+            if (read.holdsNothing() || savedWhole(read)) {
                 if (const Status removed = claim->remove(); !removed) {
                     result.problems.push_back(removed.reason());
                 }

@@ -23,13 +23,6 @@ bool holdsBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
-// Its program was stopped after both files were in place and before the journal went.
-bool savedWhole(const fs::path& dataPath, const Recording& recording) {
-    const RecordingFileBytes bytes(recording);
-    return holdsBytes(dataPath, bytes.data) &&
-           holdsBytes(exportPathFor(dataPath), bytes.textExport);
-}
-
 CandidateNames namesFor(const JournalReadResult& read, const fs::path& fileName) {
     if (!fileName.empty()) {
         return copiesOf(withDefaultExtension(fileName));
@@ -94,7 +87,7 @@ JournalRecovery recover(const fs::path& journal, const SavePlan& plan) {
     recovery.samples = static_cast<int>(read.recording.samples.size());
     recovery.dropped = read.dropped;
 
-    if (!read.destination.empty() && savedWhole(read.destination, read.recording)) {
+    if (savedWhole(read)) {
         recovery.outcome = JournalRecovery::Outcome::AlreadySaved;
         recovery.savedAs = read.destination;
         if (const Status removed = claim.remove(); !removed) {
@@ -121,6 +114,15 @@ JournalRecovery recover(const fs::path& journal, const SavePlan& plan) {
 }
 
 } // namespace
+
+bool savedWhole(const JournalReadResult& read) {
+    if (!read.ok() || read.destination.empty()) {
+        return false;
+    }
+    const RecordingFileBytes bytes(read.recording);
+    return holdsBytes(read.destination, bytes.data) &&
+           holdsBytes(exportPathFor(read.destination), bytes.textExport);
+}
 
 JournalRecovery recoverJournal(const fs::path& journal, const std::vector<fs::path>& folders,
                                const fs::path& fileName) {

@@ -40,6 +40,10 @@ struct JournalRecovery {
     std::string reason;
 };
 
+// Whether the file a journal names as its destination holds its recording whole, with its
+// export: its program was stopped after saving and before the journal went.
+bool savedWhole(const JournalReadResult& read);
+
 // Claims `journal`, reads it and saves what is whole under `fileName` (".RavDat" appended
 // when it has no extension) in the first of `folders` that takes it, with " (2)" and so on
 // while either file exists there (saveInFirstFreePlace). Then the journal is removed.
