@@ -101,8 +101,8 @@ void Recorder::sampleTick() {
     case RecordingFiles::Next::Record:
         break;
     case RecordingFiles::Next::NextFile:
-        // Saved within this tick, and the store goes on without a new Run: the timer keeps
-        // its beat, so the next sample is neither lost nor taken twice.
+        // Handed to the saves within this tick, and the store goes on without a new Run: the
+        // timer keeps its beat, so the next sample is neither lost nor taken twice.
         closeFile();
         control_.continueInFreshStore();
         break;
