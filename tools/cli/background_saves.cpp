@@ -1,11 +1,20 @@
 #include "cli/background_saves.h"
 
-#include <QMetaObject>
+#include <chrono>
 
 namespace quelm::cli {
 
+namespace {
+
+// How often the owner's thread looks for a finished save while one is outstanding: a save
+// takes tens of milliseconds at best, and nothing waits on its word.
+constexpr std::chrono::milliseconds kLookEvery{50};
+
+} // namespace
+
 BackgroundSaves::BackgroundSaves(SaveFunction saveFile)
     : saveFile_(std::move(saveFile)), worker_([this](const std::stop_token& stop) { work(stop); }) {
+    QObject::connect(&lookForFinished_, &QTimer::timeout, [this] { deliver(); });
 }
 
 BackgroundSaves::~BackgroundSaves() {
@@ -23,6 +32,8 @@ void BackgroundSaves::save(RecordingFileSave save, Recording recording, Done don
         waiting_.push_back({std::move(save), std::move(recording), std::move(done)});
     }
     wake_.notify_one();
+    ++outstanding_;
+    lookForFinished_.start(kLookEvery);
 }
 
 void BackgroundSaves::finishAll() {
@@ -44,8 +55,6 @@ void BackgroundSaves::work(const std::stop_token& stop) {
         lock.lock();
         finished_.push_back({std::move(saved), std::move(job.done)});
         busy_ = false;
-        QMetaObject::invokeMethod(
-            &owner_, [this] { deliver(); }, Qt::QueuedConnection);
         idle_.notify_all();
     }
 }
@@ -60,6 +69,9 @@ void BackgroundSaves::deliver() {
             }
             next = std::move(finished_.front());
             finished_.pop_front();
+        }
+        if (--outstanding_ == 0) {
+            lookForFinished_.stop();
         }
         next.done(next.saved);
     }

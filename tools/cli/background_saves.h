@@ -2,12 +2,14 @@
 // Saves run on a thread of their own, one after another in the order given, so that a slow
 // disk (an SD card, a USB stick, a network folder) never holds the sample beat: frames are
 // read and samples committed on time while a finished file is written. What each save did
-// comes back to the thread that made this object, through its event loop, in the same order.
+// comes back to the thread that made this object, through its event loop, in the same order:
+// while a save is outstanding, a timer there looks for finished ones. (Only the standard
+// library's locks pass anything between the threads, so a thread checker sees all of it.)
 
 #include "core/common/recording.h"
 #include "core/files/recording_file_save.h"
 
-#include <QObject>
+#include <QTimer>
 
 #include <condition_variable>
 #include <deque>
@@ -59,8 +61,9 @@ private:
     std::deque<Finished> finished_;
     bool busy_ = false;
     SaveFunction saveFile_;
-    // Lives on the owner's thread: deliveries are queued to it.
-    QObject owner_;
+    // On the owner's thread, running while saves are outstanding.
+    QTimer lookForFinished_;
+    int outstanding_ = 0;
     std::jthread worker_;
 };
 
