@@ -484,6 +484,21 @@ TEST_F(RecordingJournalTest, AJournalOfRecordIsRecoveredAsTheFileItWasMeantFor) 
     }
 }
 
+// A journal whose file's folder is gone (a stick pulled out) is saved in the folder given,
+// and the gone one is not made again, where a mount point would take the files elsewhere.
+TEST_F(RecordingJournalTest, AJournalWhoseFilesFolderIsGoneIsSavedInTheFolderGiven) {
+    const fs::path gone = dir_.path() / "stick";
+    JournalWriter writer;
+    ASSERT_TRUE(writer.createIn(dir_.path(), kCelsius.startTime, gone / "hall-0002.RavDat").ok());
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, 2)).ok());
+    const fs::path journal = writer.path();
+    writer.close();
+    const JournalRecovery recovery = recoverJournal(journal, {dir_.path()});
+    ASSERT_EQ(recovery.outcome, JournalRecovery::Outcome::Recovered) << recovery.reason;
+    EXPECT_EQ(recovery.savedAs, dir_.path() / "hall-0002.RavDat");
+    EXPECT_FALSE(fs::exists(gone));
+}
+
 // What a program killed at the wrong moment leaves: a journal from before its first sample
 // goes without a word; one whose file was saved whole before the journal went is only
 // removed, never saved a second time.

@@ -217,7 +217,11 @@ void recoverLeftBehind(const RecordRequest& request,
             if (read.destination.empty() || !meantFor(read.destination, file, numbered)) {
                 continue;
             }
-            const std::vector<std::filesystem::path> where{read.destination.parent_path(), folder};
+            // Beside FILE, or, when that does not take it, beside the journal.
+            std::vector<std::filesystem::path> where{places.front()};
+            if (folder != places.front()) {
+                where.push_back(folder);
+            }
             const JournalRecovery recovery = numbered ? recoverJournal(journal, where)
                                                       : recoverJournal(journal, where, laterCopies);
             if (!recovery.savedAs.empty()) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <system_error>
 #include <utility>
 
 namespace quelm {
@@ -41,7 +42,12 @@ std::vector<fs::path> foldersFor(const JournalReadResult& read, const fs::path& 
     if (!fileName.empty() || read.destination.empty()) {
         return folders;
     }
-    std::vector<fs::path> tried{read.destination.parent_path()};
+    // Its own folder only while it is there: one that is gone (a stick pulled out) is not
+    // made again, where a mount point would take the files onto another disk.
+    std::vector<fs::path> tried;
+    if (std::error_code ec; fs::is_directory(read.destination.parent_path(), ec)) {
+        tried.push_back(read.destination.parent_path());
+    }
     for (const fs::path& folder : folders) {
         if (std::find(tried.begin(), tried.end(), folder) == tried.end()) {
             tried.push_back(folder);
