@@ -48,6 +48,7 @@ protected:
         Recording recording;
         recording.samples = {{21.5f, 24.75f, 1.5f, 12.0f, 0.5f},
                              {22.0f, 25.0f, 1.75f, 14.0f, 0.6f}};
+        recording.start = recordingStartAt(1796571910);
         recording.sampleRate = 1;
         recording.units.tempUnitText = "C";
         recording.units.velocityUnitText = "m/s";
