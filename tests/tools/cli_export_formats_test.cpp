@@ -161,7 +161,7 @@ TEST_F(CliExportFormats, RefusedExportsWriteNothing) {
              "together as JSON.\n"},
         {"a file that is not a data file among several",
          {"export", "--format", "json", q(part1_), q(at("wrong.RavDat")), q(part2_)},
-         "Invalid Format!\nquelm-cli export: " + q(at("wrong.RavDat")) +
+         q(at("wrong.RavDat")) + ": Invalid Format!\nquelm-cli export: " + q(at("wrong.RavDat")) +
              " cannot be read; nothing was written.\n"},
         {"a missing file among several",
          {"export", "--format", "csv", q(part1_), q(at("none.RavDat"))},
@@ -170,7 +170,7 @@ TEST_F(CliExportFormats, RefusedExportsWriteNothing) {
              " cannot be read; nothing was written.\n"},
         {"one file that is not a data file",
          {"export", "--format", "csv", q(at("wrong.RavDat"))},
-         "Invalid Format!\n"},
+         q(at("wrong.RavDat")) + ": Invalid Format!\n"},
     };
     const fs::path out = at("refused.csv");
     for (const auto& c : cases) {

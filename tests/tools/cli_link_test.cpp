@@ -1,5 +1,6 @@
 // quelm-cli simulate and monitor, run as a user runs them.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,8 +18,10 @@ struct CliRun {
     QString stderrText;
 };
 
-CliRun runCli(const QStringList& arguments, int timeoutMs = 15000) {
+CliRun runCli(const QStringList& arguments, int timeoutMs = 15000,
+              const QString& workingFolder = QString()) {
     QProcess p;
+    p.setWorkingDirectory(workingFolder);
     p.start(QUELM_CLI_PATH, arguments);
     p.waitForFinished(timeoutMs);
     CliRun run{p.exitCode(), p.exitStatus(), {}, QString::fromUtf8(p.readAllStandardError())};
@@ -56,6 +59,32 @@ TEST(CliLink, SimulatePrintsItsDeviceFirstAndMonitorReadsIt) {
     EXPECT_EQ(simulate.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(simulate.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(device)) << "the device goes with the simulator";
+}
+
+// A device path relative to the working folder is that file, as for any other path: not
+// one in /dev, as the serial port takes a bare name.
+TEST(CliLink, MonitorFindsADeviceByARelativePath) {
+    QProcess simulate;
+    simulate.start(QUELM_CLI_PATH, {"simulate", "--period", "500", "--seconds", "8"});
+    ASSERT_TRUE(simulate.waitForReadyRead(3000));
+    const QFileInfo device(QString::fromUtf8(simulate.readLine()).trimmed());
+    ASSERT_TRUE(device.exists()) << device.filePath().toStdString();
+    const QString folder = device.absoluteDir().dirName();
+    const std::pair<QString, QString> relative[] = {
+        {folder + "/" + device.fileName(), device.absoluteDir().absolutePath() + "/.."},
+        {device.fileName(), device.absolutePath()},
+    };
+    for (const auto& [path, workingFolder] : relative) {
+        const CliRun monitor =
+            runCli({"monitor", "--device", path, "--seconds", "1.5"}, 15000, workingFolder);
+        EXPECT_EQ(monitor.exitCode, 0) << monitor.stderrText.toStdString();
+        EXPECT_FALSE(monitor.stderrText.contains("No serial device"))
+            << path.toStdString() << ": " << monitor.stderrText.toStdString();
+        ASSERT_FALSE(monitor.lines.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(monitor.lines.constFirst()["frame"].toBool()) << path.toStdString();
+    }
+    simulate.terminate();
+    ASSERT_TRUE(simulate.waitForFinished(8000));
 }
 
 TEST(CliLink, SimulateStopsCleanlyOnSigterm) {

@@ -109,7 +109,7 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
          "",
          "",
          2,
-         "--device needs a path"},
+         "Empty value after '--device'."},
     };
     for (const auto& c : cases) {
         QProcess p;
