@@ -9,8 +9,10 @@
 #   docs/quelm-cli-examples.md  each quelm-cli command run, with what it printed; the same
 #                               examples go into the user guide (src/help/Quelm.html)
 # The windows run on a virtual X server of the script's own (Xvfb, no window manager, so
-# no window frames), each program with HOME in a fresh folder under a home named "ana",
-# so the pictures show no one's settings. Installs what is missing and builds first.
+# no window frames), each program in a mount namespace of its own that shows a fresh
+# folder as /home, HOME being /home/ana: the pictures show no one's settings, and a path
+# a window names is an ordinary user's, not the work folder's. Installs what is missing
+# and builds first.
 # Usage: docs/screenshots.sh   (QUELM_BUILD_DIR picks the build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -48,20 +50,28 @@ fail() {
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_DOCUMENTS_DIR
 export QT_QPA_PLATFORM=xcb TZ="${TZ:-UTC}"
 
-# A fresh home for one program run: $work/NAME/home/ana.
+# What makes a mount namespace: root has its own right to one; anyone else becomes root
+# in a user namespace of their own first.
+private_mounts=(unshare --mount)
+if [ "$(id -u)" -ne 0 ]; then
+    private_mounts=(unshare --user --map-root-user --mount)
+fi
+"${private_mounts[@]}" true 2>/dev/null ||
+    fail "${private_mounts[*]} is refused here: the pictures would show the work folder's paths"
+
+# A fresh /home for one program run, $work/NAME/home, holding the home ana.
 fresh_home() {
-    local home="$work/$1/home/ana"
-    mkdir -p "$home/runtime"
-    chmod 700 "$home/runtime"
-    echo "$home"
+    local homes="$work/$1/home"
+    mkdir -p "$homes/ana/runtime"
+    chmod 700 "$homes/ana/runtime"
+    echo "$homes"
 }
-# Runs a program with HOME as its home. A program started in the background is started
-# with env itself instead, so that $! is the program's own process and a signal reaches it.
-in_home() {
-    local home="$1"
-    shift
-    env HOME="$home" XDG_RUNTIME_DIR="$home/runtime" "$@"
-}
+# "${in_home[@]}" HOMES PROGRAM ARGUMENTS... runs a program seeing HOMES as /home, with
+# /home/ana as its home. A simple command, and each process hands over to the next, so
+# that $! of one started in the background is the program's own and a signal reaches it
+# (a shell function would put a shell of its own in between).
+in_home=("${private_mounts[@]}" sh -c 'mount --bind "$1" /home && shift &&
+    exec env HOME=/home/ana XDG_RUNTIME_DIR=/home/ana/runtime "$@"' sh)
 
 start_private_display "$work" "$screen"
 export DISPLAY="$display"
@@ -99,18 +109,18 @@ echo "screenshots: two recordings, and the main window recording for $recorded_s
 recordings="$work/recordings"
 mkdir -p "$recordings"
 record_home="$(fresh_home record)"
-env HOME="$record_home" XDG_RUNTIME_DIR="$record_home/runtime" "$cli" record --simulate --rate 1 --count 40 --quiet -o "$recordings/duct-inlet" &
+"${in_home[@]}" "$record_home" "$cli" record --simulate --rate 1 --count 40 --quiet -o "$recordings/duct-inlet" &
 inlet_pid=$!
-env HOME="$record_home" XDG_RUNTIME_DIR="$record_home/runtime" "$cli" record --simulate --rate 2 --count 30 --quiet -o "$recordings/duct-outlet" &
+"${in_home[@]}" "$record_home" "$cli" record --simulate --rate 2 --count 30 --quiet -o "$recordings/duct-outlet" &
 outlet_pid=$!
-in_home "$(fresh_home main)" "$session" --seconds "$recorded_seconds" --size 1600x860 \
+"${in_home[@]}" "$(fresh_home main)" "$session" --seconds "$recorded_seconds" --size 1600x860 \
     --screenshot "$docs/screenshot.png" --zoomed-screenshot "$docs/screenshot-zoomed.png" >/dev/null
 wait "$inlet_pid" || fail "the first recording failed"
 wait "$outlet_pid" || fail "the second recording failed"
 
 echo "screenshots: the Graph window and the Test Report"
 graph_home="$(fresh_home graph)"
-env HOME="$graph_home" XDG_RUNTIME_DIR="$graph_home/runtime" "$quelm" "$recordings/duct-inlet.RavDat" "$recordings/duct-outlet.RavDat" &
+"${in_home[@]}" "$graph_home" "$quelm" "$recordings/duct-inlet.RavDat" "$recordings/duct-outlet.RavDat" &
 graph_pid=$!
 graph_window="$(window_titled Graph)"
 sleep 1
@@ -118,19 +128,19 @@ save_window "$graph_window" "$docs/logger_graph.png"
 kill -TERM "$graph_pid"
 wait "$graph_pid" || true
 
-in_home "$record_home" "$cli" report "$recordings/duct-outlet.RavDat" --paper a4 -o "$work/report.pdf"
+"${in_home[@]}" "$record_home" "$cli" report "$recordings/duct-outlet.RavDat" --paper a4 -o "$work/report.pdf"
 pdftoppm -png -r 72 -singlefile "$work/report.pdf" "$work/report"
 mv "$work/report.png" "$docs/test_report.png"
 
 echo "screenshots: a recording killed, and the question at the next start"
 crash_home="$(fresh_home crash)"
-env HOME="$crash_home" XDG_RUNTIME_DIR="$crash_home/runtime" "$quelm" --simulate --run-at-start 1 &
+"${in_home[@]}" "$crash_home" "$quelm" --simulate --run-at-start 1 &
 crash_pid=$!
 window_titled Quelm >/dev/null
 sleep 12
 kill -KILL "$crash_pid"
 wait "$crash_pid" 2>/dev/null || true
-env HOME="$crash_home" XDG_RUNTIME_DIR="$crash_home/runtime" "$quelm" &
+"${in_home[@]}" "$crash_home" "$quelm" &
 asked_pid=$!
 question="$(window_titled Quelm $((screen_width * screen_height)))"
 sleep 1
@@ -149,7 +159,7 @@ example() {
     local line="$1"
     {
         echo "\$ $line"
-        (cd "$examples" && in_home "$cli_home" env PATH="$build:$PATH" bash -c "$line" 2>&1) || true
+        (cd "$examples" && "${in_home[@]}" "$cli_home" env PATH="$build:$PATH" bash -c "$line" 2>&1) || true
         echo
     } >>"$work/cli.txt"
 }

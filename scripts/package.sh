@@ -2,8 +2,12 @@
 # Builds Quelm's Debian package with CPack in its own build folder (./build-package:
 # no tests, no precompiled headers, Debian's hardening flags), checks it with lintian,
 # and proves it on this machine: installs it with apt-get, runs both programs from
-# /usr/bin, removes it with --purge and checks that none of its files is left. Ends
-# with the package's path.
+# /usr/bin, checks the unattended logger's unit and user, removes it with --purge and
+# checks that none of its files is left. The machine's packages end as they were: when
+# Quelm was installed before, the new package is installed again in its place (as
+# `apt install` of it would have); when it was not, nothing of the proof stays (the
+# packages the install pulled in, and the logger's user, go again). Ends with the
+# package's path.
 # Installs what is missing first; apt-get needs root, or sudo.
 # Usage: scripts/package.sh
 set -euo pipefail
@@ -53,11 +57,65 @@ fi
 
 # The proof, in a home of its own: the programs write settings and caches there.
 work="$(mktemp -d)"
+export DEBIAN_FRONTEND=noninteractive
+# What the proof may change, as it was before: Quelm itself, the logger's user and the
+# packages an install would pull in besides Quelm.
+installed_before="$(dpkg-query -W -f='${db:Status-Status} ${Version}' quelm 2>/dev/null || true)"
+if [[ "$installed_before" == installed* ]]; then
+    installed_before="${installed_before#installed }"
+else
+    installed_before=""
+fi
+user_before=false
+if getent passwd quelm >/dev/null; then
+    user_before=true
+fi
+mapfile -t pulled_in < <(apt-get -s install "$deb" 2>/dev/null |
+    sed -n 's/^Inst \([^ ]*\) .*/\1/p' | grep -vx quelm || true)
 installed=false
-cleanup() {
+restored=false
+# Leaves the machine's packages as they were found: Quelm installed again (the new
+# package) if it was before; otherwise Quelm, the packages it pulled in that nothing
+# else needs, and the user its package made, gone.
+restore() {
+    if $restored; then
+        return
+    fi
+    restored=true
+    if [ -n "$installed_before" ]; then
+        if ! dpkg-query -W -f='${db:Status-Status}' quelm 2>/dev/null | grep -qx installed; then
+            "${sudo_cmd[@]}" apt-get install -y -qq "$deb" >"$work/restore.log" 2>&1 ||
+                echo "package.sh: could not install Quelm again: $(cat "$work/restore.log")" >&2
+        fi
+        return
+    fi
     if $installed; then
         "${sudo_cmd[@]}" apt-get remove --purge -y -qq quelm >/dev/null || true
+        installed=false
     fi
+    if [ ${#pulled_in[@]} -gt 0 ]; then
+        local removable=() package
+        mapfile -t removable < <(apt-get -s autoremove 2>/dev/null |
+            sed -n 's/^Remv \([^ ]*\) .*/\1/p')
+        local ours=()
+        for package in "${pulled_in[@]}"; do
+            if printf '%s\n' "${removable[@]}" | grep -qx "$package"; then
+                ours+=("$package")
+            fi
+        done
+        if [ ${#ours[@]} -gt 0 ]; then
+            "${sudo_cmd[@]}" apt-get remove --purge -y -qq "${ours[@]}" >/dev/null || true
+        fi
+    fi
+    if ! $user_before && getent passwd quelm >/dev/null; then
+        "${sudo_cmd[@]}" userdel quelm 2>/dev/null || true
+        if getent group quelm >/dev/null; then
+            "${sudo_cmd[@]}" groupdel quelm 2>/dev/null || true
+        fi
+    fi
+}
+cleanup() {
+    restore
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -68,7 +126,9 @@ in_home() {
         XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache" "$@"
 }
 
-export DEBIAN_FRONTEND=noninteractive
+if [ -n "$installed_before" ]; then
+    echo "quelm $installed_before is installed: the new package takes its place at the end"
+fi
 "${sudo_cmd[@]}" apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 ||
     fail "apt-get install: $(cat "$work/apt.log")"
 installed=true
@@ -85,6 +145,17 @@ in_home xvfb-run -a /usr/bin/quelm --help >/dev/null || fail "quelm --help faile
 in_home xvfb-run -a /usr/bin/quelm --simulate --screenshot "$work/window.png" 2>"$work/quelm.log" ||
     fail "quelm did not start: $(cat "$work/quelm.log")"
 [ -s "$work/window.png" ] || fail "quelm saved no picture of its window"
+# The unattended logger: its unit where systemd finds it, clean, and the user it records
+# as, which the package made.
+unit=/usr/lib/systemd/system/quelm-record@.service
+[ -f "$unit" ] || fail "the package has no $unit"
+if command -v systemd-analyze >/dev/null; then
+    said="$(systemd-analyze verify --man=no "$unit" 2>&1)" || fail "systemd-analyze verify: $said"
+    [ -z "$said" ] || fail "systemd-analyze verify says: $said"
+fi
+if command -v systemd-sysusers >/dev/null; then
+    getent passwd quelm >/dev/null || fail "the package made no user quelm"
+fi
 
 "${sudo_cmd[@]}" apt-get remove --purge -y -qq quelm >"$work/apt.log" 2>&1 ||
     fail "apt-get remove --purge: $(cat "$work/apt.log")"
@@ -100,4 +171,9 @@ for path in "${package_paths[@]}"; do
     fi
 done
 
-echo "installed, run and removed without a trace in $((SECONDS - started)) s: $deb"
+restore
+if [ -n "$installed_before" ]; then
+    echo "installed, run, removed without a trace and installed again in $((SECONDS - started)) s: $deb"
+else
+    echo "installed, run and removed without a trace in $((SECONDS - started)) s: $deb"
+fi

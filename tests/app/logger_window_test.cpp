@@ -37,6 +37,7 @@ std::filesystem::path writeDataFile(const std::filesystem::path& folder, const c
     for (int s = 0; s < count; ++s) {
         rec.samples.push_back({20.0f, 21.0f, 1.0f, 2.0f, 3.0f});
     }
+    rec.start = recordingStartAt(1796571910);
     rec.sampleRate = 1;
     rec.yAxis = {10, 0};
     const std::vector<std::uint8_t> bytes = encodeDataFile(rec);

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The systemd unit in contrib/: systemd-analyze finds nothing to say about it (where
-# systemd is installed), and its ExecStartPre and ExecStart lines, with the unit's
-# specifiers and settings filled in, record a virtual meter into numbered files and
-# save the one being recorded at SIGTERM, as `systemctl stop` sends it.
+# The systemd unit of the unattended logger (contrib/, installed by the package):
+# systemd-analyze finds nothing to say about it (where systemd is installed); it records
+# as the system user and group the package's sysusers.d file makes, into a folder and
+# files that the group may read and others may not; and its ExecStartPre and ExecStart
+# lines, with the unit's specifiers, settings and umask filled in, record a virtual meter
+# into numbered files named after the logger and save the one being recorded at SIGTERM,
+# as `systemctl stop` sends it.
 #
-#   service_unit_test.sh UNIT QUELM_CLI
+#   service_unit_test.sh UNIT_TEMPLATE SYSUSERS QUELM_CLI
 set -euo pipefail
-unit="$1"
-cli="$2"
+template="$1"
+sysusers="$2"
+cli="$3"
 work="$(mktemp -d)"
 meter_pid=""
 cleanup() {
@@ -20,10 +24,32 @@ fail() {
     exit 1
 }
 
-instance="dev-ttyQuelm0"
+# The unit as installed, quelm-cli named where it is.
+unit="$work/quelm-record@.service"
+sed "s|@QUELM_CLI@|$cli|g" "$template" >"$unit"
+grep -q '@[A-Z_]*@' "$unit" && fail "a placeholder is left in the unit: $(grep '@[A-Z_]*@' "$unit")"
+setting() { sed -n "s/^$1=//p" "$unit"; }
+
+# Who records, and who reads: a user and group of the package's own (a dynamic user's
+# recordings would lie in /var/lib/private, which only root may open).
+[ "$(setting DynamicUser)" != yes ] || fail "the unit records as a dynamic user"
+user="$(setting User)"
+group="$(setting Group)"
+[ -n "$user" ] && [ "$user" = "$group" ] || fail "User=$user and Group=$group: not one user and group"
+read -r kind name _ <<<"$(grep -v '^#' "$sysusers" | grep -v '^$')"
+[ "$kind" = u ] && [ "$name" = "$user" ] || fail "$sysusers does not make the user $user"
+[ "$(setting StateDirectoryMode)" = 0750 ] || fail "the recordings' folder is not 0750"
+[ "$(setting SupplementaryGroups)" = dialout ] || fail "the logger may not open serial ports"
+umask_setting="$(setting UMask)"
+[ -n "$umask_setting" ] || fail "the unit sets no umask"
+for file in /etc/default/quelm-record '/etc/quelm/record-%i.env'; do
+    grep -qxF "EnvironmentFile=-$file" "$unit" || fail "the unit does not read $file"
+done
+
+instance="hall"
 if command -v systemd-analyze >/dev/null; then
-    sed "s|/usr/bin/quelm-cli|$cli|g" "$unit" >"$work/quelm-record@$instance.service"
-    said="$(systemd-analyze verify "$work/quelm-record@$instance.service" 2>&1)" ||
+    cp "$unit" "$work/quelm-record@$instance.service"
+    said="$(systemd-analyze verify --man=no "$work/quelm-record@$instance.service" 2>&1)" ||
         fail "systemd-analyze verify: $said"
     [ -z "$said" ] || fail "systemd-analyze verify says: $said"
 else
@@ -39,20 +65,21 @@ done
 device="$(head -n 1 "$work/device")"
 state="$work/state"
 mkdir -p "$state/quelm"
+chmod "$(setting StateDirectoryMode)" "$state/quelm"
 
-# The unit's own lines, as systemd would run them: %f the device, %S the state root,
-# %i the instance; one sample a second in files of two.
+# The unit's own lines, as systemd would run them: %S the state root, %i the instance,
+# the settings as an environment file gives them; one sample a second in files of two.
 command_of() {
-    sed -n "s/^$1=-\{0,1\}//p" "$unit" | sed -e "s|/usr/bin/quelm-cli|$cli|" \
-        -e "s|%f|$device|g" -e "s|%S|$state|g" -e "s|%i|$instance|g" \
-        -e 's|${QUELM_RATE}|1|g' -e 's|${QUELM_SPLIT}|2|g'
+    sed -n "s/^$1=-\{0,1\}//p" "$unit" | sed -e "s|%S|$state|g" -e "s|%i|$instance|g" \
+        -e "s|\${QUELM_DEVICE}|$device|g" -e 's|${QUELM_RATE}|1|g' -e 's|${QUELM_SPLIT}|2|g'
 }
 pre="$(command_of ExecStartPre)"
 start="$(command_of ExecStart)"
 [ -n "$pre" ] && [ -n "$start" ] || fail "the unit has no ExecStartPre or ExecStart line"
+[[ "$start$pre" != *'$'* ]] || fail "a setting the unit uses is not filled in: $start"
 
-$pre || fail "ExecStartPre failed: $pre"
-$start 2>"$work/progress" &
+(umask "$umask_setting" && $pre) || fail "ExecStartPre failed: $pre"
+(umask "$umask_setting" && exec $start) 2>"$work/progress" &
 record_pid=$!
 # Two whole files and part of a third; then the stop.
 for _ in $(seq 200); do
@@ -65,9 +92,14 @@ status=0
 wait "$record_pid" || status=$?
 [ "$status" -eq 0 ] || fail "ExecStart ended with status $status: $(cat "$work/progress")"
 for n in 0001 0002 0003; do
-    [ -f "$state/quelm/$instance-$n.RavDat" ] || fail "no $instance-$n.RavDat: $(ls "$state/quelm")"
+    for extension in RavDat csv; do
+        file="$state/quelm/$instance-$n.$extension"
+        [ -f "$file" ] || fail "no $instance-$n.$extension: $(ls "$state/quelm")"
+        # The group reads the recordings, others do not; only the logger writes them.
+        [ "$(stat -c %a "$file")" = 640 ] || fail "$file has mode $(stat -c %a "$file"), not 640"
+    done
 done
 if ls "$state/quelm" | grep -q 'journal$'; then
     fail "a journal was left: $(ls "$state/quelm")"
 fi
-echo "the unit verifies and records into $(ls "$state/quelm" | grep -c RavDat) files"
+echo "the unit verifies and records into $(ls "$state/quelm" | grep -c RavDat) files named $instance-NNNN"

@@ -254,29 +254,103 @@ Bytes threeSampleFile() {
                                          {22.5f, 25.5f, 1.75f, 14.0f, 0.7f}}));
 }
 
-// The stored local calendar fields are what a rewritten file holds, whatever moment
-// they name or fail to name.
-TEST_F(DataFileTest, StoredStartFieldsAreWrittenBackAsTheyWere) {
-    const StartTimeParts cases[] = {
-        {2026, 12, 6, 15, 45, 10},
-        {0, 0, 0, 0, 0, 0},
-        {2026, 13, 40, 25, 61, 61},
-        {-1, -2, -3, -4, -5, -6},
-    };
-    for (const StartTimeParts& parts : cases) {
-        Bytes file = threeSampleFile();
-        std::size_t at = 73;
-        for (const std::int32_t part :
-             {parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second}) {
-            for (int i = 0; i < 4; ++i) {
-                file[at++] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(part) >> (8 * i));
-            }
+// The three-sample file with its start fields and sampling interval replaced.
+Bytes withStartAndRate(const StartTimeParts& parts, std::int32_t rate) {
+    Bytes file = threeSampleFile();
+    std::size_t at = 73;
+    for (const std::int32_t field :
+         {parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second, rate}) {
+        for (int i = 0; i < 4; ++i) {
+            file[at++] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(field) >> (8 * i));
         }
-        const Result<Recording> record = read(file);
-        ASSERT_TRUE(record.ok()) << record.reason();
-        EXPECT_EQ(record->start, recordingStartOfParts(parts)) << parts.year;
-        EXPECT_EQ(encodeDataFile(record.value()), file) << parts.year;
     }
+    return file;
+}
+
+// The stored local calendar fields are what a rewritten file holds.
+TEST_F(DataFileTest, StoredStartFieldsAreWrittenBackAsTheyWere) {
+    const struct {
+        StartTimeParts parts;
+        std::int32_t rate;
+    } cases[] = {
+        {{2026, 12, 6, 15, 45, 10}, 2},
+        {{2024, 2, 29, 23, 59, 59}, 1},
+        {{2000, 2, 29, 0, 0, 0}, 2147483},
+        {{1970, 1, 1, 0, 0, 0}, 60},
+        {{3000, 12, 31, 23, 59, 59}, 3600},
+        {{2016, 12, 31, 23, 59, 60}, 1}, // a leap second, as the system may tell one
+    };
+    for (const auto& c : cases) {
+        const Bytes file = withStartAndRate(c.parts, c.rate);
+        const Result<Recording> record = read(file);
+        ASSERT_TRUE(record.ok()) << c.parts.year << ": " << record.reason();
+        EXPECT_EQ(record->start, recordingStartOfParts(c.parts)) << c.parts.year;
+        EXPECT_EQ(record->sampleRate, c.rate) << c.parts.year;
+        EXPECT_EQ(encodeDataFile(record.value()), file) << c.parts.year;
+    }
+}
+
+// A start that is no date, or that the system would move to another year, and a rate that
+// gives every sample one time or times going back, cannot date the samples: the file is
+// damaged, whoever reads it.
+TEST_F(DataFileTest, AStartOrARateThatCannotDateTheSamplesIsDamage) {
+    const std::string none = "Invalid Format! The start ";
+    const struct {
+        StartTimeParts parts;
+        std::int32_t rate;
+        std::string reason;
+    } cases[] = {
+        {{INT_MAX, 1, 1, 0, 0, 0},
+         2,
+         none + "2147483647-01-01 00:00:00 is no moment from 1970 to 3000."},
+        {{1969, 12, 31, 23, 59, 59},
+         2,
+         none + "1969-12-31 23:59:59 is no moment from 1970 to 3000."},
+        {{1900, 6, 1, 0, 0, 0}, 2, none + "1900-06-01 00:00:00 is no moment from 1970 to 3000."},
+        {{3001, 1, 1, 0, 0, 0}, 2, none + "3001-01-01 00:00:00 is no moment from 1970 to 3000."},
+        {{0, 0, 0, 0, 0, 0}, 2, none + "0000-00-00 00:00:00 is no date and time."},
+        {{2026, 13, 32, 0, 0, 0}, 2, none + "2026-13-32 00:00:00 is no date and time."},
+        {{2026, 2, 29, 12, 0, 0}, 2, none + "2026-02-29 12:00:00 is no date and time."},
+        {{2026, 4, 31, 12, 0, 0}, 2, none + "2026-04-31 12:00:00 is no date and time."},
+        {{2026, 12, 6, 24, 0, 0}, 2, none + "2026-12-06 24:00:00 is no date and time."},
+        {{2026, 12, 6, 15, 60, 0}, 2, none + "2026-12-06 15:60:00 is no date and time."},
+        {{2026, 12, 6, 15, 45, 61}, 2, none + "2026-12-06 15:45:61 is no date and time."},
+        {{-1, -2, -3, -4, -5, -6}, 2, none + "-001--2--3 -4:-5:-6 is no date and time."},
+        {{INT_MIN, INT_MIN, 1, 0, 0, 0},
+         2,
+         none + "-2147483648--2147483648-01 00:00:00 is no date and time."},
+        {{2026, 12, 6, 15, 45, 10},
+         0,
+         "Invalid Format! The sample rate of 0 seconds is not from 1 to 2147483."},
+        {{2026, 12, 6, 15, 45, 10},
+         -5,
+         "Invalid Format! The sample rate of -5 seconds is not from 1 to 2147483."},
+        {{2026, 12, 6, 15, 45, 10},
+         2147484,
+         "Invalid Format! The sample rate of 2147484 seconds is not from 1 to 2147483."},
+    };
+    for (const auto& c : cases) {
+        const Result<Recording> record = read(withStartAndRate(c.parts, c.rate));
+        EXPECT_FALSE(record.ok()) << c.reason;
+        EXPECT_EQ(record.reason(), c.reason);
+    }
+}
+
+// Saved before any Run, a store without samples has the rate 0 and the clock's zero as its
+// start: with no sample to date, the file reads back; in a zone west of Greenwich that
+// start is 31 December 1969.
+TEST_F(DataFileTest, ARecordingWithoutSamplesNeedsNoRate) {
+    for (const char* zone : {"UTC", "EST5EDT"}) {
+        useTimeZone(zone);
+        Recording neverRun = celsiusMetres({});
+        neverRun.start = recordingStartAt(0);
+        neverRun.sampleRate = 0;
+        const Result<Recording> record = read(encodeDataFile(neverRun));
+        ASSERT_TRUE(record.ok()) << zone << ": " << record.reason();
+        EXPECT_EQ(record->start, neverRun.start) << zone;
+        EXPECT_EQ(record->sampleRate, 0) << zone;
+    }
+    useUtcTimeZone();
 }
 
 TEST_F(DataFileTest, FileCutAtAnyByteEndsEarlyThereInTheRightField) {

@@ -232,6 +232,56 @@ TEST_F(RecordingJournalTest, AJournalWithoutAWholeSampleIsRefusedWithItsReason) 
     }
 }
 
+// A description whose start or rate cannot date the samples is damage, as in a data file:
+// what it describes is dropped, and a journal left without a whole sample is refused.
+TEST_F(RecordingJournalTest, ADescriptionThatCannotDateTheSamplesIsDamage) {
+    const auto journalOf = [this](const std::vector<JournalDescription>& descriptions) {
+        const fs::path path = dir_.path() / "dated.quelm-journal";
+        fs::remove(path);
+        JournalWriter writer;
+        EXPECT_TRUE(writer.create(path).ok());
+        int k = 0;
+        for (const JournalDescription& description : descriptions) {
+            EXPECT_TRUE(writer.append(description, samplesFrom(k, 2)).ok());
+            k += 2;
+        }
+        writer.close();
+        return readJournal(path);
+    };
+    JournalDescription farAhead = kCelsius;
+    farAhead.startTime = 1'000'000'000'000'000;
+    JournalDescription before1970 = kCelsius;
+    before1970.startTime = -1;
+    JournalDescription rateZero = kCelsius;
+    rateZero.sampleRate = 0;
+    JournalDescription rateNegative = kCelsius;
+    rateNegative.sampleRate = -3;
+    const struct {
+        JournalDescription description;
+        std::string said;
+    } cases[] = {
+        {farAhead,
+         "the start, 1000000000000000 seconds since 1970, is no moment from 1970 to 3000"},
+        {before1970, "the start, -1 seconds since 1970, is no moment from 1970 to 3000"},
+        {rateZero, "the sample rate of 0 seconds is not from 1 to 2147483"},
+        {rateNegative, "the sample rate of -3 seconds is not from 1 to 2147483"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const JournalReadResult alone = journalOf({c.description});
+        EXPECT_EQ(alone.problem, JournalProblem::NoWholeSample);
+        EXPECT_NE(alone.reason().find("a description there is damaged: " + c.said),
+                  std::string::npos)
+            << alone.reason();
+
+        const JournalReadResult later = journalOf({kCelsius, c.description});
+        ASSERT_TRUE(later.ok()) << later.reason();
+        EXPECT_EQ(later.recording.samples, samplesFrom(0, 2));
+        EXPECT_EQ(later.recording.sampleRate, kCelsius.sampleRate);
+        EXPECT_TRUE(mentions(later.dropped, c.said)) << later.reason();
+    }
+}
+
 TEST_F(RecordingJournalTest, NoMoreSamplesThanTheLiveStoreHolds) {
     const fs::path path = dir_.path() / "full.quelm-journal";
     JournalWriter writer;

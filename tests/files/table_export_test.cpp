@@ -12,6 +12,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 
 namespace quelm::test {
 namespace {
@@ -64,6 +66,84 @@ TEST_F(TableExportTest, ExportsMatchTheirGoldenFiles) {
     for (const auto& c : cases) {
         expectGolden(csvOf(c.recordings), std::string(c.name) + ".csv");
         expectGolden(encodeJsonExport(c.recordings), std::string(c.name) + ".json");
+    }
+}
+
+// Each value is the recorded one in the units the meter showed, rounded (halves away from
+// zero) to the resolution the meter's display gives that channel in that unit: never the
+// read-outs' cut, which takes half a digit off before printing.
+TEST_F(TableExportTest, ValuesAreRoundedToTheMetersResolutionInTheShownUnit) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto units = [](std::uint8_t tempInF, VelocityUnit velocity, const char* text,
+                          float factor) {
+        return DisplayUnitState{.tempInF = tempInF,
+                                .tempUnitText = tempInF != 0 ? "F" : "C",
+                                .velocityUnitIndex = velocity,
+                                .velocityUnitText = text,
+                                .velocityFactor = factor};
+    };
+    const DisplayUnitState celsius = units(0, MetresPerSecond, "m/s", 1.0f);
+    const DisplayUnitState fahrenheit = units(1, FeetPerMinute, "ft/min", 196.87f);
+    const DisplayUnitState kmh = units(0, KmPerHour, "km/h", 3.6f);
+    const DisplayUnitState mph = units(0, MilesPerHour, "MPH", 2.24f);
+    const DisplayUnitState knots = units(0, Knots, "knots", 1.944f);
+    const struct {
+        Channel channel;
+        float stored;
+        const DisplayUnitState& units;
+        std::optional<std::string> value;
+    } cases[] = {
+        // Tenths of a degree, in either unit.
+        {IrT, 21.0f, celsius, "21.0"},
+        {IrT, 21.5f, celsius, "21.5"},
+        {IrT, 24.79f, celsius, "24.8"},
+        {AirT, 21.0f, celsius, "21.0"},
+        {AirT, 21.25f, celsius, "21.3"},
+        {AirT, -21.25f, celsius, "-21.3"},
+        {IrT, -3.18f, celsius, "-3.2"},
+        {AirT, -0.04f, celsius, "0.0"},
+        {IrT, 21.0f, fahrenheit, "69.8"},
+        {IrT, 24.75f, fahrenheit, "76.6"},
+        {AirT, -17.5f, fahrenheit, "0.5"},
+        // The IR range's marks, and no reading.
+        {IrT, kIrOverRange, celsius, "510.0"},
+        {IrT, kIrUnderRange, celsius, "-55.0"},
+        {IrT, kIrOverRange, fahrenheit, "950.0"},
+        {IrT, kIrUnderRange, fahrenheit, "-67.0"},
+        {IrT, kNoData, celsius, std::nullopt},
+        {AirT, kNoData, fahrenheit, std::nullopt},
+        {AirT, -100.5f, celsius, std::nullopt},
+        {IrT, nan, celsius, std::nullopt},
+        // Hundredths in m/s, tenths in the other units, whole ft/min from 1000 up.
+        {AirV, 1.237f, celsius, "1.24"},
+        {AirV, 1.125f, celsius, "1.13"},
+        {AirV, 0.0f, celsius, "0.00"},
+        {AirV, 1.0f, fahrenheit, "196.9"},
+        {AirV, 5.0793f, fahrenheit, "1000"},
+        {AirV, 5.2f, fahrenheit, "1024"},
+        {AirV, 0.0139f, kmh, "0.1"},
+        {AirV, 1.25f, kmh, "4.5"},
+        {AirV, 10.0f, mph, "22.4"},
+        {AirV, 1.0f, knots, "1.9"},
+        {AirV, kNoData, kmh, std::nullopt},
+        {AirV, nan, celsius, std::nullopt},
+        // The flow ladder, a value rounding onto the next rung taking its resolution.
+        {Cfm, 0.5f, celsius, "0.500"},
+        {Cfm, 0.0625f, celsius, "0.063"},
+        {Cfm, 12.34f, celsius, "12.34"},
+        {Cmm, 9.9996f, celsius, "10.00"},
+        {Cfm, 999.96f, fahrenheit, "1000"},
+        {Cfm, 1234.0f, celsius, "1234"},
+        {Cmm, kNoData, celsius, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Recording recording = celsiusRecording();
+        recording.units = c.units;
+        recording.samples = {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f}};
+        recording.samples[0][c.channel] = c.stored;
+        EXPECT_EQ(plainValue(recording, 0, c.channel), c.value)
+            << "channel " << c.channel << ", stored " << c.stored << " in " << c.units.tempUnitText
+            << " and " << c.units.velocityUnitText;
     }
 }
 

@@ -1,7 +1,8 @@
 // libFuzzer harness: any bytes read as a data file must give an answer without
-// a crash or undefined behaviour; a file that reads back whole is written back
-// with the very fields it had, and its exports (the text export Save writes, and
-// quelm-cli export's CSV and JSON) build.
+// a crash or undefined behaviour; a file that reads back whole has a start and (with
+// samples) a rate that date its samples, is written back with the very fields it had,
+// and its exports (the text export Save writes, and quelm-cli export's CSV and JSON)
+// build.
 
 #include "core/files/csv_export.h"
 #include "core/files/data_file.h"
@@ -50,7 +51,9 @@ void replay(std::span<const std::uint8_t> bytes) {
         return;
     }
     const Recording& recording = read.value();
-    if (recording.sampleCount() > kDataFileMostSamples) {
+    if (recording.sampleCount() > kDataFileMostSamples ||
+        startPartsProblem(recording.start.parts) ||
+        (recording.sampleCount() > 0 && sampleRateProblem(recording.sampleRate))) {
         std::abort();
     }
     const auto written = encodeDataFile(recording);

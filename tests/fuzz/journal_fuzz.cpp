@@ -1,6 +1,7 @@
 // libFuzzer harness: any bytes read as a recording journal must give an answer without a
-// crash or undefined behaviour; what is recovered fits the live store, and makes a data
-// file that reads back whole, its text export, and the name recovery saves it under.
+// crash or undefined behaviour; what is recovered fits the live store, has a start and a
+// rate that date its samples, and makes a data file that reads back whole, its text
+// export, and the name recovery saves it under.
 // Each input is read twice: as it is, and with the checksum of every whole record made
 // right, so that the fuzzer gets past the check to the records' layouts and order.
 
@@ -57,7 +58,8 @@ void requireRecovered(std::span<const std::uint8_t> bytes) {
     }
     const Recording& recording = read.recording;
     if (recording.samples.empty() ||
-        recording.samples.size() > static_cast<std::size_t>(kJournalMostSamples)) {
+        recording.samples.size() > static_cast<std::size_t>(kJournalMostSamples) ||
+        startSecondsProblem(recording.start.seconds) || sampleRateProblem(recording.sampleRate)) {
         std::abort();
     }
     const auto written = encodeDataFile(recording);

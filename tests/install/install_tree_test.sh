@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a DESTDIR, under a prefix other than the default, lays out a
 # working desktop program: every file in its place, the desktop entry, the metainfo and
-# the man pages clean by their validators, the installed quelm-cli running, and the
-# data file type recognising a real recording by its content.
+# the man pages clean by their validators, the installed quelm-cli running, the data
+# file type recognising a real recording by its content, and the unattended logger's
+# unit running the installed quelm-cli as the user the package makes.
 #
 #   install_tree_test.sh CMAKE BUILD_DIR APP_ID
 set -euo pipefail
@@ -37,6 +38,8 @@ expected=(
     "share/metainfo/$app_id.metainfo.xml"
     share/man/man1/quelm.1 share/man/man1/quelm-cli.1
     "share/icons/hicolor/scalable/apps/$app_id.svg"
+    lib/systemd/system/quelm-record@.service lib/sysusers.d/quelm.conf
+    share/man/man8/quelm-record@.service.8
 )
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -76,13 +79,15 @@ if grep -E '^[EWI]: ' <<<"$said"; then
 fi
 
 # The man pages render without a warning and give every option with its value.
-for page in quelm quelm-cli; do
-    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1" \
-        >"$work/$page.txt" 2>"$work/$page.warnings" || fail "man -l $page.1 failed"
-    if [ -s "$work/$page.warnings" ]; then
-        fail "man -l $page.1 warns: $(cat "$work/$page.warnings")"
+for page in man1/quelm.1 man1/quelm-cli.1 man8/quelm-record@.service.8; do
+    name="$(basename "$page")"
+    name="${name%.*}"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/$page" \
+        >"$work/$name.txt" 2>"$work/$name.warnings" || fail "man -l $page failed"
+    if [ -s "$work/$name.warnings" ]; then
+        fail "man -l $page warns: $(cat "$work/$name.warnings")"
     fi
-    [ -s "$work/$page.txt" ] || fail "man -l $page.1 shows nothing"
+    [ -s "$work/$name.txt" ] || fail "man -l $page shows nothing"
 done
 cli="$installed/bin/quelm-cli"
 "$cli" --help >"$work/cli-help" || fail "the installed quelm-cli --help failed"
@@ -99,6 +104,20 @@ done
 "$installed/bin/quelm" --help | options_of | while read -r option; do
     joined_page quelm | grep -qF -- "$option" || fail "quelm.1 does not give $option"
 done
+
+# The unattended logger: its unit runs the installed quelm-cli, as the user and group
+# the installed sysusers.d file makes, and names its man page, which the other pages
+# point to.
+unit="$installed/lib/systemd/system/quelm-record@.service"
+runs="$(sed -n 's/^ExecStart=\([^ ]*\) .*/\1/p' "$unit")"
+[ "$runs" = "$prefix/bin/quelm-cli" ] || fail "the unit runs $runs, not $prefix/bin/quelm-cli"
+[ -x "$root$runs" ] || fail "the unit's $runs is not installed"
+user="$(sed -n 's/^User=//p' "$unit")"
+grep -qE "^u $user " "$installed/lib/sysusers.d/quelm.conf" ||
+    fail "lib/sysusers.d/quelm.conf does not make the unit's user $user"
+grep -qx 'Documentation=man:quelm-record@.service(8)' "$unit" || fail "the unit names no man page"
+joined_page quelm-cli | grep -qF 'quelm-record@.service(8)' ||
+    fail "quelm-cli.1 does not point to quelm-record@.service(8)"
 
 # The data file type: a copy of the installed MIME package, made into a database beside
 # the system's, recognises a recording by its name and, named otherwise, by its content.

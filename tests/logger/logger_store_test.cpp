@@ -161,6 +161,7 @@ TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
     test::TempDir dir;
     Recording saved;
     saved.samples = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
+    saved.start = recordingStartAt(1796571910);
     saved.sampleRate = 3;
     saved.yAxis = {20, -2};
     const std::vector<std::uint8_t> bytes = encodeDataFile(saved);

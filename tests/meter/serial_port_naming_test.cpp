@@ -51,6 +51,25 @@ TEST(SerialDeviceNaming, DeviceOverrideWinsOverAnyNumber) {
     }
 }
 
+// The serial port takes a name without a leading "/", "./" or "../" for a device in /dev:
+// a relative path given on the command line is one from the current folder.
+TEST(SerialDeviceNaming, ARelativeDevicePathIsTakenFromTheCurrentFolderOnLinux) {
+    const std::pair<const char*, const char*> onLinux[] = {
+        {"dir/meter", "./dir/meter"},         {"meter", "./meter"},
+        {".hidden/meter", "./.hidden/meter"}, {"./dir/meter", "./dir/meter"},
+        {"../dir/meter", "../dir/meter"},     {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+    };
+    for (const auto& [given, device] : onLinux) {
+        SerialDeviceNaming naming(SerialPlatform::Linux, [](const std::string&) { return true; });
+        naming.setDeviceOverride(given);
+        EXPECT_EQ(naming.deviceForPort(1), device) << given;
+        EXPECT_EQ(naming.deviceOverride(), given);
+    }
+    SerialDeviceNaming windows(SerialPlatform::Windows, [](const std::string&) { return true; });
+    windows.setDeviceOverride("COM3");
+    EXPECT_EQ(windows.deviceForPort(1), "COM3");
+}
+
 TEST(SerialLineSettings, ParsesTheMeterSettingsAndRefusesMalformedText) {
     EXPECT_EQ(parseLineSettings(kMeterLineSettings),
               (SerialLineSettings{4800, Parity::None, 8, StopBits::One}));

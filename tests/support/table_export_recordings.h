@@ -16,7 +16,8 @@ inline const std::string kTableExportGoldens = std::string(QUELM_TEST_DATA) + "/
 
 // In °C and m/s, every 2 seconds from 2026-12-06 23:59:58 UTC, so the date turns: every
 // kind of missing reading (the no-data marker in each channel, NaN and infinities), the
-// IR range's ends, a cut IRT, rounded AirT and each rung of the flow ladder.
+// IR range's ends, values rounded at a half (22.25 to 22.3) and below zero, and each rung
+// of the flow ladder, one value rounding onto the next.
 inline Recording celsiusRecording() {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -39,8 +40,9 @@ inline Recording celsiusRecording() {
     return r;
 }
 
-// Two parts of one recording in °F and ft/min, one second apart, the second going on
-// where the first ends (2026-12-06 15:45:10 UTC and three seconds later).
+// Two parts of one recording in °F and ft/min (whole from 1000 ft/min up), one second
+// apart, the second going on where the first ends (2026-12-06 15:45:10 UTC and three
+// seconds later).
 inline std::vector<Recording> fahrenheitParts() {
     Recording first;
     first.samples = {{21.5f, 24.75f, 1.0f, 12.34f, 0.5f},

@@ -122,7 +122,7 @@ TEST_F(CliExportFormats, JsonReadsBackWithNullsForMissingReadings) {
     ASSERT_EQ(samples.size(), 5);
     EXPECT_EQ(samples[0].toObject(), QJsonObject({{"time", "2026-12-06T23:59:58"},
                                                   {"airT", 21.5},
-                                                  {"irT", 24.7},
+                                                  {"irT", 24.8},
                                                   {"airV", 1.24},
                                                   {"cfm", 12.34},
                                                   {"cmm", 0.5}}));
@@ -139,7 +139,7 @@ TEST_F(CliExportFormats, JsonReadsBackWithNullsForMissingReadings) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     ASSERT_EQ(recordings.size(), 2);
     EXPECT_EQ(recordings[0].toObject()["units"].toObject()["airV"], "ft/min");
-    EXPECT_EQ(recordings[0].toObject()["samples"].toArray()[0].toObject()["airV"], 196.8);
+    EXPECT_EQ(recordings[0].toObject()["samples"].toArray()[0].toObject()["airV"], 196.9);
     EXPECT_EQ(recordings[1].toObject()["units"].toObject()["airV"], "m/s");
 }
 
@@ -161,7 +161,7 @@ TEST_F(CliExportFormats, RefusedExportsWriteNothing) {
              "together as JSON.\n"},
         {"a file that is not a data file among several",
          {"export", "--format", "json", q(part1_), q(at("wrong.RavDat")), q(part2_)},
-         "Invalid Format!\nquelm-cli export: " + q(at("wrong.RavDat")) +
+         q(at("wrong.RavDat")) + ": Invalid Format!\nquelm-cli export: " + q(at("wrong.RavDat")) +
              " cannot be read; nothing was written.\n"},
         {"a missing file among several",
          {"export", "--format", "csv", q(part1_), q(at("none.RavDat"))},
@@ -170,7 +170,7 @@ TEST_F(CliExportFormats, RefusedExportsWriteNothing) {
              " cannot be read; nothing was written.\n"},
         {"one file that is not a data file",
          {"export", "--format", "csv", q(at("wrong.RavDat"))},
-         "Invalid Format!\n"},
+         q(at("wrong.RavDat")) + ": Invalid Format!\n"},
     };
     const fs::path out = at("refused.csv");
     for (const auto& c : cases) {

@@ -129,24 +129,27 @@ TEST_F(CliFiles, BadFilesAndBadUsage) {
         QString err; // standard error starts with this
     };
     const Case cases[] = {
-        {"wrong signature", {"info", q(dir_.path() / "wrong.RavDat")}, 1, "Invalid Format!\n"},
+        {"wrong signature",
+         {"info", q(dir_.path() / "wrong.RavDat")},
+         1,
+         q(dir_.path() / "wrong.RavDat") + ": Invalid Format!\n"},
         {"cut short",
          {"info", q(dir_.path() / "short.RavDat")},
          1,
-         "The file ends early, at byte 50, in the samples.\n"},
+         q(dir_.path() / "short.RavDat") + ": The file ends early, at byte 50, in the samples.\n"},
         {"count too large",
          {"info", q(dir_.path() / "huge.RavDat")},
          1,
-         "Invalid Format! The file claims 65539 samples"},
+         q(dir_.path() / "huge.RavDat") + ": Invalid Format! The file claims 65539 samples"},
         {"missing file", {"info", q(dir_.path() / "none.RavDat")}, 1, "Cannot open "},
         {"export of a wrong signature",
          {"export", q(dir_.path() / "wrong.RavDat")},
          1,
-         "Invalid Format!\n"},
+         q(dir_.path() / "wrong.RavDat") + ": Invalid Format!\n"},
         {"export of a file cut short",
          {"export", q(dir_.path() / "short.RavDat")},
          1,
-         "The file ends early"},
+         q(dir_.path() / "short.RavDat") + ": The file ends early"},
         {"export into a missing folder",
          {"export", q(saved_), "-o", q(dir_.path() / "no" / "such.csv")},
          1,
@@ -177,9 +180,9 @@ TEST_F(CliFiles, AFileWithHostileUnitTextsIsRefusedAsDamaged) {
     for (const char* command : {"export", "info"}) {
         const CliRun run = cli({command, q(file)});
         EXPECT_EQ(run.exitCode, 1) << command;
-        EXPECT_TRUE(
-            run.err.startsWith("Invalid Format! The temperature unit text at byte 120045 claims "
-                               "2097152 characters; a unit text holds at most 255."))
+        EXPECT_TRUE(run.err.startsWith(
+            q(file) + ": Invalid Format! The temperature unit text at byte 120045 claims "
+                      "2097152 characters; a unit text holds at most 255."))
             << command << ": " << run.err.toStdString();
     }
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "hostile.csv"));

@@ -1,5 +1,6 @@
 // quelm-cli simulate and monitor, run as a user runs them.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,8 +23,10 @@ constexpr int kPatienceMs = 30000;
 
 // Runs `quelm-cli monitor ...` until it printed `frames` lines, then stops it as a user
 // does, with SIGTERM: what it printed by then is judged, not how much fits in some time.
-CliRun monitorUntil(int frames, const QStringList& arguments) {
+CliRun monitorUntil(int frames, const QStringList& arguments,
+                    const QString& workingFolder = QString()) {
     QProcess p;
+    p.setWorkingDirectory(workingFolder);
     p.start(QUELM_CLI_PATH, arguments);
     CliRun run;
     QByteArray printed;
@@ -48,8 +51,10 @@ CliRun monitorUntil(int frames, const QStringList& arguments) {
     return run;
 }
 
-CliRun runCli(const QStringList& arguments, int timeoutMs = 15000) {
+CliRun runCli(const QStringList& arguments, int timeoutMs = 15000,
+              const QString& workingFolder = QString()) {
     QProcess p;
+    p.setWorkingDirectory(workingFolder);
     p.start(QUELM_CLI_PATH, arguments);
     p.waitForFinished(timeoutMs);
     CliRun run{p.exitCode(), p.exitStatus(), {}, QString::fromUtf8(p.readAllStandardError())};
@@ -103,6 +108,30 @@ TEST(CliLink, SimulateEndsAfterItsSecondsAndTakesItsDevice) {
     EXPECT_EQ(simulate.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(simulate.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(device)) << device.toStdString();
+}
+
+// A device path relative to the working folder is that file, as for any other path: not
+// one in /dev, as the serial port takes a bare name.
+TEST(CliLink, MonitorFindsADeviceByARelativePath) {
+    QProcess simulate;
+    simulate.start(QUELM_CLI_PATH, {"simulate", "--period", "500"});
+    ASSERT_TRUE(simulate.waitForReadyRead(kPatienceMs));
+    const QFileInfo device(QString::fromUtf8(simulate.readLine()).trimmed());
+    ASSERT_TRUE(device.exists()) << device.filePath().toStdString();
+    const QString folder = device.absoluteDir().dirName();
+    const std::pair<QString, QString> relative[] = {
+        {folder + "/" + device.fileName(), device.absoluteDir().absolutePath() + "/.."},
+        {device.fileName(), device.absolutePath()},
+    };
+    for (const auto& [path, workingFolder] : relative) {
+        const CliRun monitor = monitorUntil(1, {"monitor", "--device", path}, workingFolder);
+        EXPECT_FALSE(monitor.stderrText.contains("No serial device"))
+            << path.toStdString() << ": " << monitor.stderrText.toStdString();
+        ASSERT_FALSE(monitor.lines.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(monitor.lines.constFirst()["frame"].toBool()) << path.toStdString();
+    }
+    simulate.terminate();
+    ASSERT_TRUE(simulate.waitForFinished(kPatienceMs));
 }
 
 TEST(CliLink, SimulateStopsCleanlyOnSigterm) {

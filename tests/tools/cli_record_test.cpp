@@ -238,6 +238,45 @@ QString shownValues(const Recording& recording, std::size_t k) {
     return QString("%1 %2 %3 %4CFM %5CMM").arg(cells[1], cells[2], cells[3], cells[4], cells[5]);
 }
 
+// The terminal's line counts its samples in words: the last number says whether "sample"
+// takes an s, whether it is the samples so far (until stopped) or the samples asked for.
+TEST(CliRecord, TheTerminalsLineSaysSampleForOne) {
+    test::TempDir dir;
+    const struct {
+        const char* count;
+        QString firstLine; // how the line for the first sample starts
+    } cases[] = {
+        {"1", "one.RavDat: 1 of 1 sample, 0:00:00; "},
+        {"2", "one.RavDat: 1 of 2 samples, 0:00:00; "},
+        {"0", "one-0001.RavDat: 1 sample, 0:00:00; "},
+    };
+    for (const auto& c : cases) {
+        test::RawPty terminal;
+        ASSERT_TRUE(terminal.ok());
+        terminal.setColumns(200);
+        QProcess p;
+        p.setStandardErrorFile(QString::fromStdString(terminal.path()));
+        p.start(QUELM_CLI_PATH, {"record", "--simulate", "--rate", "1", "--count", c.count, "-o",
+                                 q(dir.path() / "one.RavDat")});
+        std::string shown;
+        for (int wait = 0; wait < 200 && p.state() != QProcess::NotRunning; ++wait) {
+            shown += terminal.readWaiting();
+            if (std::string(c.count) == "0" && QString::fromStdString(shown).contains("1 sample")) {
+                p.terminate(); // until stopped: stopped once the first sample is shown
+            }
+            p.waitForFinished(100);
+        }
+        shown += terminal.readWaiting();
+        const QStringList lines = drawnLines(shown);
+        ASSERT_FALSE(lines.isEmpty()) << c.count;
+        EXPECT_TRUE(lines.constFirst().startsWith(c.firstLine))
+            << c.count << ": " << lines.constFirst().toStdString();
+        for (const char* name : {"one.RavDat", "one.csv", "one-0001.RavDat", "one-0001.csv"}) {
+            std::filesystem::remove(dir.path() / name);
+        }
+    }
+}
+
 // Five samples in files of two: three files of 2, 2 and 1, each a whole data file with its
 // export, starting where the one before left off; the terminal's line showed every
 // sample once, in order, and each is where it belongs.

@@ -110,7 +110,7 @@ TEST_F(CliRender, BadFilesAndArguments) {
     CliRun run = cli({"render", q(wrong), "-o", q(out_)});
     EXPECT_EQ(run.exitCode, 1);
     // The last line: a GUI application may warn about its environment first.
-    EXPECT_EQ(run.err.trimmed().split('\n').constLast(), "Invalid Format!");
+    EXPECT_EQ(run.err.trimmed().split('\n').constLast(), q(wrong) + ": Invalid Format!");
     EXPECT_FALSE(std::filesystem::exists(out_));
 
     run = cli({"render", q(dir_.path() / "missing.RavDat"), "-o", q(out_)});

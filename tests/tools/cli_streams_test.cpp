@@ -34,6 +34,7 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
     const QString saved = folder + "/saved.RavDat";
     Recording recording;
     recording.samples = {{21.5f, 24.75f, 1.5f, 12.0f, 0.5f}};
+    recording.start = recordingStartAt(1796571910);
     recording.sampleRate = 1;
     ASSERT_TRUE(writeRecordingFiles(saved.toStdString(), recording).ok());
     const StreamCase cases[] = {
@@ -108,7 +109,7 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
          "",
          "",
          2,
-         "--device needs a path"},
+         "Empty value after '--device'."},
     };
     for (const auto& c : cases) {
         QProcess p;

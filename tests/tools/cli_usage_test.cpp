@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ protected:
         Recording recording;
         recording.samples = {{21.5f, 24.75f, 1.5f, 12.0f, 0.5f},
                              {22.0f, 25.0f, 1.75f, 14.0f, 0.6f}};
+        recording.start = recordingStartAt(1796571910);
         recording.sampleRate = 1;
         recording.units.tempUnitText = "C";
         recording.units.velocityUnitText = "m/s";
@@ -125,7 +127,7 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
         {"recover, unknown option", {"recover", "--bogus"}, "Unknown option 'bogus'."},
         {"recover, missing value", {"recover", folder, "-o"}, "Missing value after '-o'."},
         {"recover, extra argument", {"recover", folder, "x"}, "Unexpected argument 'x'."},
-        {"recover, bad value", {"recover", folder, "-o", ""}, "-o needs a FILE."},
+        {"recover, bad value", {"recover", folder, "-o", ""}, "Empty value after '-o'."},
 
         {"info, unknown option", {"info", "--bogus", file}, "Unknown option 'bogus'."},
         {"info, missing argument", {"info"}, "Missing argument FILE."},
@@ -145,6 +147,10 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
          {"export", file, "--format", "xlsx"},
          "Unknown format 'xlsx' (use txt, csv or json)."},
         {"export, missing format", {"export", file, "--format"}, "Missing value after '--format'."},
+        {"export, empty output", {"export", file, "-o", ""}, "Empty value after '-o'."},
+        {"export, empty output spelled long",
+         {"export", "--format", "csv", file, "--output="},
+         "Empty value after '-o'."},
         {"export, output over its data file",
          {"export", "--format", "csv", file, "-o", file},
          "-o names the data file '" + file + "' itself; choose another OUT."},
@@ -181,10 +187,38 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
     }
 }
 
+// Every option of every command that takes a value, as its --help lists them, refuses an
+// empty one as a usage error before anything else is looked at.
+TEST_F(CliUsage, AnEmptyValueOfAnyOptionIsAUsageError) {
+    const CliRun commands = cli({"--help"});
+    const QRegularExpression commandLine("^  ([a-z]+) ", QRegularExpression::MultilineOption);
+    const QRegularExpression optionLine("^  (-[a-z], )?(--[a-z-]+) <",
+                                        QRegularExpression::MultilineOption);
+    int checked = 0;
+    for (auto command = commandLine.globalMatch(commands.out); command.hasNext();) {
+        const QString name = command.next().captured(1);
+        const CliRun help = cli({name, "--help"});
+        for (auto option = optionLine.globalMatch(help.out); option.hasNext();) {
+            const QRegularExpressionMatch match = option.next();
+            const QString shortName = match.captured(1).left(2);
+            const QString typed = shortName.isEmpty() ? match.captured(2) : shortName;
+            const CliRun run = cli({name, match.captured(2), ""});
+            EXPECT_EQ(run.exitCode, 2) << name.toStdString() << " " << typed.toStdString();
+            EXPECT_EQ(run.err.toStdString(),
+                      QString("quelm-cli %1: Empty value after '%2'.\nTry 'quelm-cli %1 --help'.\n")
+                          .arg(name, typed)
+                          .toStdString());
+            ++checked;
+        }
+    }
+    // decode 1, monitor 4, simulate 3, record 7, recover 1, export 2, render 5, report 3.
+    EXPECT_EQ(checked, 26);
+}
+
 TEST_F(CliUsage, AnEmptyChannelNameIsRefusedByRenderAndReport) {
     for (const auto& [command, file] :
          {std::pair{"render", "e.png"}, std::pair{"report", "e.pdf"}}) {
-        for (const QString& list : {QString("airt,"), QString(",flow"), QString("")}) {
+        for (const QString& list : {QString("airt,"), QString(",flow")}) {
             const CliRun run = cli({command, q(saved_), "-o", q(out(file)), "--show", list});
             EXPECT_EQ(run.exitCode, 2) << command << " --show '" << list.toStdString() << "'";
             EXPECT_TRUE(run.err.startsWith(QString("quelm-cli %1: --show takes channel names "

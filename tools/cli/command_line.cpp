@@ -30,6 +30,9 @@ void CommandLine::addArgument(const QString& name, const QString& description, P
 
 void CommandLine::addOption(const QCommandLineOption& option) {
     parser_.addOption(option);
+    if (!option.valueName().isEmpty()) {
+        valueOptions_.push_back(option);
+    }
 }
 
 std::optional<int> CommandLine::parse(const QStringList& arguments) {
@@ -43,6 +46,13 @@ std::optional<int> CommandLine::parse(const QStringList& arguments) {
     }
     if (parser_.isSet(help_)) {
         return showHelp();
+    }
+    // No file, device, number or name is empty: an empty value is a mistake (a variable
+    // that was never set, say), not one to try.
+    for (const QCommandLineOption& option : valueOptions_) {
+        if (parser_.values(option).contains(QString())) {
+            return usageError("Empty value after '" + typed(option) + "'.");
+        }
     }
     const QStringList given = parser_.positionalArguments();
     if (given.size() < required_) {
@@ -58,10 +68,8 @@ Status CommandLine::require(
     std::initializer_list<std::reference_wrapper<const QCommandLineOption>> options) const {
     for (const QCommandLineOption& option : options) {
         if (!parser_.isSet(option)) {
-            const QString name = option.names().constFirst();
-            const QString dashes = name.size() == 1 ? "-" : "--";
-            return Status::failure(QString("Missing option %1%2 %3.")
-                                       .arg(dashes, name, option.valueName())
+            return Status::failure(QString("Missing option %1 %2.")
+                                       .arg(typed(option), option.valueName())
                                        .toStdString());
         }
     }
@@ -70,6 +78,11 @@ Status CommandLine::require(
 
 QString CommandLine::argument(qsizetype index) const {
     return parser_.positionalArguments().value(index);
+}
+
+QString CommandLine::typed(const QCommandLineOption& option) {
+    const QString name = option.names().constFirst();
+    return (name.size() == 1 ? "-" : "--") + name;
 }
 
 int CommandLine::usageError(const QString& message) const {

@@ -1,8 +1,8 @@
 #pragma once
 // How every command reads its command line: its options and arguments, its --help, and its
 // usage errors. A usage error (an unknown option, an argument or a value missing or left
-// over, a value that is not allowed) is told in one form on standard error, and the
-// command ends with status 2:
+// over, an empty value, a value that is not allowed) is told in one form on standard
+// error, and the command ends with status 2:
 //
 //   quelm-cli COMMAND: what is wrong.
 //   Try 'quelm-cli COMMAND --help'.
@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace quelm::cli {
 
@@ -65,10 +66,14 @@ public:
 private:
     int showHelp() const;
     QString helpText() const;
+    // "-o" or "--format", as the option's first name is typed.
+    static QString typed(const QCommandLineOption& option);
 
     const char* command_;
     QCommandLineParser parser_;
     QCommandLineOption help_;
+    // The options that take a value: none of them takes an empty one.
+    std::vector<QCommandLineOption> valueOptions_;
     QStringList argumentNames_;
     QStringList argumentSyntax_;
     qsizetype required_ = 0;

@@ -49,8 +49,9 @@ int printInfo(const QString& file) {
 ParsedCommand parseInfo(const QStringList& arguments) {
     CommandLine line("info",
                      "Prints what a data file holds as one JSON object. A file that is not a data "
-                     "file prints \"Invalid Format!\" on standard error, other damage (such as "
-                     "where the file ends) prints what is wrong; both exit with status 1.");
+                     "file prints its name and \"Invalid Format!\" on standard error, other "
+                     "damage (such as where the file ends, or a start that is no date) its name "
+                     "and what is wrong; both exit with status 1.");
     line.addArgument("FILE", "The data file (.RavDat).");
     if (const auto end = line.parse(arguments)) {
         return ParsedCommand::ended(*end);

@@ -34,9 +34,6 @@ Result<MeterSource> MeterSourceOptions::read(const CommandLine& line) const {
     } else if (line.isSet(device_)) {
         source.kind = MeterSource::Kind::Device;
         source.device = line.value(device_).toStdString();
-        if (source.device.empty()) {
-            return Status::failure("--device needs a path.");
-        }
     } else {
         const Result<int> port =
             wholeNumber("--port", line.value(port_), MeterLink::kFirstPort, MeterLink::kLastPort);

@@ -67,10 +67,13 @@ void RecordProgress::sample(const SampleProgress& progress) {
         return;
     }
     std::string line = progress.file.filename().string() + ": " + std::to_string(progress.recorded);
+    // "1 sample", "1 of 1 sample", "2 samples", "1 of 5 samples": the last number counts.
+    const std::int64_t counted = progress.target > 0 ? progress.target : progress.recorded;
     if (progress.target > 0) {
         line += " of " + std::to_string(progress.target);
     }
-    line += " samples, " + elapsedText(progress.secondsSinceFirst) + "; " +
+    line += std::string(counted == 1 ? " sample, " : " samples, ") +
+            elapsedText(progress.secondsSinceFirst) + "; " +
             valuesText(progress.values, progress.units);
     // The last column stays free: some terminals wrap on reaching it.
     line.resize(std::min(line.size(), terminalColumns() - 1));

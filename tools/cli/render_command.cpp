@@ -178,8 +178,8 @@ ParsedCommand parseRender(const QStringList& arguments) {
     CommandLine line("render",
                      "Draws the \"Graph\" window's graph of a data file as it looks right after "
                      "the file is loaded (full view, no cursor) into a PNG file. A file that is "
-                     "not a data file prints \"Invalid Format!\" on standard error, other damage "
-                     "prints what is wrong; both exit with status 1.");
+                     "not a data file prints its name and \"Invalid Format!\" on standard "
+                     "error, other damage its name and what is wrong; both exit with status 1.");
     const RenderOptions options(line);
     if (const auto end = line.parse(arguments)) {
         return ParsedCommand::ended(*end);

@@ -8,7 +8,7 @@
 namespace quelm::cli {
 
 std::optional<Recording> readSavedFile(const QString& path) {
-    Result<Recording> read = readDataFile(toFilesystemPath(path));
+    Result<Recording> read = readDataFileNamingIt(toFilesystemPath(path));
     if (!read) {
         std::fprintf(stderr, "%s\n", read.reason().c_str());
         return std::nullopt;

@@ -12,8 +12,8 @@
 
 namespace quelm::cli {
 
-// The recording, or nothing after printing on standard error what is wrong:
-// "Invalid Format!" alone for a wrong signature, else the reason.
+// The recording, or nothing after printing on standard error what is wrong, naming the
+// file: "FILE: Invalid Format!" for a wrong signature, else the reason.
 std::optional<Recording> readSavedFile(const QString& path);
 
 } // namespace quelm::cli

@@ -10,9 +10,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quelm {
+
+// The last year a recording may start in: the Windows C runtime tells local times only up
+// to the end of 3000. None starts before the clock's zero, 1970-01-01 00:00:00 UTC.
+inline constexpr std::int32_t kLastStartYear = 3000;
+// Whole seconds between two samples, as Run and quelm-cli record take them: the period in
+// milliseconds must fit the sample timer's 32-bit interval.
+inline constexpr std::int32_t kShortestSampleRate = 1;
+inline constexpr std::int32_t kLongestSampleRate = 2147483;
 
 // When sample 0 was taken. The data file stores local calendar fields and
 // everything else reckons in seconds; both are kept, so a recording read from
@@ -54,5 +64,17 @@ struct Recording {
 
 // When sample k (0-based) was taken: the start plus k times the sample rate.
 CalendarTime sampleTime(const Recording& recording, std::size_t k);
+
+// What makes a start and a sample rate read from a file (only a damaged or hostile one)
+// unfit to date the samples by, as a phrase for a reason ("the start 2026-13-32 10:00:00 is
+// no date and time"); nothing when they are fit. A start must be a real local date and
+// time (month 1 to 12, a day of that month, hour 0 to 23, minute 0 to 59, second 0 to 60)
+// that this system tells as a moment from the clock's zero to the end of kLastStartYear;
+// a rate, whole seconds from kShortestSampleRate to kLongestSampleRate. Every reader of a
+// recording refuses what these name, alike.
+std::optional<std::string> startPartsProblem(const StartTimeParts& parts);
+// The same for a start in whole seconds since 1970, as the journal keeps it.
+std::optional<std::string> startSecondsProblem(CalendarTime seconds);
+std::optional<std::string> sampleRateProblem(std::int32_t seconds);
 
 } // namespace quelm

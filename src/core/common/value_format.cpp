@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -24,8 +25,8 @@ constexpr double kTenthsPerUnit = 10.0;
 constexpr float kMetresPerSecondFactor = 1.0f;
 constexpr std::size_t kFourDigits = 4;
 
-// One rung of the flow ladder: from this value up, this many decimals.
-struct FlowRung {
+// One rung of a resolution ladder: from this value up, this many decimals.
+struct Rung {
     float from;
     const char* format;
     double halfUnit; // half the last shown digit
@@ -34,21 +35,52 @@ struct FlowRung {
 };
 
 // The flow ladder, highest rung first; the last takes everything below 10.
-constexpr FlowRung kFlowLadder[] = {
+constexpr Rung kFlowLadder[] = {
     {1000.0f, "%.0f", 0.5, 1.0f, 1.0f},
     {100.0f, "%.1f", 0.05, 10.0f, 0.1f},
     {10.0f, "%.2f", 0.005, 100.0f, 0.01f},
     {0.0f, "%.3f", 0.0005, 1000.0f, 0.001f},
 };
-constexpr const FlowRung& kFlowFourDigits = kFlowLadder[0];
+constexpr const Rung& kFlowFourDigits = kFlowLadder[0];
 
-const FlowRung& flowRung(float value) {
-    for (const FlowRung& rung : kFlowLadder) {
-        if (value >= rung.from) {
-            return rung;
+// The meter's other resolutions, as its display gives them: temperatures and most
+// velocities in tenths, m/s in hundredths, ft/min whole from 1000 up.
+constexpr Rung kTenths[] = {{0.0f, "%.1f", 0.05, 10.0f, 0.1f}};
+constexpr Rung kHundredths[] = {{0.0f, "%.2f", 0.005, 100.0f, 0.01f}};
+constexpr Rung kFeetPerMinuteLadder[] = {
+    {1000.0f, "%.0f", 0.5, 1.0f, 1.0f},
+    {0.0f, "%.1f", 0.05, 10.0f, 0.1f},
+};
+
+// The index of the rung of `ladder` (highest first) that `value` stands on; the last rung
+// takes everything below it, and anything that is not a number.
+std::size_t rungIndex(double value, std::span<const Rung> ladder) {
+    for (std::size_t i = 0; i < ladder.size(); ++i) {
+        if (value >= ladder[i].from) {
+            return i;
         }
     }
-    return std::end(kFlowLadder)[-1];
+    return ladder.size() - 1;
+}
+
+const Rung& flowRung(float value) {
+    return kFlowLadder[rungIndex(value, kFlowLadder)];
+}
+
+// `value` rounded to the nearest step of its rung, halves away from zero. A float times a
+// power of ten up to 1000 is exact in a double, so a half is a half.
+std::string roundedText(double value, std::span<const Rung> ladder) {
+    std::size_t i = rungIndex(value, ladder);
+    const auto roundedAt = [value, ladder](std::size_t rung) {
+        const double perUnit = ladder[rung].perUnit;
+        // Adding 0 turns a negative zero into zero, which prints without its sign.
+        return std::round(value * perUnit) / perUnit + 0.0;
+    };
+    double rounded = roundedAt(i);
+    while (i > 0 && rounded >= ladder[i - 1].from) {
+        rounded = roundedAt(--i);
+    }
+    return printfValue(ladder[i].format, rounded);
 }
 
 // printf writes the decimal point of the C library's numeric locale, which a Qt program
@@ -210,6 +242,36 @@ std::string flowText(float value) {
     return printfValue(flowFormat(value), value);
 }
 
+std::string meterResolutionText(Channel channel, float stored, bool inFahrenheit,
+                                float velocityFactor, bool feetPerMinute) {
+    switch (channel) {
+    case AirT:
+    case IrT:
+        if (stored < kLowestTemperature) {
+            return kMissing;
+        }
+        return roundedText(shownTemperature(stored, inFahrenheit), kTenths);
+    case AirV: {
+        if (stored < 0.0f) {
+            return kMissing;
+        }
+        const float shown = stored * velocityFactor;
+        if (velocityFactor == kMetresPerSecondFactor) {
+            return roundedText(shown, kHundredths);
+        }
+        return roundedText(shown, feetPerMinute ? std::span<const Rung>(kFeetPerMinuteLadder)
+                                                : std::span<const Rung>(kTenths));
+    }
+    case Cfm:
+    case Cmm:
+        if (stored < 0.0f) {
+            return kMissing;
+        }
+        return roundedText(stored, kFlowLadder);
+    }
+    return kMissing;
+}
+
 std::string fourDigitText(float value) {
     return wholeNumberText(value).substr(0, kFourDigits);
 }
@@ -223,7 +285,7 @@ std::string cutOneDecimalText(float value) {
 }
 
 std::string flowDisplayText(float value) {
-    const FlowRung& rung = flowRung(value);
+    const Rung& rung = flowRung(value);
     if (&rung == &kFlowFourDigits) {
         return fourDigitText(value);
     }
@@ -235,7 +297,7 @@ float quantiseFlow(float value) {
     // is cut again there.
     constexpr std::size_t rungs = std::size(kFlowLadder);
     for (std::size_t i = rungs; i-- > 0;) {
-        const FlowRung& rung = kFlowLadder[i];
+        const Rung& rung = kFlowLadder[i];
         const bool belowNext = i == 0 || value < kFlowLadder[i - 1].from;
         if (value >= rung.from && belowNext) {
             value = static_cast<float>(truncToInt(value * rung.perUnit)) * rung.unit;

@@ -55,6 +55,18 @@ std::string channelValueText(Channel channel, float stored, bool inFahrenheit,
 // Printf format of the flow ladder for a value of 0 or more.
 const char* flowFormat(float value);
 
+// The number of any channel as the meter measured it, for the plain exports: in the shown
+// unit (stored x 1.8 + 32 in Fahrenheit, stored x the velocity factor), rounded to the
+// nearest step of the meter's resolution, halves away from zero, never cut. The
+// resolution is what the meter's display gives: a tenth for temperatures in either unit; a
+// hundredth in m/s (factor 1.0) and a tenth in the other velocity units, whole ft/min from
+// 1000 up (when `feetPerMinute`); the flow ladder for CFM and CMM. A value that rounds
+// onto the next rung takes that rung's resolution. kMissing when the stored value is no
+// reading, as for the read-outs. IRT's over- and under-range marks are values like any
+// other: 510.0 and -55.0 in Celsius.
+std::string meterResolutionText(Channel channel, float stored, bool inFahrenheit,
+                                float velocityFactor, bool feetPerMinute);
+
 // The meter's own display texts.
 // "%d" of the value truncated toward zero, cut to its first four characters.
 std::string fourDigitText(float value);

@@ -5,8 +5,11 @@
 #include "core/files/regular_file_read.h"
 
 #include <bit>
+#include <cctype>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -185,6 +188,16 @@ Status endsEarly(const ByteReader& reader, std::size_t fileSize) {
                            ", in the " + reader.failedField() + ".");
 }
 
+// A file whose fields hold what no recording holds: "Invalid Format!" and the phrase that
+// says what, as a sentence.
+Status damaged(const std::string& phrase) {
+    std::string sentence = phrase;
+    if (!sentence.empty()) {
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    }
+    return Status::failure(std::string(kInvalidFormatMessage) + " " + sentence + ".");
+}
+
 // Reads a unit text, refusing one longer than any unit.
 Status readUnitText(ByteReader& in, std::size_t fileSize, std::string& value, const char* field) {
     const std::size_t at = in.position();
@@ -292,10 +305,24 @@ Result<Recording> readDataFile(std::span<const std::uint8_t> bytes) {
     if (!in.i32(recording.yAxis.yGain, "Y gain") || !in.i32(recording.yAxis.yOffset, "Y offset")) {
         return endsEarly(in, bytes.size());
     }
+    // Times that cannot date the samples would be shown as another year, as a date that
+    // is none, or as one moment for every sample. A recording without samples has no
+    // times but its start: Save writes the rate 0 for a store that never ran.
+    std::optional<std::string> wrong = startPartsProblem(start);
+    if (!wrong && count > 0) {
+        wrong = sampleRateProblem(recording.sampleRate);
+    }
+    if (wrong) {
+        return damaged(*wrong);
+    }
     return recording;
 }
 
-Result<Recording> readDataFile(const std::filesystem::path& path) {
+namespace {
+
+enum class ContentsFault { AsTheyAre, NamingThePath };
+
+Result<Recording> readDataFileAt(const std::filesystem::path& path, ContentsFault told) {
     const FileRead file = readRegularFile(path, kLargestDataFile);
     switch (file.problem) {
     case FileReadProblem::None:
@@ -309,8 +336,22 @@ Result<Recording> readDataFile(const std::filesystem::path& path) {
         return Status::failure("Not a data file: " + pathText(path) + " holds " +
                                std::to_string(file.size) + " bytes, far more than any recording.");
     }
-    return readDataFile(
+    Result<Recording> read = readDataFile(
         std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
+    if (!read && told == ContentsFault::NamingThePath) {
+        return Status::failure(pathText(path) + ": " + read.reason());
+    }
+    return read;
+}
+
+} // namespace
+
+Result<Recording> readDataFile(const std::filesystem::path& path) {
+    return readDataFileAt(path, ContentsFault::AsTheyAre);
+}
+
+Result<Recording> readDataFileNamingIt(const std::filesystem::path& path) {
+    return readDataFileAt(path, ContentsFault::NamingThePath);
 }
 
 } // namespace quelm

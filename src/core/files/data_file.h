@@ -32,13 +32,17 @@ std::vector<std::uint8_t> encodeDataFile(const Recording& recording);
 // The recording the bytes hold, read in file order, or why they hold none, in one
 // line the user reads: "Invalid Format!" alone for a wrong signature; "Invalid
 // Format!" and what is wrong for a sample count outside 0 to 6000 (refused before
-// anything is stored) or a unit text longer than kLongestUnitText; where and in
-// which field a file ends early (half a recording would mislead). The start is
-// dated from its stored local calendar fields.
+// anything is stored), a unit text longer than kLongestUnitText, or a start or a
+// sample rate that cannot date the samples (startPartsProblem, sampleRateProblem);
+// where and in which field a file ends early (half a recording would mislead). The
+// start is dated from its stored local calendar fields.
 Result<Recording> readDataFile(std::span<const std::uint8_t> bytes);
 // Opens the file read-only and reads it as above. Anything but a regular file (a
 // folder, a pipe, a device) is refused without waiting on it, and so is a file
 // far larger than any recording; the reason names the path.
 Result<Recording> readDataFile(const std::filesystem::path& path);
+// As above, for a reader of files named on a command line: every reason names the file,
+// a fault in its contents too ("run.RavDat: Invalid Format!").
+Result<Recording> readDataFileNamingIt(const std::filesystem::path& path);
 
 } // namespace quelm

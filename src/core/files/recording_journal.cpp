@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -228,6 +229,14 @@ bool readDestination(std::span<const std::uint8_t> payload, fs::path& destinatio
     }
     destination = pathFromText(text);
     return true;
+}
+
+// A start or a rate that cannot date the samples, as the data file's reader refuses them.
+std::optional<std::string> descriptionProblem(const JournalDescription& description) {
+    if (auto wrong = startSecondsProblem(description.startTime)) {
+        return wrong;
+    }
+    return sampleRateProblem(description.sampleRate);
 }
 
 bool readSample(std::span<const std::uint8_t> payload, std::uint32_t& index,
@@ -467,10 +476,14 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
         const auto payload = checked.subspan(kRecordHead);
         std::string damage;
         if (type == Description) {
-            if (readDescription(payload, description)) {
-                described = true;
-            } else {
+            JournalDescription next;
+            if (!readDescription(payload, next)) {
                 damage = "a description there does not have its layout";
+            } else if (const auto wrong = descriptionProblem(next)) {
+                damage = "a description there is damaged: " + *wrong;
+            } else {
+                description = std::move(next);
+                described = true;
             }
         } else if (type == Sample) {
             std::uint32_t index = 0;

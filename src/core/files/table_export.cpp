@@ -46,8 +46,9 @@ std::string unitsText(const ColumnUnits& units) {
 
 std::optional<std::string> plainValue(const Recording& recording, std::size_t k, Channel channel) {
     const DisplayUnitState& units = recording.units;
-    std::string text = fmt::channelValueText(channel, recording.samples.at(k)[channel],
-                                             units.tempInF != 0, units.velocityFactor);
+    std::string text =
+        fmt::meterResolutionText(channel, recording.samples.at(k)[channel], units.tempInF != 0,
+                                 units.velocityFactor, units.velocityUnitIndex == FeetPerMinute);
     if (text == fmt::kMissing) {
         return std::nullopt;
     }

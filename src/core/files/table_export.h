@@ -1,8 +1,10 @@
 #pragma once
 // What the CSV and JSON exports share: a recording as a table of plain values for
-// spreadsheets and scripts. Each value is the number the text export shows (the same
-// units, cuts and roundings) without its unit, which goes into the column's name instead;
-// each time is the sample's local date and time in ISO 8601. All text is UTF-8.
+// spreadsheets and scripts. Each value is the recorded one in the units the meter showed,
+// at the meter's resolution and rounded to it (fmt::meterResolutionText), not cut as the
+// text export and the read-outs show it, and without its unit, which goes into the
+// column's name instead; each time is the sample's local date and time in ISO 8601. All
+// text is UTF-8.
 
 #include "core/common/channels.h"
 #include "core/common/display_units.h"
@@ -28,7 +30,7 @@ ColumnUnits columnUnits(const DisplayUnitState& units);
 // "degC and m/s", as a message names a recording's units.
 std::string unitsText(const ColumnUnits& units);
 
-// The value of `channel` in sample k as a plain number ("21.5", "196.8", "1234"); nothing
+// The value of `channel` in sample k as a plain number ("21.5", "196.9", "1234"); nothing
 // when it holds no reading (the no-data marker, a value that is not finite).
 std::optional<std::string> plainValue(const Recording& recording, std::size_t k, Channel channel);
 

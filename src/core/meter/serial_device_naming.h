@@ -22,8 +22,10 @@ public:
     void setDeviceOverride(std::optional<std::string> device) { override_ = std::move(device); }
     const std::optional<std::string>& deviceOverride() const { return override_; }
 
-    // Windows: COMn. Linux: /dev/ttyUSB<n-1> when it exists, else /dev/ttyACM<n-1>
-    // when it exists, else /dev/ttyS<n-1>.
+    // The device override as given; on Linux a relative path ("meter/tty") is made to
+    // start with "./", since the serial port takes a name without a leading "/", "./" or
+    // "../" for one in /dev. Else Windows: COMn. Linux: /dev/ttyUSB<n-1> when it exists,
+    // else /dev/ttyACM<n-1> when it exists, else /dev/ttyS<n-1>.
     std::string deviceForPort(int portNumber) const;
 
 private:

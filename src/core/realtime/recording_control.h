@@ -62,10 +62,9 @@ class RecordingControl : public RecordingSink {
 public:
     // The Sample Rate Setup edit starts here when no rate was chosen before.
     static constexpr int kDefaultSampleRateSeconds = 1;
-    static constexpr int kShortestSampleRateSeconds = 1;
+    static constexpr int kShortestSampleRateSeconds = kShortestSampleRate;
     static constexpr int kMillisecondsPerSecond = 1000;
-    // The period in milliseconds must fit the timer's 32-bit interval.
-    static constexpr int kLongestSampleRateSeconds = 2147483;
+    static constexpr int kLongestSampleRateSeconds = kLongestSampleRate;
 
     explicit RecordingControl(LiveSampleStore& store) : store_(store) {}
 
