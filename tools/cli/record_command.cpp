@@ -127,9 +127,6 @@ public:
         } else if (!RecordingFiles::fitsOneFile(count.value())) {
             perFile = RecordingFiles::kMostSamplesPerFile;
         }
-        if (line.value(out_).isEmpty()) {
-            return Status::failure("-o needs a FILE.");
-        }
         return RecordRequest{
             .source = source.value(),
             .rateSeconds = rate.value(),

@@ -112,9 +112,6 @@ public:
         request.folder = request.folderGiven ? toFilesystemPath(line.argument(0))
                                              : SettingsFile(documentsFolder()).folder();
         if (line.isSet(out_)) {
-            if (line.value(out_).isEmpty()) {
-                return Status::failure("-o needs a FILE.");
-            }
             request.file = toFilesystemPath(line.value(out_));
         }
         return request;
