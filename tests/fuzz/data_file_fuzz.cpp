@@ -1,8 +1,8 @@
 // libFuzzer harness: any bytes read as a data file must give an answer without
-// a crash or undefined behaviour; a file that reads back whole has a start and (with
-// samples) a rate that date its samples, is written back with the very fields it had,
-// and its exports (the text export Save writes, and quelm-cli export's CSV and JSON)
-// build.
+// a crash or undefined behaviour; a file that reads back whole has a start that is a date
+// and (with samples) a start and a rate that date its samples, is written back with the
+// very fields it had, and its exports (the text export Save writes, and quelm-cli export's
+// CSV and JSON) build.
 
 #include "core/files/csv_export.h"
 #include "core/files/data_file.h"
@@ -51,9 +51,11 @@ void replay(std::span<const std::uint8_t> bytes) {
         return;
     }
     const Recording& recording = read.value();
+    const bool samples = recording.sampleCount() > 0;
     if (recording.sampleCount() > kDataFileMostSamples ||
-        startPartsProblem(recording.start.parts) ||
-        (recording.sampleCount() > 0 && sampleRateProblem(recording.sampleRate))) {
+        startCalendarProblem(recording.start.parts) ||
+        (samples &&
+         (startPartsProblem(recording.start.parts) || sampleRateProblem(recording.sampleRate)))) {
         std::abort();
     }
     const auto written = encodeDataFile(recording);

@@ -55,7 +55,7 @@ CalendarTime sampleTime(const Recording& recording, std::size_t k) {
     return recording.start.seconds + static_cast<CalendarTime>(k) * recording.sampleRate;
 }
 
-std::optional<std::string> startPartsProblem(const StartTimeParts& parts) {
+std::optional<std::string> startCalendarProblem(const StartTimeParts& parts) {
     const bool calendar = within(parts.month, 1, kMonthsPerYear) &&
                           within(parts.day, 1, daysInMonth(parts.year, parts.month)) &&
                           within(parts.hour, 0, kLastHour) &&
@@ -64,10 +64,18 @@ std::optional<std::string> startPartsProblem(const StartTimeParts& parts) {
     if (!calendar) {
         return "the start " + fieldsText(parts) + " is no date and time";
     }
-    // Far years are refused before the system is asked; it may not tell them.
-    const std::optional<CalendarTime> seconds =
-        within(parts.year, kYearOfTheClocksZero, kLastStartYear) ? secondsFromLocalTimeParts(parts)
-                                                                 : std::nullopt;
+    if (!within(parts.year, kYearOfTheClocksZero, kLastStartYear)) {
+        return "the start " + fieldsText(parts) + " is no moment " + yearsText();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> startPartsProblem(const StartTimeParts& parts) {
+    if (auto wrong = startCalendarProblem(parts)) {
+        return wrong;
+    }
+    // Far years were refused before the system is asked; it may not tell them.
+    const std::optional<CalendarTime> seconds = secondsFromLocalTimeParts(parts);
     if (!seconds || *seconds < 0) {
         return "the start " + fieldsText(parts) + " is no moment " + yearsText();
     }

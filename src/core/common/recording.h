@@ -73,6 +73,11 @@ CalendarTime sampleTime(const Recording& recording, std::size_t k);
 // a rate, whole seconds from kShortestSampleRate to kLongestSampleRate. Every reader of a
 // recording refuses what these name, alike.
 std::optional<std::string> startPartsProblem(const StartTimeParts& parts);
+// Only whether the fields are a date and a time of day at all: for a recording without
+// samples, whose start dates nothing. A store that never ran starts at the clock's zero,
+// which west of Greenwich is a local time in 1969 that not every system turns back into a
+// moment.
+std::optional<std::string> startCalendarProblem(const StartTimeParts& parts);
 // The same for a start in whole seconds since 1970, as the journal keeps it.
 std::optional<std::string> startSecondsProblem(CalendarTime seconds);
 std::optional<std::string> sampleRateProblem(std::int32_t seconds);

@@ -307,8 +307,9 @@ Result<Recording> readDataFile(std::span<const std::uint8_t> bytes) {
     }
     // Times that cannot date the samples would be shown as another year, as a date that
     // is none, or as one moment for every sample. A recording without samples has no
-    // times but its start: Save writes the rate 0 for a store that never ran.
-    std::optional<std::string> wrong = startPartsProblem(start);
+    // times but its start: Save writes the start and the rate 0 for a store that never ran.
+    std::optional<std::string> wrong =
+        count > 0 ? startPartsProblem(start) : startCalendarProblem(start);
     if (!wrong && count > 0) {
         wrong = sampleRateProblem(recording.sampleRate);
     }
