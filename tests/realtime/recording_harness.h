@@ -43,7 +43,7 @@ struct RecordingHarness {
     ScriptedRunPrompts prompts;
     CountingObserver observer;
 
-    RecordingHarness() { control.setObserver(&observer); }
+    RecordingHarness() { control.addObserver(observer); }
 
     // One receive event holding a valid frame.
     void frame(CalendarTime time, ChannelValues values = {20.0f, 25.0f, 3.0f, 1.0f, 0.5f}) {

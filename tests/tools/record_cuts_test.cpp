@@ -93,7 +93,7 @@ TEST(RecordCuts, AFileHeldOnItsWayToTheDiskNeitherStopsNorShiftsTheRecording) {
     FallbackJournal journal({dir.path()});
     LiveSession session([] { return AlarmLimits{}; }, &journal);
     Commits commits(session.store());
-    session.recording().setObserver(&commits);
+    session.recording().addObserver(commits);
     RecordProgress progress(RecordProgress::Detail::ErrorsOnly);
     Recorder recorder(
         session, journal,

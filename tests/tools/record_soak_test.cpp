@@ -152,7 +152,7 @@ struct RecordRig {
           recorder(session, journal, std::move(files), Recorder::Saving{.places = {folder}}, 1,
                    progress, timerMsPerSecond),
           driver(linkTo(device), session.reading()) {
-        session.recording().setObserver(&witness);
+        session.recording().addObserver(witness);
         driver.session().addListener(recorder);
         driver.session().addListener(witness);
     }

@@ -84,9 +84,7 @@ void Recorder::stopSampleTimer() {
 
 void Recorder::sampleTick() {
     const LiveSampleStore& store = control_.store();
-    const int before = store.sampleCount;
-    control_.sampleTimerTick();
-    if (store.sampleCount == before) {
+    if (!control_.sampleTimerTick()) {
         return;
     }
     unsaved_ = true;

@@ -17,9 +17,7 @@ void RecordingControl::acceptReading(const ChannelValues& values, CalendarTime e
         store_.sampleCount = 0;
         // The new recording takes the meter's units.
         store_.restoredUnits.reset();
-        if (observer_) {
-            observer_->onViewsNeedUpdate();
-        }
+        tell(&RecordingObserver::onViewsNeedUpdate);
     }
     if (!recording_) {
         runEnabled_ = true;
@@ -70,9 +68,7 @@ void RecordingControl::applySampleRate(int seconds) {
     // open: the recording starts with the next frame and must be stoppable.
     runEnabled_ = false;
     stopEnabled_ = true;
-    if (observer_) {
-        observer_->onViewsNeedUpdate();
-    }
+    tell(&RecordingObserver::onViewsNeedUpdate);
     runPending_ = true;
     recording_ = true;
 }
@@ -88,20 +84,27 @@ void RecordingControl::stop() {
     endRecording();
 }
 
-void RecordingControl::sampleTimerTick() {
+void RecordingControl::addObserver(RecordingObserver& observer) {
+    observers_.push_back(&observer);
+}
+
+void RecordingControl::removeObserver(RecordingObserver& observer) {
+    std::erase(observers_, &observer);
+}
+
+bool RecordingControl::sampleTimerTick() {
     // Only a started recording commits: while armed, the staged reading is one
     // from before Run and belongs to no recording.
     if (!store_.newReading || !recording_ || armed()) {
-        return;
+        return false;
     }
     store_.sampleTick = true;
     readouts_.startTime = formatLocalTime(store_.startTime, kDateClockFormat);
     ++store_.sampleCount;
     readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
     store_.newReading = false;
-    if (observer_) {
-        observer_->onSampleCommitted();
-    }
+    tell(&RecordingObserver::onSampleCommitted);
+    return true;
 }
 
 std::optional<int> RecordingControl::takeTimerRearm() {
@@ -131,9 +134,7 @@ void RecordingControl::continueInFreshStore() {
     store_.sampleCount = 0;
     store_.writeStaging(staged);
     readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
-    if (observer_) {
-        observer_->onViewsNeedUpdate();
-    }
+    tell(&RecordingObserver::onViewsNeedUpdate);
 }
 
 bool RecordingControl::restore(const Recording& recording) {
@@ -159,17 +160,15 @@ bool RecordingControl::restore(const Recording& recording) {
     graphDataExists_ = true;
     stopped_ = true;
     stopEnabled_ = false;
-    if (observer_) {
-        observer_->onViewsNeedUpdate();
-    }
+    tell(&RecordingObserver::onViewsNeedUpdate);
     return true;
 }
 
 void RecordingControl::endRecording() {
     const bool wasRecording = recording_;
     recording_ = false;
-    if (wasRecording && observer_) {
-        observer_->onRecordingEnded();
+    if (wasRecording) {
+        tell(&RecordingObserver::onRecordingEnded);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quelm {
 
@@ -68,7 +69,9 @@ public:
 
     explicit RecordingControl(LiveSampleStore& store) : store_(store) {}
 
-    void setObserver(RecordingObserver* observer) { observer_ = observer; }
+    // Observers are told in the order they were added; one is removed before it goes.
+    void addObserver(RecordingObserver& observer);
+    void removeObserver(RecordingObserver& observer);
 
     // RecordingSink: every valid frame, then the end of every receive event.
     void acceptReading(const ChannelValues& values, CalendarTime eventTime) override;
@@ -81,8 +84,9 @@ public:
     bool run(RunPrompts& prompts);
     void stop();
 
-    // Tick of the sample timer: commits the staging slot when a new reading arrived.
-    void sampleTimerTick();
+    // Tick of the sample timer: commits the staging slot when a new reading arrived, and
+    // says whether it did.
+    bool sampleTimerTick();
     // At each paint of the live graph: the period to restart the sample timer
     // with, once after every Run.
     std::optional<int> takeTimerRearm();
@@ -120,7 +124,14 @@ private:
     bool armed() const { return runPending_ && stopped_; }
 
     LiveSampleStore& store_;
-    RecordingObserver* observer_ = nullptr;
+    // Tells every observer, in order.
+    template <class Event> void tell(Event event) {
+        for (RecordingObserver* observer : observers_) {
+            (observer->*event)();
+        }
+    }
+
+    std::vector<RecordingObserver*> observers_;
     RecordingReadouts readouts_;
 
     bool runPending_ = false;

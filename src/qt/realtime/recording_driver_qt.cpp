@@ -4,12 +4,12 @@ namespace quelm {
 
 CRecordingDriver::CRecordingDriver(RecordingControl& control, QObject* parent)
     : QObject(parent), control_(control) {
-    control_.setObserver(this);
+    control_.addObserver(*this);
     connect(&sampleTimer_, &QTimer::timeout, this, [this] { control_.sampleTimerTick(); });
 }
 
 CRecordingDriver::~CRecordingDriver() {
-    control_.setObserver(nullptr);
+    control_.removeObserver(*this);
 }
 
 void CRecordingDriver::afterPaint() {
