@@ -12,10 +12,10 @@ namespace fs = std::filesystem;
 FallbackJournal::FallbackJournal(std::vector<fs::path> places)
     : places_(std::move(places)), journal_(places_.empty() ? fs::path() : places_.front()) {}
 
-void FallbackJournal::startOver(std::size_t place) {
+void FallbackJournal::moveTo(std::size_t place, LiveJournal journal) {
+    // Journals of earlier recordings it still holds stay held until the program ends.
+    retired_.push_back(std::exchange(journal_, std::move(journal)));
     place_ = place;
-    journal_ = LiveJournal(places_[place_]);
-    journal_.setDestination(destination_);
 }
 
 Status FallbackJournal::follow(const LiveSampleStore& store, const DisplayUnitState& units,
@@ -26,7 +26,9 @@ Status FallbackJournal::follow(const LiveSampleStore& store, const DisplayUnitSt
     if (journal_.path().empty()) {
         // A new recording tries the first place again: its disk may have room by now.
         if (place_ != 0) {
-            startOver(0);
+            LiveJournal first(places_.front());
+            first.setDestination(destination_);
+            moveTo(0, std::move(first));
         }
         // A folder not made yet (the settings folder at the first start) is no reason to
         // go elsewhere.
@@ -51,8 +53,7 @@ Status FallbackJournal::follow(const LiveSampleStore& store, const DisplayUnitSt
         if (const Status removed = journal_.discard(); !removed) {
             moves_.push_back(removed.reason());
         }
-        journal_ = std::move(candidate);
-        place_ = next;
+        moveTo(next, std::move(candidate));
         return Status::success();
     }
     return followed;

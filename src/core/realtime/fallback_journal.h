@@ -38,12 +38,15 @@ public:
     const std::filesystem::path& path() const { return journal_.path(); }
 
 private:
-    void startOver(std::size_t place);
+    // Makes `journal` the one written, in `places_[place]`.
+    void moveTo(std::size_t place, LiveJournal journal);
 
     std::vector<std::filesystem::path> places_;
     std::size_t place_ = 0;
     std::filesystem::path destination_;
     LiveJournal journal_;
+    // The journals of the places left, with what they still hold locked.
+    std::vector<LiveJournal> retired_;
     std::vector<std::string> moves_;
 };
 
