@@ -139,6 +139,17 @@ std::unique_ptr<CTavApp> startHere(const std::function<void(QWidget*)>& answer) 
     return app;
 }
 
+// Starts the window and answers its question at start with Restore; `asked` gets the
+// question's text.
+std::unique_ptr<CTavApp> restoreAtStart(QString& asked) {
+    return startHere([&](QWidget* modal) {
+        auto* box = qobject_cast<CRecoveryQuestionBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->restoreButton()->click();
+    });
+}
+
 class WindowKill : public testing::Test {
 protected:
     WindowKill() {
@@ -174,12 +185,7 @@ TEST_F(WindowKill, ARecordingKilledAfterAFewSamplesIsRestoredSampleForSample) {
     EXPECT_GE(journaled, kSamplesBeforeKill);
 
     QString asked;
-    const auto app = startHere([&](QWidget* modal) {
-        auto* box = qobject_cast<CRecoveryQuestionBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        asked = box->text();
-        box->restoreButton()->click();
-    });
+    const auto app = restoreAtStart(asked);
     const LiveSampleStore& store = app->document().live().store();
     EXPECT_TRUE(asked.contains(QStringLiteral("of %1 samples").arg(store.sampleCount)))
         << asked.toStdString();
@@ -274,12 +280,7 @@ TEST_F(WindowKill, ARecordKilledInTheSettingsFolderIsOfferedAsRecordsOwn) {
     ASSERT_EQ(journaled.size(), 1u) << record.readAllStandardError().toStdString();
 
     QString asked;
-    const auto app = startHere([&](QWidget* modal) {
-        auto* box = qobject_cast<CRecoveryQuestionBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        asked = box->text();
-        box->restoreButton()->click();
-    });
+    const auto app = restoreAtStart(asked);
     const int restored = app->document().live().store().sampleCount;
     EXPECT_GE(restored, 2);
     EXPECT_TRUE(asked.startsWith(
