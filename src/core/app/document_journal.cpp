@@ -12,11 +12,6 @@ Status DocumentJournal::follow(const LiveSampleStore& store, const DisplayUnitSt
     if (restoredSource_ && store.recordingId() != restoredRecording_) {
         unsavedSources_.push_back(std::move(restoredSource_));
     }
-    return followInPlaces(store, units, yScale);
-}
-
-Status DocumentJournal::followInPlaces(const LiveSampleStore& store, const DisplayUnitState& units,
-                                       const YScale& yScale) {
     return journal_.follow(store, units, yScale);
 }
 
@@ -24,7 +19,7 @@ Status DocumentJournal::adoptRestored(const LiveSampleStore& store, const Displa
                                       const YScale& yScale, std::unique_ptr<JournalClaim> source) {
     restoredSource_ = std::move(source);
     restoredRecording_ = store.recordingId();
-    const Status followed = followInPlaces(store, units, yScale);
+    const Status followed = journal_.follow(store, units, yScale);
     if (!followed || !restoredSource_) {
         return followed;
     }

@@ -59,9 +59,6 @@ public:
     const std::filesystem::path& path() const override { return journal_.path(); }
 
 private:
-    Status followInPlaces(const LiveSampleStore& store, const DisplayUnitState& units,
-                          const YScale& yScale);
-
     FallbackJournal journal_;
     // The journal a restored recording came from, until a journal of this program holds it.
     std::unique_ptr<JournalClaim> restoredSource_;

@@ -7,8 +7,8 @@
 //
 // What the session calls, and when:
 //   - follow(store, units, yScale) after every commit of a sample
-//     (LiveSession::keepJournal). The first commit of a recording creates its journal
-//     in the folder given; each later one appends the new samples.
+//     (the live session, the first to hear of it). The first commit of a recording creates its
+//     journal in the folder given; each later one appends the new samples.
 //   - discard() once the recording is safe or unwanted: after a Save that succeeded,
 //     after the close question or Run's question whether to save it first was answered
 //     "No", and at a new Run after the recording was saved. Nothing else removes a
