@@ -36,7 +36,8 @@ SampleTick LiveSession::sampleTick() {
 
 ReleaseOutcome
 LiveSession::saveAndRelease(const std::function<SavedRecordingFile(const Recording&)>& save) {
-    ReleaseOutcome outcome{.saved = save(snapshot())};
+    ReleaseOutcome outcome;
+    outcome.saved = save(snapshot());
     if (outcome.saved.status) {
         outcome.journalRemoved = discardJournal();
     } else if (journal_) {

@@ -3,7 +3,8 @@
 namespace quelm {
 
 ReleaseOutcome RecordingRelease::finish(SavedRecordingFile saved) {
-    ReleaseOutcome outcome{.saved = std::move(saved)};
+    ReleaseOutcome outcome;
+    outcome.saved = std::move(saved);
     if (outcome.saved.status) {
         outcome.journalRemoved = journal_.discard();
         return outcome;
