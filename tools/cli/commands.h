@@ -9,6 +9,9 @@
 
 namespace quelm::cli {
 
+// The program as it is typed, and as its messages name it.
+inline constexpr char kProgramName[] = "quelm-cli";
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/saved_file_input.h"
 
+#include "core/common/program_message.h"
 #include "core/formats/csv_export.h"
 #include "core/formats/json_export.h"
 #include "core/formats/save_paths.h"
@@ -13,7 +14,6 @@
 #include "core/storage/atomic_file.h"
 #include "qt/common/filesystem_path_qt.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +66,7 @@ int writeExport(std::string_view bytes, const std::optional<fs::path>& out) {
     }
     const Status written = replaceFileContents(*out, bytes);
     if (!written) {
-        std::fprintf(stderr, "quelm-cli export: %s\n", written.reason().c_str());
+        printMessage(kProgramName, "export", written.reason());
         return kExitFailure;
     }
     return kExitOk;
@@ -91,8 +91,8 @@ int exportTable(ExportFormat format, const QStringList& files, const std::option
         auto recording = readSavedFile(file);
         if (!recording) {
             if (files.size() > 1) {
-                std::fprintf(stderr, "quelm-cli export: %s cannot be read; nothing was written.\n",
-                             qPrintable(file));
+                printMessage(kProgramName, "export",
+                             qPrintable(file + " cannot be read; nothing was written."));
             }
             return kExitFailure;
         }
@@ -104,7 +104,7 @@ int exportTable(ExportFormat format, const QStringList& files, const std::option
     }
     const Result<std::string> csv = encodeCsvExport(recordings, names);
     if (!csv) {
-        std::fprintf(stderr, "quelm-cli export: %s\n", csv.reason().c_str());
+        printMessage(kProgramName, "export", csv.reason());
         return kExitFailure;
     }
     return writeExport(csv.value(), out);

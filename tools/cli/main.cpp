@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 
+#include "core/common/program_message.h"
 #include "qt/common/filesystem_path_qt.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -87,8 +89,9 @@ int main(int argc, char* argv[]) {
     if (args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
         printUsage(stdout);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "quelm-cli: cannot write to standard output: %s\n",
-                         std::strerror(errno));
+            quelm::printMessage(quelm::cli::kProgramName,
+                                std::string("cannot write to standard output: ") +
+                                    std::strerror(errno));
             return quelm::cli::kExitFailure;
         }
         return quelm::cli::kExitOk;
@@ -99,7 +102,7 @@ int main(int argc, char* argv[]) {
             return c.parse(args).run();
         }
     }
-    std::fprintf(stderr, "quelm-cli: unknown command '%s'\n", qPrintable(args[1]));
+    quelm::printMessage(quelm::cli::kProgramName, qPrintable("unknown command '" + args[1] + "'"));
     printUsage(stderr);
     return quelm::cli::kExitUsage;
 }

@@ -8,6 +8,7 @@
 #include "cli/reading_json.h"
 #include "cli/run_loop_app.h"
 
+#include "core/common/program_message.h"
 #include "core/meter/link_trace.h"
 #include "core/session/live_session.h"
 #include "qt/common/filesystem_path_qt.h"
@@ -15,7 +16,6 @@
 
 #include <QJsonObject>
 
-#include <cstdio>
 #include <optional>
 
 namespace quelm::cli {
@@ -104,7 +104,7 @@ private:
 void traceInto(const QString& file, MeterLinkOptions& link) {
     link.traceFile = toFilesystemPath(file);
     link.traceStopped = [](const std::string& notice) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", notice.c_str());
+        printMessage(kProgramName, "monitor", notice);
         stopWithFailure(); // the trace asked for is incomplete
     };
 }
@@ -115,14 +115,14 @@ int runLink(const MonitorRequest& request, const MeterLinkOptions& options, Chec
     LiveSession session([] { return AlarmLimits{}; }, nullptr);
     MeterLinkQt driver(options, session.reading());
     if (!driver.traceOk()) {
-        std::fprintf(stderr, "quelm-cli monitor: cannot write the trace to %s\n",
-                     qPrintable(*request.traceFile));
+        printMessage(kProgramName, "monitor",
+                     qPrintable("cannot write the trace to " + *request.traceFile));
         return kExitFailure;
     }
     MonitorPrinter printer(session, out);
     driver.session().addListener(printer);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const Status& failure) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", failure.reason().c_str());
+        printMessage(kProgramName, "monitor", failure.reason());
     });
     driver.start();
     const int status = runUntilDoneOrInterrupted(request.duration);
@@ -134,7 +134,7 @@ int monitor(const MonitorRequest& request) {
     catchStopSignals(); // before the virtual meter makes its device link
     Result<StartedMeterSource> source = startMeterSource(request.source);
     if (!source) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", source.reason().c_str());
+        printMessage(kProgramName, "monitor", source.reason());
         return kExitFailure;
     }
     if (request.traceFile) {

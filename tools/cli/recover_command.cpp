@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 
 #include "core/common/file_error_text.h"
+#include "core/common/program_message.h"
 #include "core/formats/save_paths.h"
 #include "core/saving/journal_recovery.h"
 #include "core/settings/settings_file.h"
@@ -12,7 +13,6 @@
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/documents_folder_qt.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void say(const std::string& message) {
-    std::fprintf(stderr, "quelm-cli recover: %s\n", message.c_str());
+    printMessage(kProgramName, "recover", message);
 }
 
 // FILE's folder, made absolute so that a FILE named without a folder has one too.

@@ -5,6 +5,7 @@
 #include "cli/option_values.h"
 #include "cli/saved_file_input.h"
 
+#include "core/common/program_message.h"
 #include "core/logger/logger_review.h"
 #include "core/realtime/y_scale.h"
 #include "qt/common/filesystem_path_qt.h"
@@ -15,7 +16,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -166,7 +166,7 @@ int render(const RenderRequest& request) {
     loadAsTheWindowDoes(std::move(*recording), request, review);
     const Status written = savePngFile(paintGraph(review, request.size), request.out);
     if (!written) {
-        std::fprintf(stderr, "quelm-cli render: %s\n", written.reason().c_str());
+        printMessage(kProgramName, "render", written.reason());
         return kExitFailure;
     }
     return kExitOk;

@@ -94,7 +94,7 @@ bool AppCommandLine::parse(const QStringList& arguments) {
 QString AppCommandLine::helpText() const {
     // Before the application object exists the parser cannot name the program.
     QString text = parser_.helpText();
-    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("quelm"));
+    text.replace(QStringLiteral("<executable_name>"), QLatin1StringView(kProgramName));
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app/tav_doc.h"
 #include "core/common/file_error_text.h"
+#include "core/common/program_message.h"
 #include "core/meter/meter_session.h"
 #include "core/realtime/recording_control.h"
 #include "core/saving/close_sequence.h"
@@ -23,7 +24,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -31,7 +31,7 @@ namespace quelm {
 namespace {
 
 void note(const QString& text) {
-    std::fprintf(stderr, "quelm: %s\n", qPrintable(text));
+    printMessage(kProgramName, qPrintable(text));
 }
 
 // Carries out Run with a preset rate at the first frame that makes it available.
