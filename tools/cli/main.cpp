@@ -30,10 +30,6 @@ void printUsage(std::FILE* to) {
     }
 }
 
-// Commands that draw need fonts, so they run a GUI application; it needs no
-// display unless one is asked for.
-const char* const kDrawingCommands[] = {"render", "report"};
-
 struct Application {
     // Outlives the application, which may use it to the end.
     std::unique_ptr<QTemporaryDir> runtimeFolder;
@@ -57,15 +53,14 @@ std::unique_ptr<QTemporaryDir> provideRuntimeFolder() {
 }
 
 Application makeApplication(int& argc, char* argv[]) {
-    for (const char* name : kDrawingCommands) {
-        if (argc > 1 && std::strcmp(argv[1], name) == 0) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            }
-            Application drawing{.runtimeFolder = provideRuntimeFolder(), .app = nullptr};
-            drawing.app = std::make_unique<QGuiApplication>(argc, argv);
-            return drawing;
+    const quelm::cli::Command* command = argc > 1 ? quelm::cli::findCommand(argv[1]) : nullptr;
+    if (command != nullptr && command->application == quelm::cli::Command::Application::Drawing) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        Application drawing{.runtimeFolder = provideRuntimeFolder(), .app = nullptr};
+        drawing.app = std::make_unique<QGuiApplication>(argc, argv);
+        return drawing;
     }
     return Application{.runtimeFolder = nullptr,
                        .app = std::make_unique<QCoreApplication>(argc, argv)};
@@ -96,11 +91,9 @@ int main(int argc, char* argv[]) {
         }
         return quelm::cli::kExitOk;
     }
-    for (const auto& c : quelm::cli::kCommands) {
-        if (args[1] == c.name) {
-            // The command sees itself as its first argument, after the program name.
-            return c.parse(args).run();
-        }
+    if (const quelm::cli::Command* command = quelm::cli::findCommand(args[1])) {
+        // The command sees itself as its first argument, after the program name.
+        return command->parse(args).run();
     }
     quelm::printMessage(quelm::cli::kProgramName, qPrintable("unknown command '" + args[1] + "'"));
     printUsage(stderr);

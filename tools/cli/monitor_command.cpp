@@ -11,6 +11,7 @@
 #include "core/common/program_message.h"
 #include "core/meter/link_trace.h"
 #include "core/session/live_session.h"
+#include "qt/app/meter_source_options_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/meter/meter_link_qt.h"
 
@@ -72,12 +73,10 @@ public:
 private:
     MeterSourceOptions source_;
     QCommandLineOption seconds_ = runSecondsOption();
-    QCommandLineOption trace_{
-        "trace",
+    QCommandLineOption trace_ = lineTraceOption(
         QString("Append every read (hex line) and write (# comment) to FILE; tracing stops when "
                 "the file reaches %1 MiB.")
-            .arg(TraceWriter::kDefaultLimitBytes / kBytesPerMiB),
-        "FILE"};
+            .arg(TraceWriter::kDefaultLimitBytes / kBytesPerMiB));
 };
 
 // Prints each decoded frame and each loss of the link.

@@ -159,7 +159,7 @@ private:
     QCommandLineOption count_ = sampleCountOption();
     QCommandLineOption duration_ = recordingDurationOption();
     QCommandLineOption split_ = samplesPerFileOption();
-    QCommandLineOption out_{{"o", "output"}, "The data file to save.", "FILE"};
+    QCommandLineOption out_ = outputOption("The data file to save.", "FILE");
     QCommandLineOption quiet_{"quiet", "Tell only what went wrong."};
 };
 

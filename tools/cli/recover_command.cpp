@@ -3,6 +3,7 @@
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 
 #include "core/common/file_error_text.h"
 #include "core/common/program_message.h"
@@ -118,8 +119,7 @@ public:
     }
 
 private:
-    QCommandLineOption out_{QStringList{"o", "output"}, "The data file for the one journal in DIR.",
-                            "FILE"};
+    QCommandLineOption out_ = outputOption("The data file for the one journal in DIR.", "FILE");
 };
 
 // The interrupted journals of `folder`; those whose program still runs are skipped, and

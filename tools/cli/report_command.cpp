@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    QCommandLineOption out_{{"o", "output"}, "The PDF to write.", "OUT.pdf"};
+    QCommandLineOption out_ = outputOption("The PDF to write.", "OUT.pdf");
     QCommandLineOption show_ = shownChannelsOption();
     QCommandLineOption paper_{"paper", "a4 or letter (default: the paper of the locale, else a4).",
                               "PAPER"};
