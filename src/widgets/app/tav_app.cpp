@@ -2,6 +2,7 @@
 
 #include "core/app/tav_doc.h"
 #include "core/common/file_error_text.h"
+#include "core/common/program_message.h"
 #include "core/meter/meter_session.h"
 #include "core/realtime/recording_control.h"
 #include "core/saving/close_sequence.h"
@@ -24,7 +25,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -32,7 +32,7 @@ namespace quelm {
 namespace {
 
 void note(const QString& text) {
-    std::fprintf(stderr, "quelm: %s\n", qPrintable(text));
+    printMessage(kProgramName, qPrintable(text));
 }
 
 } // namespace
