@@ -1,6 +1,5 @@
 #include "core/meter/port_open_failure.h"
 #include "core/meter/serial_device_naming.h"
-#include "core/meter/serial_line_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -68,21 +67,6 @@ TEST(SerialDeviceNaming, ARelativeDevicePathIsTakenFromTheCurrentFolderOnLinux) 
     SerialDeviceNaming windows(SerialPlatform::Windows, [](const std::string&) { return true; });
     windows.setDeviceOverride("COM3");
     EXPECT_EQ(windows.deviceForPort(1), "COM3");
-}
-
-TEST(SerialLineSettings, ParsesTheMeterSettingsAndRefusesMalformedText) {
-    EXPECT_EQ(parseLineSettings(kMeterLineSettings),
-              (SerialLineSettings{4800, Parity::None, 8, StopBits::One}));
-    EXPECT_EQ(parseLineSettings("9600,E,7,2"),
-              (SerialLineSettings{9600, Parity::Even, 7, StopBits::Two}));
-    EXPECT_EQ(parseLineSettings("300,o,5,1.5"),
-              (SerialLineSettings{300, Parity::Odd, 5, StopBits::OneAndHalf}));
-    for (const char* bad :
-         {"", "4800", "4800,n,8", "4800,n,8,1,", "4800,n,8,1,1", "0,n,8,1", "-4800,n,8,1",
-          "48x0,n,8,1", "4800,x,8,1", "4800,nn,8,1", "4800,n,9,1", "4800,n,3,1", "4800,n,8,3",
-          "4800,n,8,", ",,,", "99999999999999,n,8,1"}) {
-        EXPECT_FALSE(parseLineSettings(bad).has_value()) << bad;
-    }
 }
 
 TEST(PortOpenFailure, EachReasonNamesTheDeviceAndWhatToDo) {

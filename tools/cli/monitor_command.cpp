@@ -80,7 +80,7 @@ private:
         "FILE"};
 };
 
-// Prints each decoded frame and each loss of the link.
+// Prints each decoded frame and each loss of the link; says why the port did not open.
 class MonitorPrinter final : public SessionListener {
 public:
     MonitorPrinter(const LiveSession& session, CheckedOutput& out) : session_(session), out_(out) {}
@@ -89,6 +89,9 @@ public:
         print(readingJson(reading, session_));
     }
     void linkLost() override { print(QJsonObject{{"event", "offline"}}); }
+    void portOpenFailed(const Status& failure) override {
+        std::fprintf(stderr, "quelm-cli monitor: %s\n", failure.reason().c_str());
+    }
 
 private:
     void print(const QJsonObject& object) {
@@ -121,9 +124,6 @@ int runLink(const MonitorRequest& request, const MeterLinkOptions& options, Chec
     }
     MonitorPrinter printer(session, out);
     driver.session().addListener(printer);
-    QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const Status& failure) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", failure.reason().c_str());
-    });
     driver.start();
     const int status = runUntilDoneOrInterrupted(request.duration);
     driver.stop();

@@ -233,6 +233,16 @@ void recoverLeftBehind(const RecordRequest& request,
     }
 }
 
+// Says on standard error why the port did not open, once per new reason.
+class PortFailureReport final : public SessionListener {
+public:
+    explicit PortFailureReport(RecordProgress& progress) : progress_(progress) {}
+    void portOpenFailed(const Status& failure) override { progress_.error(failure.reason()); }
+
+private:
+    RecordProgress& progress_;
+};
+
 int record(const RecordRequest& request) {
     const std::filesystem::path folder = folderOf(request.output);
     const std::vector<std::filesystem::path> places = fallbackSavePlaces(folder, userFolders());
@@ -270,10 +280,10 @@ int record(const RecordRequest& request) {
     // The Y scale stays at its default; the alarms are judged against the default limits.
     LiveSession session([] { return AlarmLimits{}; }, &journal);
     Recorder recorder(session, journal, std::move(files), saving, request.rateSeconds, progress);
+    PortFailureReport portFailures(progress);
     MeterLinkQt driver(source->link, session.reading());
     driver.session().addListener(recorder);
-    QObject::connect(&driver.comm(), &CMSComm::openFailed,
-                     [&progress](const Status& failure) { progress.error(failure.reason()); });
+    driver.session().addListener(portFailures);
     driver.start();
     runUntilDoneOrInterrupted(std::nullopt);
     driver.stop();

@@ -75,8 +75,7 @@ PortOpenFailure classify(QSerialPort::SerialPortError error, const QFileInfo& de
 } // namespace
 
 CMSComm::CMSComm(SerialDeviceNaming naming, QObject* parent)
-    : QObject(parent), naming_(std::move(naming)),
-      settings_(*parseLineSettings(kMeterLineSettings)) {
+    : QObject(parent), naming_(std::move(naming)) {
     port_.setReadBufferSize(kMaxWaitingBytes);
     connect(&port_, &QSerialPort::readyRead, this, &CMSComm::onReadyRead);
     connect(&port_, &QSerialPort::errorOccurred, this, &CMSComm::onErrorOccurred);
@@ -95,14 +94,9 @@ SerialDeviceNaming CMSComm::systemNaming(std::optional<std::string> deviceOverri
     return naming;
 }
 
-bool CMSComm::setSettings(std::string_view settings) {
-    const auto parsed = parseLineSettings(settings);
-    if (!parsed) {
-        return false;
-    }
-    settings_ = *parsed;
+void CMSComm::setLineSettings(const SerialLineSettings& settings) {
+    settings_ = settings;
     applySettings();
-    return true;
 }
 
 void CMSComm::applySettings() {
@@ -126,20 +120,14 @@ Status CMSComm::open() {
     device_ = QString::fromStdString(naming_.deviceForPort(portNumber_));
     port_.setPortName(device_);
     applySettings();
-    event_ = kCommEventNone;
+    event_ = CommEvent::None;
     if (!port_.open(QIODevice::ReadWrite)) {
-        const Status failure = whyOpenFailed();
+        Status failure = whyOpenFailed();
         port_.clearError();
-        const bool repeated = !lastOpen_ && lastOpen_.reason() == failure.reason();
-        lastOpen_ = failure;
-        if (!repeated) {
-            emit openFailed(failure);
-        }
         return failure;
     }
-    lastOpen_ = Status::success();
     emit portOpened(device_);
-    return lastOpen_;
+    return Status::success();
 }
 
 Status CMSComm::whyOpenFailed() const {
@@ -176,7 +164,7 @@ std::vector<std::uint8_t> CMSComm::readAll() {
 
 void CMSComm::onReadyRead() {
     if (port_.bytesAvailable() >= static_cast<qint64>(kReceiveThreshold)) {
-        raise(kCommEventReceive);
+        raise(CommEvent::Receive);
     }
 }
 
@@ -190,10 +178,10 @@ void CMSComm::onErrorOccurred(QSerialPort::SerialPortError error) {
         port_.close();
     }
     port_.clearError();
-    raise(kCommEventLineError);
+    raise(CommEvent::LineError);
 }
 
-void CMSComm::raise(int event) {
+void CMSComm::raise(CommEvent event) {
     event_ = event;
     emit commEventRaised();
 }
