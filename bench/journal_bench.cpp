@@ -2,7 +2,7 @@
 // every commit does. The journal goes to the temporary folder (TMPDIR), so the figure is
 // that disk's; point TMPDIR at another disk to measure it there.
 
-#include "core/files/recording_journal.h"
+#include "core/formats/recording_journal.h"
 #include "core/realtime/live_journal.h"
 
 #include "support/temp_dir.h"

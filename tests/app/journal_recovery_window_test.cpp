@@ -2,9 +2,9 @@
 // a recording an interrupted program left, answered through the real widgets.
 
 #include "core/app/tav_doc.h"
-#include "core/files/data_file.h"
-#include "core/files/save_paths.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/save_paths.h"
+#include "core/formats/text_export.h"
 #include "core/realtime/live_sample_store.h"
 #include "qt/files/documents_folder_qt.h"
 #include "qt/realtime/live_graph_draw.h"

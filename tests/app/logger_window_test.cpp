@@ -2,7 +2,7 @@
 // the program.
 
 #include "core/app/tav_doc.h"
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/documents_folder_qt.h"
 #include "support/modal_dialog_responder.h"

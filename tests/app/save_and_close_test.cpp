@@ -1,7 +1,7 @@
 // Save and the close sequence as the main window wires them.
 
 #include "core/app/tav_doc.h"
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 #include "core/realtime/live_sample_store.h"
 #include "qt/files/documents_folder_qt.h"
 #include "widgets/app/main_frame.h"

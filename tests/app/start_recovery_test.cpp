@@ -3,7 +3,7 @@
 
 #include "core/app/start_recovery.h"
 
-#include "core/files/save_command.h"
+#include "core/saving/save_command.h"
 
 #include "support/planted_journal.h"
 #include "support/temp_dir.h"

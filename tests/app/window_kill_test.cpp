@@ -4,8 +4,8 @@
 // owner runs.
 
 #include "core/app/tav_doc.h"
-#include "core/files/data_file.h"
-#include "core/files/recording_journal.h"
+#include "core/formats/data_file.h"
+#include "core/formats/recording_journal.h"
 #include "core/meter/reading_applier.h"
 #include "qt/files/documents_folder_qt.h"
 #include "qt/realtime/live_graph_draw.h"

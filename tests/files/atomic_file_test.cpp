@@ -1,5 +1,5 @@
-#include "core/files/atomic_file.h"
-#include "core/files/replacement_file.h"
+#include "core/storage/atomic_file.h"
+#include "core/storage/replacement_file.h"
 
 #include "support/file_name_limit.h"
 #include "support/temp_dir.h"

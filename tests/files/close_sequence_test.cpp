@@ -1,4 +1,4 @@
-#include "core/files/close_sequence.h"
+#include "core/saving/close_sequence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/files/close_settings.h"
+#include "core/settings/close_settings.h"
 
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"

@@ -1,4 +1,4 @@
-#include "core/files/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/documents_folder_qt.h"
 

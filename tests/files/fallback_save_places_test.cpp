@@ -1,4 +1,4 @@
-#include "core/files/fallback_save_places.h"
+#include "core/saving/fallback_save_places.h"
 
 #include <gtest/gtest.h>
 

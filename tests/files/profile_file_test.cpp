@@ -1,4 +1,4 @@
-#include "core/files/profile_file.h"
+#include "core/settings/profile_file.h"
 
 #include "support/temp_dir.h"
 #include "support/windows_skips.h"

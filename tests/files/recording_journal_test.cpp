@@ -1,11 +1,11 @@
-#include "core/files/recording_journal.h"
+#include "core/formats/recording_journal.h"
 
 #include "core/common/crc32.h"
-#include "core/files/data_file.h"
-#include "core/files/journal_recovery.h"
-#include "core/files/save_command.h"
-#include "core/files/save_paths.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/save_paths.h"
+#include "core/formats/text_export.h"
+#include "core/saving/journal_recovery.h"
+#include "core/saving/save_command.h"
 
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"

@@ -1,9 +1,9 @@
-#include "core/files/save_command.h"
+#include "core/saving/save_command.h"
 
-#include "core/files/data_file.h"
-#include "core/files/file_filter.h"
-#include "core/files/save_paths.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/file_filter.h"
+#include "core/formats/save_paths.h"
+#include "core/formats/text_export.h"
 #include "core/realtime/live_sample_store.h"
 
 #include "support/as_ordinary_user.h"

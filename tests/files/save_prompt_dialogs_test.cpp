@@ -1,4 +1,4 @@
-#include "core/files/save_paths.h"
+#include "core/formats/save_paths.h"
 #include "widgets/files/save_prompt_dialogs.h"
 
 #include "support/dismiss_attempts.h"

@@ -1,4 +1,4 @@
-#include "core/files/save_target.h"
+#include "core/saving/save_target.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"

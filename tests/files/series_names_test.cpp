@@ -1,7 +1,7 @@
 // The names of a recording over numbered files, and where a file of a series goes when
 // its own name is taken.
 
-#include "core/files/series_names.h"
+#include "core/saving/series_names.h"
 
 #include "support/temp_dir.h"
 

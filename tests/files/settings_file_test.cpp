@@ -1,4 +1,4 @@
-#include "core/files/settings_file.h"
+#include "core/settings/settings_file.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,8 @@
 // The CSV and JSON exports: their golden files, the units a column holds, and the
 // quoting and escaping of odd texts.
 
-#include "core/files/csv_export.h"
-#include "core/files/json_export.h"
+#include "core/formats/csv_export.h"
+#include "core/formats/json_export.h"
 
 #include "support/golden_refresh.h"
 #include "support/table_export_recordings.h"

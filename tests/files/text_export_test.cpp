@@ -1,7 +1,7 @@
-#include "core/files/data_file.h"
-#include "core/files/save_command.h"
-#include "core/files/save_paths.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/save_paths.h"
+#include "core/formats/text_export.h"
+#include "core/saving/save_command.h"
 
 #include "support/golden_refresh.h"
 #include "support/temp_dir.h"

@@ -1,10 +1,10 @@
-#include "core/files/unattended_save.h"
+#include "core/saving/unattended_save.h"
 
-#include "core/files/data_file.h"
-#include "core/files/save_command.h"
-#include "core/files/save_paths.h"
-#include "core/files/series_names.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/save_paths.h"
+#include "core/formats/text_export.h"
+#include "core/saving/save_command.h"
+#include "core/saving/series_names.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"

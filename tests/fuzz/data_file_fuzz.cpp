@@ -4,10 +4,10 @@
 // very fields it had, and its exports (the text export Save writes, and quelm-cli export's
 // CSV and JSON) build.
 
-#include "core/files/csv_export.h"
-#include "core/files/data_file.h"
-#include "core/files/json_export.h"
-#include "core/files/text_export.h"
+#include "core/formats/csv_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/json_export.h"
+#include "core/formats/text_export.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 // right, so that the fuzzer gets past the check to the records' layouts and order.
 
 #include "core/common/crc32.h"
-#include "core/files/data_file.h"
-#include "core/files/recording_journal.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/recording_journal.h"
+#include "core/formats/text_export.h"
 
 #include <cstdint>
 #include <cstdlib>

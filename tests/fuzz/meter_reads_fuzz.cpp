@@ -9,7 +9,7 @@
 // Input: steps one after the other. A step byte below kFirstAction is a read of that many
 // of the bytes after it; from kFirstAction on it is one of the actions below.
 
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 #include "core/meter/meter_session.h"
 #include "core/session/live_session.h"
 

@@ -5,11 +5,11 @@
 // not written, must not change.
 
 #include "core/alarms/alarm_limits.h"
-#include "core/files/close_settings.h"
-#include "core/files/limit_settings.h"
-#include "core/files/settings_file.h"
 #include "core/meter/meter_link.h"
 #include "core/realtime/y_scale.h"
+#include "core/settings/close_settings.h"
+#include "core/settings/limit_settings.h"
+#include "core/settings/settings_file.h"
 
 #include "support/temp_dir.h"
 

@@ -6,17 +6,24 @@
 #   core/ (plain C++)  <-  qt/ (Qt adapters, no widgets)  <-  widgets/
 # Inside each layer the folders are features, in this order: a feature may
 # include from itself and from the features listed for it, in its own layer
-# or a lower one.
+# or a lower one. The core's files are split by what they are about: storage
+# (files written whole, locked, replaced, read), formats (what the files hold),
+# settings (the INI file) and saving (the save workflow); the Qt and widget
+# layers keep one files folder for their adapters and dialogs over those four.
 set(features_common "")
 set(features_resources common)
 set(features_meter common)
-set(features_files common meter)
-set(features_alarms common files meter)
-set(features_realtime common files meter)
-set(features_session common files meter alarms realtime)
-set(features_logger common files meter realtime resources)
-set(features_report common files meter realtime alarms logger)
-set(features_app common resources meter files alarms realtime session logger report)
+set(features_storage common)
+set(features_formats common storage)
+set(features_settings common storage)
+set(features_saving common storage formats settings)
+set(features_files common meter storage formats settings saving)
+set(features_alarms common storage formats settings saving files meter)
+set(features_realtime common storage formats settings saving files meter)
+set(features_session common storage formats settings saving files meter alarms realtime)
+set(features_logger common storage formats settings saving files meter realtime resources)
+set(features_report common storage formats settings saving files meter realtime alarms logger)
+set(features_app common resources meter storage formats settings saving files alarms realtime session logger report)
 
 set(rank_core 0)
 set(rank_qt 1)

@@ -1,9 +1,9 @@
 // The "Graph" window: its controls, loading, the list pick, the Y Axis
 // command, keys, mouse zoom and read-out, and closing.
 
-#include "core/files/data_file.h"
-#include "core/files/settings_file.h"
+#include "core/formats/data_file.h"
 #include "core/resources/command_ids.h"
+#include "core/settings/settings_file.h"
 #include "support/modal_dialog_responder.h"
 #include "support/temp_dir.h"
 #include "widgets/logger/logger_graph_dialog.h"

@@ -3,7 +3,7 @@
 #include "core/logger/logger_review.h"
 #include "support/recording_builder.h"
 
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

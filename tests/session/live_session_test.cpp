@@ -5,7 +5,7 @@
 
 #include "core/session/live_session.h"
 
-#include "core/files/recording_journal.h"
+#include "core/formats/recording_journal.h"
 #include "core/realtime/live_journal.h"
 #include "support/frame_builder.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 // reads it. The journal is flushed at every commit, before anything is shown, so the tests
 // wait on it rather than on what the recorder prints.
 
-#include "core/files/recording_journal.h"
+#include "core/formats/recording_journal.h"
 
 #include <QProcess>
 

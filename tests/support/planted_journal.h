@@ -3,7 +3,7 @@
 // the journal's own writer, then let go with the file kept.
 
 #include "core/common/recording.h"
-#include "core/files/recording_journal.h"
+#include "core/formats/recording_journal.h"
 
 #include <filesystem>
 

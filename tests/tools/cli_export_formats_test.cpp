@@ -1,8 +1,8 @@
 // quelm-cli export --format csv and json, run as a user runs them: one file or the parts of
 // a recording into one output, on standard output or replacing -o, and what is refused.
 
-#include "core/files/data_file.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/text_export.h"
 
 #include "support/decimal_comma_locale.h"
 #include "support/table_export_recordings.h"

@@ -2,7 +2,7 @@
 // reads and writes exactly the bytes it was given.
 
 #include "core/common/recording.h"
-#include "core/files/save_command.h"
+#include "core/saving/save_command.h"
 
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // quelm-cli info and export, run as a user runs them.
 
-#include "core/files/data_file.h"
-#include "core/files/save_command.h"
+#include "core/formats/data_file.h"
+#include "core/saving/save_command.h"
 
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"

@@ -1,9 +1,9 @@
 // quelm-cli record's journal and quelm-cli recover, with the real programs killed midway.
 
-#include "core/files/data_file.h"
-#include "core/files/recording_journal.h"
-#include "core/files/save_paths.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/recording_journal.h"
+#include "core/formats/save_paths.h"
+#include "core/formats/text_export.h"
 
 #include "support/journal_watch.h"
 #include "support/temp_dir.h"

@@ -2,9 +2,9 @@
 // FILE at once, two series of one name at once, and a numbered file that appears while a
 // series records each keep every file; a name taken meanwhile goes to the next free one.
 
-#include "core/files/data_file.h"
-#include "core/files/recording_journal.h"
-#include "core/files/save_paths.h"
+#include "core/formats/data_file.h"
+#include "core/formats/recording_journal.h"
+#include "core/formats/save_paths.h"
 
 #include "support/journal_watch.h"
 #include "support/temp_dir.h"

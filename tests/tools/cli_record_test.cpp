@@ -1,10 +1,10 @@
 // quelm-cli record, end to end on the virtual meter.
 
 #include "core/common/local_time.h"
-#include "core/files/data_file.h"
-#include "core/files/recording_journal.h"
-#include "core/files/save_paths.h"
-#include "core/files/text_export.h"
+#include "core/formats/data_file.h"
+#include "core/formats/recording_journal.h"
+#include "core/formats/save_paths.h"
+#include "core/formats/text_export.h"
 
 #include "support/journal_watch.h"
 #include "support/raw_pty.h"

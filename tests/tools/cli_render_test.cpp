@@ -1,6 +1,6 @@
 // quelm-cli render, run as a user runs it, against the window's own drawing.
 
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 #include "core/logger/logger_review.h"
 #include "qt/logger/logger_graph_draw.h"
 

@@ -1,6 +1,6 @@
 // quelm-cli report, run as a user runs it, its PDF read back with poppler.
 
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 
 #include "support/poppler_tools.h"
 #include "support/small_tmpfs.h"

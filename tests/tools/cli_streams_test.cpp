@@ -1,7 +1,7 @@
 // Every quelm-cli command checks its reads and writes: a stream that fails ends the
 // command with a message naming the stream and a non-zero status.
 
-#include "core/files/save_command.h"
+#include "core/saving/save_command.h"
 
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // with status 2 and the same two lines, its help names it as the user types it, and the
 // commands that draw say nothing on standard error when they succeed.
 
-#include "core/files/save_command.h"
+#include "core/saving/save_command.h"
 
 #include "support/temp_dir.h"
 

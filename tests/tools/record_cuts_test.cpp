@@ -7,8 +7,8 @@
 #include "cli/record_progress.h"
 #include "cli/recorder.h"
 
-#include "core/files/data_file.h"
-#include "core/files/recording_journal.h"
+#include "core/formats/data_file.h"
+#include "core/formats/recording_journal.h"
 #include "core/realtime/fallback_journal.h"
 #include "core/session/live_session.h"
 #include "core/session/recording_files.h"

@@ -1,8 +1,8 @@
 // The real programs against stop signals: the window runs its close sequence, the tools
 // clean up, and no device link of the virtual meter outlives its process in a usable form.
 
-#include "core/files/data_file.h"
-#include "core/files/recording_journal.h"
+#include "core/formats/data_file.h"
+#include "core/formats/recording_journal.h"
 
 #include "support/as_ordinary_user.h"
 #include "support/journal_watch.h"

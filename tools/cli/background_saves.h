@@ -7,7 +7,7 @@
 // library's locks pass anything between the threads, so a thread checker sees all of it.)
 
 #include "core/common/recording.h"
-#include "core/files/recording_file_save.h"
+#include "core/saving/recording_file_save.h"
 
 #include <QTimer>
 

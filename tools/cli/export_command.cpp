@@ -6,11 +6,11 @@
 #include "cli/commands.h"
 #include "cli/saved_file_input.h"
 
-#include "core/files/atomic_file.h"
-#include "core/files/csv_export.h"
-#include "core/files/json_export.h"
-#include "core/files/save_paths.h"
-#include "core/files/text_export.h"
+#include "core/formats/csv_export.h"
+#include "core/formats/json_export.h"
+#include "core/formats/save_paths.h"
+#include "core/formats/text_export.h"
+#include "core/storage/atomic_file.h"
 #include "qt/common/filesystem_path_qt.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "cli/reading_json.h"
 #include "cli/saved_file_input.h"
 
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 
 namespace quelm::cli {
 

@@ -4,8 +4,8 @@
 
 #include "core/common/file_error_text.h"
 #include "core/common/local_time.h"
-#include "core/files/save_paths.h"
-#include "core/files/series_names.h"
+#include "core/formats/save_paths.h"
+#include "core/saving/series_names.h"
 
 #include <QCoreApplication>
 

@@ -5,10 +5,10 @@
 #include "cli/commands.h"
 
 #include "core/common/file_error_text.h"
-#include "core/files/atomic_file.h"
-#include "core/files/journal_recovery.h"
-#include "core/files/save_paths.h"
-#include "core/files/settings_file.h"
+#include "core/formats/save_paths.h"
+#include "core/saving/journal_recovery.h"
+#include "core/settings/settings_file.h"
+#include "core/storage/atomic_file.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/documents_folder_qt.h"
 

@@ -1,6 +1,6 @@
 #include "cli/saved_file_input.h"
 
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 #include "qt/common/filesystem_path_qt.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 // typing and leaving a field change them by the rules below; nothing else does.
 
 #include "core/alarms/alarm_rules.h"
-#include "core/files/limit_settings.h"
+#include "core/settings/limit_settings.h"
 
 #include <array>
 #include <cstddef>

@@ -15,7 +15,7 @@
 // does a new recording that replaces one whose save failed.
 
 #include "core/common/status.h"
-#include "core/files/recording_journal.h"
+#include "core/formats/recording_journal.h"
 #include "core/meter/meter_reading.h"
 #include "core/realtime/fallback_journal.h"
 #include "core/realtime/journal_keeper.h"

@@ -2,8 +2,8 @@
 
 #include "core/common/file_error_text.h"
 #include "core/common/local_time.h"
-#include "core/files/atomic_file.h"
-#include "core/files/save_paths.h"
+#include "core/formats/save_paths.h"
+#include "core/storage/atomic_file.h"
 
 #include <algorithm>
 

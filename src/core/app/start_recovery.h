@@ -4,8 +4,8 @@
 // while the user is asked, and the texts of the question and of what became of each.
 
 #include "core/common/recording.h"
-#include "core/files/journal_recovery.h"
-#include "core/files/recording_journal.h"
+#include "core/formats/recording_journal.h"
+#include "core/saving/journal_recovery.h"
 
 #include <filesystem>
 #include <memory>

@@ -10,11 +10,11 @@
 
 #include "core/alarms/alarm_limits.h"
 #include "core/app/document_journal.h"
-#include "core/files/fallback_save_places.h"
-#include "core/files/recording_journal.h"
-#include "core/files/settings_file.h"
+#include "core/formats/recording_journal.h"
 #include "core/logger/logger_review.h"
+#include "core/saving/fallback_save_places.h"
 #include "core/session/live_session.h"
+#include "core/settings/settings_file.h"
 
 #include <filesystem>
 #include <functional>

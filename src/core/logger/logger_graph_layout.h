@@ -9,7 +9,7 @@
 
 #include "core/common/channels.h"
 #include "core/common/recording.h"
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 #include "core/realtime/graph_rules.h"
 
 #include <array>

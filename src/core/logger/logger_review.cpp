@@ -1,6 +1,6 @@
 #include "core/logger/logger_review.h"
 
-#include "core/files/data_file.h"
+#include "core/formats/data_file.h"
 
 namespace quelm {
 

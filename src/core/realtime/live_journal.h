@@ -23,7 +23,7 @@
 // holding the whole recording again.
 
 #include "core/common/status.h"
-#include "core/files/recording_journal.h"
+#include "core/formats/recording_journal.h"
 #include "core/meter/meter_reading.h"
 #include "core/realtime/journal_keeper.h"
 #include "core/realtime/live_sample_store.h"

@@ -3,7 +3,7 @@
 // divisions. The settings file and the dialog's lists hold list positions; the
 // graph holds the values.
 
-#include "core/files/settings_file.h"
+#include "core/settings/settings_file.h"
 
 #include <array>
 #include <optional>

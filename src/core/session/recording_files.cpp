@@ -1,6 +1,6 @@
 #include "core/session/recording_files.h"
 
-#include "core/files/series_names.h"
+#include "core/saving/series_names.h"
 
 #include <algorithm>
 

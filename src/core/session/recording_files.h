@@ -6,8 +6,8 @@
 // full, or it is done; whoever records saves each file with its export beside it as Save
 // does, then lets the store start afresh for the next (RecordingControl::continueInFreshStore).
 
-#include "core/files/series_names.h"
 #include "core/realtime/live_sample_store.h"
+#include "core/saving/series_names.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "qt/files/png_file_qt.h"
 
 #include "core/common/file_error_text.h"
-#include "core/files/atomic_file.h"
+#include "core/storage/atomic_file.h"
 
 #include <QBuffer>
 

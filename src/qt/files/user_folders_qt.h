@@ -2,7 +2,7 @@
 // The user's folders as this system names them, for the places a recording
 // falls back to (files/fallback_save_places.h).
 
-#include "core/files/fallback_save_places.h"
+#include "core/saving/fallback_save_places.h"
 
 namespace quelm {
 

@@ -1,6 +1,6 @@
 #include "qt/report/report_pdf_qt.h"
 
-#include "core/files/atomic_file.h"
+#include "core/storage/atomic_file.h"
 #include "qt/report/report_print_job.h"
 
 #include <QBuffer>

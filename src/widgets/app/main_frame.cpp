@@ -3,7 +3,7 @@
 #include "core/app/panel_layout.h"
 #include "core/app/port_menu_source.h"
 #include "core/app/tav_doc.h"
-#include "core/files/file_filter.h"
+#include "core/formats/file_filter.h"
 #include "core/meter/meter_link.h"
 #include "core/resources/menu_table.h"
 #include "qt/common/filesystem_path_qt.h"

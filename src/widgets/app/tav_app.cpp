@@ -2,10 +2,10 @@
 
 #include "core/app/tav_doc.h"
 #include "core/common/file_error_text.h"
-#include "core/files/close_sequence.h"
-#include "core/files/close_settings.h"
 #include "core/meter/meter_session.h"
 #include "core/realtime/recording_control.h"
+#include "core/saving/close_sequence.h"
+#include "core/settings/close_settings.h"
 #include "qt/app/app_profile_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/documents_folder_qt.h"

@@ -5,7 +5,7 @@
 // what it paints and places, the sample timer and the Run command's dialogs.
 
 #include "core/app/panel_layout.h"
-#include "core/files/save_command.h"
+#include "core/saving/save_command.h"
 #include "qt/realtime/recording_driver_qt.h"
 #include "widgets/files/save_prompt_dialogs.h"
 #include "widgets/realtime/run_prompt_dialogs.h"

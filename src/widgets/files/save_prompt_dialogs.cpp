@@ -1,8 +1,8 @@
 #include "widgets/files/save_prompt_dialogs.h"
 
-#include "core/files/close_sequence.h"
-#include "core/files/data_file.h"
-#include "core/files/file_filter.h"
+#include "core/formats/data_file.h"
+#include "core/formats/file_filter.h"
+#include "core/saving/close_sequence.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "widgets/common/yes_no_box.h"
 

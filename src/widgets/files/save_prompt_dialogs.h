@@ -2,7 +2,7 @@
 // Save's questions on screen: the file dialog, the replace question, the wait
 // cursor and the message when saving failed.
 
-#include "core/files/save_command.h"
+#include "core/saving/save_command.h"
 
 class QWidget;
 

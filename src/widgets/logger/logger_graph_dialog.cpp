@@ -1,10 +1,10 @@
 #include "widgets/logger/logger_graph_dialog.h"
 
-#include "core/files/data_file.h"
-#include "core/files/file_filter.h"
-#include "core/files/settings_file.h"
+#include "core/formats/data_file.h"
+#include "core/formats/file_filter.h"
 #include "core/realtime/graph_rules.h"
 #include "core/resources/command_ids.h"
+#include "core/settings/settings_file.h"
 #include "qt/common/dialog_rect_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "widgets/realtime/scroll_strip_panel.h"

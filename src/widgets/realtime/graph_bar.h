@@ -3,11 +3,11 @@
 // and the four read-outs of the recording (start time, sample count, battery
 // level, sample rate).
 
-#include "core/files/settings_file.h"
 #include "core/meter/reading_sinks.h"
 #include "core/realtime/graph_channels.h"
 #include "core/realtime/recording_control.h"
 #include "core/realtime/y_scale.h"
+#include "core/settings/settings_file.h"
 
 #include <QWidget>
 
