@@ -165,7 +165,7 @@ TEST(CommOpenFailure, MissingDeviceIsNamed) {
     const std::string reason = "No serial device " + missing + " (is the meter plugged in?)";
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Status opened = comm.open();
-        EXPECT_FALSE(opened.ok()) << attempt;
+        EXPECT_TRUE(opened.is(FailureKind::NotFound)) << attempt;
         EXPECT_EQ(opened.reason(), reason) << attempt;
     }
     const Status written = comm.write(std::vector<std::uint8_t>{0x11});
@@ -181,7 +181,7 @@ TEST(CommOpenFailure, PortHeldByAnotherIsBusy) {
     ASSERT_TRUE(first.open().ok());
     CMSComm second(CMSComm::systemNaming(pty.path()));
     const Status opened = second.open();
-    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.is(FailureKind::InUse));
     EXPECT_EQ(opened.reason(), pty.path() + " is in use by another program");
 }
 
@@ -225,7 +225,7 @@ TEST(CommOpenFailure, PermissionDeniedNamesOnlyAGroupThatGrantsAccess) {
             CMSComm comm(CMSComm::systemNaming(device));
             const Status opened = comm.open();
             const std::string expected = "Permission denied on " + device + ": " + row.hint;
-            if (opened || opened.reason() != expected) {
+            if (!opened.is(FailureKind::AccessDenied) || opened.reason() != expected) {
                 failures += std::string(row.name) + ": '" + opened.reason() + "'\n";
             }
         }

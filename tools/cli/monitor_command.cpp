@@ -53,13 +53,13 @@ public:
     Result<MonitorRequest> read(const CommandLine& line) const {
         const Result<MeterSource> source = source_.read(line);
         if (!source) {
-            return source.status();
+            return source.failure();
         }
         MonitorRequest request{.source = source.value(), .duration = {}, .traceFile = {}};
         if (line.isSet(seconds_)) {
             const auto duration = runDuration(line.value(seconds_));
             if (!duration) {
-                return duration.status();
+                return duration.failure();
             }
             request.duration = duration.value();
         }

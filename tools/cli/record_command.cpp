@@ -104,24 +104,24 @@ public:
     Result<RecordRequest> read(const CommandLine& line) const {
         const Result<MeterSource> source = source_.read(line);
         if (!source) {
-            return source.status();
+            return source.failure();
         }
         if (const Status given = line.require({rate_, out_}); !given) {
-            return given;
+            return given.failure();
         }
         const Result<int> rate = sampleRateSeconds(line.value(rate_));
         if (!rate) {
-            return rate.status();
+            return rate.failure();
         }
         const Result<int> count = samplesToRecord(line, rate.value());
         if (!count) {
-            return count.status();
+            return count.failure();
         }
         std::optional<int> perFile;
         if (line.isSet(split_)) {
             const Result<int> split = samplesPerFile(line.value(split_));
             if (!split) {
-                return split.status();
+                return split.failure();
             }
             perFile = split.value();
         } else if (!RecordingFiles::fitsOneFile(count.value())) {
@@ -149,7 +149,7 @@ private:
         }
         const Result<std::chrono::seconds> duration = recordingDuration(line.value(duration_));
         if (!duration) {
-            return duration.status();
+            return duration.failure();
         }
         return samplesCovering(duration.value(), rateSeconds);
     }

@@ -84,7 +84,7 @@ public:
 
     Result<RenderRequest> read(const CommandLine& line) const {
         if (const Status given = line.require({out_}); !given) {
-            return given;
+            return given.failure();
         }
         RenderRequest request;
         request.file = line.argument(0);
@@ -102,7 +102,7 @@ public:
         if (line.isSet(show_)) {
             const Result<GraphChannels> show = shownChannels(line.value(show_));
             if (!show) {
-                return show.status();
+                return show.failure();
             }
             request.show = show.value();
         }
@@ -118,7 +118,7 @@ public:
     }
 
 private:
-    static Status usage(const QString& message) { return Status::failure(message.toStdString()); }
+    static Failure usage(const QString& message) { return Status::failure(message.toStdString()); }
 
     QCommandLineOption out_{{"o", "output"}, "The PNG file to write.", "OUT.png"};
     QCommandLineOption size_{"size",

@@ -53,22 +53,22 @@ DeviceAccess deviceAccess(const QFileInfo& device) {
     return {device.owner().toStdString(), device.group().toStdString(), bits};
 }
 
-PortOpenFailure classify(QSerialPort::SerialPortError error, const QFileInfo& device) {
+FailureKind classify(QSerialPort::SerialPortError error, const QFileInfo& device) {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        return PortOpenFailure::NoSuchDevice;
+        return FailureKind::NotFound;
     case QSerialPort::PermissionError:
 #ifdef Q_OS_WIN
         // Windows answers "access denied" for a port another program holds.
-        return PortOpenFailure::Busy;
+        return FailureKind::InUse;
 #else
         // A device we may read and write but not open is held by someone else
         // (exclusive mode or a lock file).
-        return device.isReadable() && device.isWritable() ? PortOpenFailure::Busy
-                                                          : PortOpenFailure::PermissionDenied;
+        return device.isReadable() && device.isWritable() ? FailureKind::InUse
+                                                          : FailureKind::AccessDenied;
 #endif
     default:
-        return PortOpenFailure::Other;
+        return FailureKind::Other;
     }
 }
 
@@ -132,9 +132,10 @@ Status CMSComm::open() {
 
 Status CMSComm::whyOpenFailed() const {
     const QFileInfo info(device_);
-    const PortOpenFailure failure = classify(port_.error(), info);
-    return Status::failure(describePortOpenFailure(
-        failure, device_.toStdString(), deviceAccess(info), port_.errorString().toStdString()));
+    const FailureKind kind = classify(port_.error(), info);
+    return Status::failure(kind,
+                           describePortOpenFailure(kind, device_.toStdString(), deviceAccess(info),
+                                                   port_.errorString().toStdString()));
 }
 
 void CMSComm::close() {
