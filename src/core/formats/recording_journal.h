@@ -41,9 +41,6 @@ inline constexpr std::uint32_t kJournalVersion = 2;
 inline constexpr std::uint32_t kJournalFirstVersion = 1;
 // Every journal's name ends with this; nothing else in a folder is taken for one.
 inline constexpr const char* kJournalExtension = ".quelm-journal";
-// A recording never holds more samples than the live store (LiveSampleStore::kMaxSamples);
-// a journal claiming more is damaged.
-inline constexpr int kJournalMostSamples = 5000;
 
 // What a data file needs beside the samples, as it stands when a sample is appended.
 struct JournalDescription {
@@ -84,7 +81,7 @@ public:
 
     // Appends `description` when it differs from the last one written (always before the
     // first sample), then one record per sample, numbered on from samplesWritten(), and
-    // flushes them to the disk. Refused past kJournalMostSamples samples.
+    // flushes them to the disk. Refused past kMostRecordedSamples samples.
     Status append(const JournalDescription& description, std::span<const ChannelValues> samples);
 
     // Removes the file and releases the lock; the writer is closed afterwards either way.
