@@ -149,9 +149,8 @@ TEST_F(DocumentJournalTest, ARestoredRecordingTakesAJournalOfItsOwnBeforeItsSour
     fs::create_directories(settings);
     const fs::path source = test::plantJournal(settings, recording);
     auto claim = std::make_unique<JournalClaim>();
-    const Result<JournalClaim::Outcome> claimed = claim->claim(source);
+    const Status claimed = claim->claim(source);
     ASSERT_TRUE(claimed) << claimed.reason();
-    ASSERT_EQ(claimed.value(), JournalClaim::Outcome::Claimed);
     fill(recorded, recording, 6);
 
     DocumentJournal journal({settings});
@@ -177,9 +176,8 @@ TEST_F(DocumentJournalTest, ASourceThatCannotBeReplacedIsKeptUntilTheRecordingIs
         test::TempDir root;
         const fs::path source = test::plantJournal(root.path(), recording);
         auto claim = std::make_unique<JournalClaim>();
-        const Result<JournalClaim::Outcome> claimed = claim->claim(source);
+        const Status claimed = claim->claim(source);
         ASSERT_TRUE(claimed) << claimed.reason();
-        ASSERT_EQ(claimed.value(), JournalClaim::Outcome::Claimed);
         const fs::path blocked = root.path() / "not a folder";
         std::ofstream(blocked) << "x";
         DocumentJournal journal({blocked});

@@ -202,31 +202,30 @@ TEST_F(RecordingJournalTest, AJournalWithoutAWholeSampleIsRefusedWithItsReason) 
     struct Case {
         const char* name;
         Bytes bytes;
-        JournalProblem problem;
+        FailureKind kind;
         const char* said;
     };
     const std::vector<Case> cases = {
-        {"empty", {}, JournalProblem::TruncatedHeader, "ends inside its header"},
-        {"truncated header", Bytes(whole.begin(), whole.begin() + 10),
-         JournalProblem::TruncatedHeader, "after 10 bytes"},
+        {"empty", {}, FailureKind::Unreadable, "ends inside its header"},
+        {"truncated header", Bytes(whole.begin(), whole.begin() + 10), FailureKind::Unreadable,
+         "after 10 bytes"},
         {"garbage",
          {'R', 'I', 'F', 'F', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-         JournalProblem::NotAJournal,
+         FailureKind::Unreadable,
          "QUELMJNL"},
-        {"a data file", encodeDataFile(Recording{}), JournalProblem::NotAJournal,
+        {"a data file", encodeDataFile(Recording{}), FailureKind::Unreadable,
          "not a recording journal"},
-        {"other version", otherVersion, JournalProblem::OtherVersion, "version 3"},
-        {"header only", Bytes(whole.begin(), whole.begin() + 12), JournalProblem::NoWholeSample,
+        {"other version", otherVersion, FailureKind::Unreadable, "version 3"},
+        {"header only", Bytes(whole.begin(), whole.begin() + 12), FailureKind::Empty,
          "no whole sample"},
-        {"torn first sample", Bytes(whole.begin(), whole.end() - 1), JournalProblem::NoWholeSample,
+        {"torn first sample", Bytes(whole.begin(), whole.end() - 1), FailureKind::Empty,
          "cut short"},
-        {"sample before description", sampleFirst, JournalProblem::NoWholeSample,
-         "before any description"},
+        {"sample before description", sampleFirst, FailureKind::Empty, "before any description"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const JournalReadResult read = readJournal(std::span(c.bytes));
-        EXPECT_EQ(read.problem, c.problem);
+        EXPECT_TRUE(read.status.is(c.kind));
         EXPECT_NE(read.reason().find(c.said), std::string::npos) << read.reason();
         EXPECT_TRUE(read.recording.samples.empty());
     }
@@ -269,7 +268,7 @@ TEST_F(RecordingJournalTest, ADescriptionThatCannotDateTheSamplesIsDamage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         const JournalReadResult alone = journalOf({c.description});
-        EXPECT_EQ(alone.problem, JournalProblem::NoWholeSample);
+        EXPECT_TRUE(alone.status.is(FailureKind::Empty));
         EXPECT_NE(alone.reason().find("a description there is damaged: " + c.said),
                   std::string::npos)
             << alone.reason();
@@ -315,7 +314,7 @@ TEST_F(RecordingJournalTest, AJournalThatIsNoRegularFileIsNotWaitedOn) {
 #else
     const fs::path fifo = dir_.path() / "pipe.quelm-journal";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(readJournal(fifo).problem, JournalProblem::CannotOpen);
+    EXPECT_TRUE(readJournal(fifo).status.is(FailureKind::NotRegularFile));
     EXPECT_TRUE(journalFiles(dir_.path()).empty());
     EXPECT_EQ(recoverJournal(fifo, {dir_.path()}).outcome, JournalRecovery::Outcome::Unreadable);
 #endif
@@ -351,7 +350,7 @@ TEST_F(RecordingJournalTest, AClaimOrAStartThatIsRefusedSaysWhy) {
     };
     for (const auto& c : claims) {
         JournalClaim claim;
-        const Result<JournalClaim::Outcome> claimed = claim.claim(c.path);
+        const Status claimed = claim.claim(c.path);
         EXPECT_FALSE(claimed) << c.path;
         EXPECT_EQ(claimed.reason(), c.reason) << c.path;
     }
@@ -459,9 +458,7 @@ TEST_F(RecordingJournalTest, AJournalWhoseProgramRunsIsLeftAloneUntilItEnds) {
     JournalWriter second;
     EXPECT_FALSE(second.create(path).ok());
     JournalClaim claim;
-    const Result<JournalClaim::Outcome> claimed = claim.claim(path);
-    ASSERT_TRUE(claimed) << claimed.reason();
-    EXPECT_EQ(claimed.value(), JournalClaim::Outcome::InUse);
+    EXPECT_TRUE(claim.claim(path).is(FailureKind::InUse));
     EXPECT_EQ(recoverJournal(path, {dir_.path()}).outcome, JournalRecovery::Outcome::InUse);
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);

@@ -88,7 +88,7 @@ void replay(std::span<const std::uint8_t> rest) {
             const std::size_t n = std::min<std::size_t>(step, rest.size());
             port.waiting.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(n));
             rest = rest.subspan(n);
-            port.event = kCommEventReceive;
+            port.event = CommEvent::Receive;
             const int toldBefore = listener.told();
             session.receiveEvent(now);
             if (listener.told() != toldBefore + 1 || !port.waiting.empty()) {
@@ -104,7 +104,7 @@ void replay(std::span<const std::uint8_t> rest) {
             session.keepAliveTick();
             break;
         case Action::LineError:
-            port.event = kCommEventLineError;
+            port.event = CommEvent::LineError;
             session.receiveEvent(now);
             break;
         case Action::Run:

@@ -15,19 +15,26 @@ public:
     std::vector<std::string> log;
     std::vector<std::vector<std::uint8_t>> writes;
     std::vector<std::uint8_t> waiting;
-    int event = kCommEventNone;
+    CommEvent event = CommEvent::None;
     int commPort = 0;
     bool opened = false;
     bool openSucceeds = true;
+    // Why an open fails while openSucceeds is false.
+    std::string openRefusal = "the fake port refuses to open";
     bool writeSucceeds = true;
 
     void setCommPort(int portNumber) override {
         commPort = portNumber;
         log.push_back("port " + std::to_string(portNumber));
     }
-    bool setSettings(std::string_view settings) override {
-        log.push_back("settings " + std::string(settings));
-        return true;
+    // Logged as "settings 4800,n,8,1".
+    void setLineSettings(const SerialLineSettings& settings) override {
+        constexpr const char* kParityLetters = "neoms";
+        constexpr const char* kStopBits[] = {"1", "1.5", "2"};
+        log.push_back("settings " + std::to_string(settings.baudRate) + ',' +
+                      kParityLetters[static_cast<int>(settings.parity)] + ',' +
+                      std::to_string(settings.dataBits) + ',' +
+                      kStopBits[static_cast<int>(settings.stopBits)]);
     }
     void discardInput() override {
         waiting.clear();
@@ -37,7 +44,7 @@ public:
     Status open() override {
         log.push_back("open");
         opened = openSucceeds;
-        return opened ? Status::success() : Status::failure("the fake port refuses to open");
+        return opened ? Status::success() : Status::failure(openRefusal);
     }
     void close() override {
         log.push_back("close");
@@ -58,7 +65,7 @@ public:
         log.push_back("read");
         return std::exchange(waiting, {});
     }
-    int commEvent() const override { return event; }
+    CommEvent commEvent() const override { return event; }
 };
 
 } // namespace quelm::test

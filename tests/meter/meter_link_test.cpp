@@ -22,17 +22,15 @@ public:
     void stopRecording() override { calls.push_back("stopRecording"); }
     void linkLost() override { calls.push_back("linkLost"); }
     void portChanged() override { calls.push_back("portChanged"); }
+    void portOpenFailed(const Status& failure) override {
+        calls.push_back("portOpenFailed: " + failure.reason());
+    }
 };
 
 class MeterLinkTest : public ::testing::Test {
 protected:
     explicit MeterLinkTest(int storedPort = 1) : link(port, storedPort) {
         link.setListener(&listener);
-        link.setReceiveHandler([this](std::span<const std::uint8_t> bytes, CalendarTime time) {
-            received.emplace_back(bytes.begin(), bytes.end());
-            receivedAt.push_back(time);
-            return decodes;
-        });
     }
 
     // Forget what start-up did, so a test sees only its own operations.
@@ -78,9 +76,6 @@ protected:
     FakeLinkPort port;
     RecordingListener listener;
     MeterLink link;
-    std::vector<std::vector<std::uint8_t>> received;
-    std::vector<CalendarTime> receivedAt;
-    bool decodes = false; // what the receive handler reports
 };
 
 TEST_F(MeterLinkTest, OpenSequenceRunsInOrderAndWritesTheStartCommand) {
@@ -94,12 +89,41 @@ TEST_F(MeterLinkTest, OpenSequenceRunsInOrderAndWritesTheStartCommand) {
     EXPECT_THAT(port.log, ElementsAre("port 1", "settings 4800,n,8,1", "discard", "write"));
 }
 
-TEST_F(MeterLinkTest, FailedOpenIsSilentAndTheStartCommandIsRefused) {
+TEST_F(MeterLinkTest, FailedOpenIsToldAndTheStartCommandIsRefused) {
     port.openSucceeds = false;
     link.openPort();
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(port.log.back(), "write");
+    EXPECT_THAT(listener.calls, ElementsAre("portOpenFailed: the fake port refuses to open"));
+    EXPECT_EQ(link.lastOpen().reason(), "the fake port refuses to open");
+}
+
+// The watchdog reopens at every tick: the user hears each reason once, until the port
+// opened or the reason changed.
+TEST_F(MeterLinkTest, EachOpenFailureIsToldOncePerNewReason) {
+    struct Attempt {
+        const char* refusal; // nullptr: the port opens
+        bool told;
+    };
+    const Attempt attempts[] = {
+        {"gone", true},   {"gone", false},  {"gone", false},  {"busy", true},
+        {"busy", false},  {"gone", true},   {nullptr, false}, {"gone", true},
+        {nullptr, false}, {nullptr, false}, {"busy", true},
+    };
+    for (const Attempt& attempt : attempts) {
+        port.openSucceeds = attempt.refusal == nullptr;
+        if (attempt.refusal) {
+            port.openRefusal = attempt.refusal;
+        }
+        listener.calls.clear();
+        link.watchdogTick(); // no frame came: closes and reopens
+        const std::string reason = attempt.refusal ? attempt.refusal : "";
+        EXPECT_EQ(link.lastOpen().reason(), reason);
+        const bool told = std::count(listener.calls.begin(), listener.calls.end(),
+                                     "portOpenFailed: " + reason) == 1;
+        EXPECT_EQ(told, attempt.told) << reason;
+    }
 }
 
 TEST_F(MeterLinkTest, InitialStateMarksTheStoredPortAndWaitsForItsFrame) {
@@ -177,45 +201,37 @@ TEST_F(MeterLinkTest, KeepAliveFlagClearsEvenWhenTheWriteFails) {
     EXPECT_TRUE(port.writes.empty());
 }
 
-TEST_F(MeterLinkTest, DataEventHandsEverythingWaitingToTheHandler) {
+TEST_F(MeterLinkTest, DataEventGivesEverythingWaiting) {
     startAndForget();
-    port.event = kCommEventReceive;
+    port.event = CommEvent::Receive;
     port.waiting = {0xAA, 0x61, 0x64};
-    link.receiveEvent(1234);
-    EXPECT_THAT(received, ElementsAre(std::vector<std::uint8_t>{0xAA, 0x61, 0x64}));
-    EXPECT_THAT(receivedAt, ElementsAre(1234));
-    EXPECT_THAT(link.lastInput(), ElementsAre(0xAA, 0x61, 0x64));
+    EXPECT_EQ(link.receiveEvent(), (std::vector<std::uint8_t>{0xAA, 0x61, 0x64}));
     EXPECT_TRUE(port.waiting.empty());
+    EXPECT_THAT(port.log, ElementsAre("read"));
 }
 
-TEST_F(MeterLinkTest, OnlyAReadTheHandlerDecodedTakesTheLinkOnline) {
+// Only the reader knows whether a read held a frame: reading alone leaves the link as it was.
+TEST_F(MeterLinkTest, AReadAloneDoesNotTakeTheLinkOnline) {
     link.watchdogTick();
     ASSERT_TRUE(link.meterOffline());
-    port.event = kCommEventReceive;
-    port.waiting = {0x00};
-    link.receiveEvent(1);
+    port.event = CommEvent::Receive;
+    port.waiting = {0xAA};
+    ASSERT_TRUE(link.receiveEvent());
     EXPECT_TRUE(link.meterOffline());
     EXPECT_FALSE(link.frameSinceTick());
-
-    decodes = true;
-    port.waiting = {0xAA};
-    link.receiveEvent(2);
-    EXPECT_FALSE(link.meterOffline());
-    EXPECT_TRUE(link.frameSinceTick());
-    EXPECT_FALSE(anyPortCommandEnabled());
+    EXPECT_TRUE(allPortCommandsEnabled());
 }
 
 TEST_F(MeterLinkTest, OtherEventsDiscardTheWaitingInputUnread) {
     startAndForget();
-    for (const int event : {kCommEventNone, 1, 3, kCommEventLineError}) {
+    for (const CommEvent event : {CommEvent::None, CommEvent::LineError}) {
         port.event = event;
         port.waiting = {0xAA, 0x61};
-        link.receiveEvent(1);
-        EXPECT_TRUE(port.waiting.empty()) << event;
-        EXPECT_THAT(port.log, ElementsAre("discard")) << event;
+        EXPECT_FALSE(link.receiveEvent()) << static_cast<int>(event);
+        EXPECT_TRUE(port.waiting.empty()) << static_cast<int>(event);
+        EXPECT_THAT(port.log, ElementsAre("discard")) << static_cast<int>(event);
         port.log.clear();
     }
-    EXPECT_TRUE(received.empty());
 }
 
 TEST_F(MeterLinkTest, FrameTakesTheLinkOnlineAndLocksThePortCommands) {
@@ -272,6 +288,9 @@ TEST_F(MeterLinkTest, WatchdogRetriesAPortThatWillNotOpen) {
     const auto opens = std::count(port.log.begin(), port.log.end(), "open");
     EXPECT_EQ(opens, 3);
     EXPECT_TRUE(port.writes.empty()) << "nothing but the start command is ever written";
+    EXPECT_EQ(std::count(listener.calls.begin(), listener.calls.end(),
+                         "portOpenFailed: the fake port refuses to open"),
+              1);
 }
 
 TEST_F(MeterLinkTest, FixedPortCommandMovesTheLinkAndTheMark) {

@@ -1,6 +1,7 @@
 // The session on a scripted port: a read goes to the consumers, the link goes
 // online, and only then do the listeners hear of it; dropped reads say why;
-// the watchdog reaches the alarms, the recording and the listeners.
+// the watchdog reaches the alarms, the recording and the listeners, and so do
+// the reasons the port does not open.
 
 #include "core/meter/meter_session.h"
 
@@ -34,6 +35,9 @@ public:
     }
     void linkLost() override { log("linkLost"); }
     void portChanged() override { log("portChanged"); }
+    void portOpenFailed(const Status& failure) override {
+        log("portOpenFailed " + failure.reason());
+    }
 
     void acceptReading(const ChannelValues&, CalendarTime) override { log("record"); }
     void endReceiveEvent() override { log("end"); }
@@ -58,7 +62,7 @@ protected:
         applier.setSinks({.recording = &witness, .alarms = &witness});
         session.addListener(witness);
         session.link().openPort();
-        port.event = kCommEventReceive;
+        port.event = CommEvent::Receive;
     }
 
     void read(std::vector<std::uint8_t> bytes, CalendarTime time = 0) {
@@ -100,7 +104,7 @@ TEST_F(MeterSessionTest, DroppedReadsAreToldWithTheirReason) {
 }
 
 TEST_F(MeterSessionTest, LineErrorsReachNoListener) {
-    port.event = kCommEventLineError;
+    port.event = CommEvent::LineError;
     read(FrameBuilder().bytes());
     EXPECT_TRUE(witness.calls.empty());
 }
@@ -112,6 +116,16 @@ TEST_F(MeterSessionTest, WatchdogClearsAlarmsStopsTheRecordingAndTellsTheListene
     witness.calls.clear();
     session.link().selectFixedPort(2);
     EXPECT_THAT(witness.calls, ElementsAre("portChanged (offline)"));
+}
+
+TEST_F(MeterSessionTest, PortOpenFailuresReachTheListenersOncePerReason) {
+    port.openSucceeds = false;
+    session.watchdogTick();
+    session.watchdogTick();
+    EXPECT_THAT(witness.calls, ElementsAre("clearAlarms", "stopRecording (offline)",
+                                           "portOpenFailed the fake port refuses to open (offline)",
+                                           "linkLost (offline)", "clearAlarms (offline)",
+                                           "stopRecording (offline)", "linkLost (offline)"));
 }
 
 TEST_F(MeterSessionTest, RemovedListenerHearsNothing) {

@@ -33,12 +33,12 @@ protected:
         comm = std::make_unique<CMSComm>(CMSComm::systemNaming(pty.path()));
         QObject::connect(comm.get(), &CMSComm::commEventRaised, [this] {
             events.push_back(comm->commEvent());
-            if (readOnEvent && comm->commEvent() == kCommEventReceive) {
+            if (readOnEvent && comm->commEvent() == CommEvent::Receive) {
                 reads.push_back(comm->readAll());
             }
         });
         comm->setCommPort(1);
-        ASSERT_TRUE(comm->setSettings(kMeterLineSettings));
+        comm->setLineSettings(kMeterLineSettings);
         const Status opened = comm->open();
         ASSERT_TRUE(opened.ok()) << opened.reason();
     }
@@ -74,7 +74,7 @@ protected:
     test::RawPty pty;
     std::unique_ptr<CMSComm> comm;
     bool readOnEvent = true;
-    std::vector<int> events;
+    std::vector<CommEvent> events;
     std::vector<std::vector<std::uint8_t>> reads;
 };
 
@@ -87,7 +87,6 @@ TEST_F(CommOnPty, OpensWithTheMeterLineSettings) {
     EXPECT_FALSE(tio.c_cflag & CSTOPB);
     EXPECT_FALSE(tio.c_lflag & ECHO);
     EXPECT_EQ(comm->device().toStdString(), pty.path());
-    EXPECT_TRUE(comm->lastOpen().ok()) << comm->lastOpen().reason();
 }
 
 TEST_F(CommOnPty, OneEventPerFrameWhateverTheChunking) {
@@ -97,7 +96,7 @@ TEST_F(CommOnPty, OneEventPerFrameWhateverTheChunking) {
         reads.clear();
         events.clear();
         writeInChunks(frame, chunk, 3ms);
-        EXPECT_THAT(events, ::testing::ElementsAre(kCommEventReceive)) << "chunk " << chunk;
+        EXPECT_THAT(events, ::testing::ElementsAre(CommEvent::Receive)) << "chunk " << chunk;
         EXPECT_THAT(reads, ::testing::ElementsAre(frame)) << "chunk " << chunk;
     }
 }
@@ -156,22 +155,19 @@ TEST_F(CommOnPty, NobodyReadingKeepsTheWaitingBytesBounded) {
     EXPECT_LE(comm->readAll().size(), static_cast<std::size_t>(CMSComm::kMaxWaitingBytes));
 }
 
-TEST(CommOpenFailure, MissingDeviceIsNamedOnceUntilTheReasonChanges) {
+// How often a reason is told is the link's rule (tests/meter/meter_link_test.cpp); the
+// control gives the reason at every attempt.
+TEST(CommOpenFailure, MissingDeviceIsNamed) {
     test::qtApp();
     test::TempDir dir;
     const std::string missing = (dir.path() / "ttyUSB9").string();
     CMSComm comm(CMSComm::systemNaming(missing));
-    std::vector<std::string> told;
-    QObject::connect(&comm, &CMSComm::openFailed,
-                     [&](const Status& failure) { told.push_back(failure.reason()); });
     const std::string reason = "No serial device " + missing + " (is the meter plugged in?)";
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Status opened = comm.open();
-        EXPECT_FALSE(opened.ok()) << attempt;
+        EXPECT_TRUE(opened.is(FailureKind::NotFound)) << attempt;
         EXPECT_EQ(opened.reason(), reason) << attempt;
     }
-    EXPECT_EQ(told, std::vector<std::string>{reason}) << "told once";
-    EXPECT_EQ(comm.lastOpen().reason(), reason);
     const Status written = comm.write(std::vector<std::uint8_t>{0x11});
     EXPECT_FALSE(written.ok());
     EXPECT_EQ(written.reason(), kPortNotOpenText);
@@ -185,7 +181,7 @@ TEST(CommOpenFailure, PortHeldByAnotherIsBusy) {
     ASSERT_TRUE(first.open().ok());
     CMSComm second(CMSComm::systemNaming(pty.path()));
     const Status opened = second.open();
-    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.is(FailureKind::InUse));
     EXPECT_EQ(opened.reason(), pty.path() + " is in use by another program");
 }
 
@@ -229,7 +225,7 @@ TEST(CommOpenFailure, PermissionDeniedNamesOnlyAGroupThatGrantsAccess) {
             CMSComm comm(CMSComm::systemNaming(device));
             const Status opened = comm.open();
             const std::string expected = "Permission denied on " + device + ": " + row.hint;
-            if (opened || opened.reason() != expected) {
+            if (!opened.is(FailureKind::AccessDenied) || opened.reason() != expected) {
                 failures += std::string(row.name) + ": '" + opened.reason() + "'\n";
             }
         }

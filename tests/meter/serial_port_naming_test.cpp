@@ -1,6 +1,5 @@
 #include "core/meter/port_open_failure.h"
 #include "core/meter/serial_device_naming.h"
-#include "core/meter/serial_line_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -70,33 +69,17 @@ TEST(SerialDeviceNaming, ARelativeDevicePathIsTakenFromTheCurrentFolderOnLinux) 
     EXPECT_EQ(windows.deviceForPort(1), "COM3");
 }
 
-TEST(SerialLineSettings, ParsesTheMeterSettingsAndRefusesMalformedText) {
-    EXPECT_EQ(parseLineSettings(kMeterLineSettings),
-              (SerialLineSettings{4800, Parity::None, 8, StopBits::One}));
-    EXPECT_EQ(parseLineSettings("9600,E,7,2"),
-              (SerialLineSettings{9600, Parity::Even, 7, StopBits::Two}));
-    EXPECT_EQ(parseLineSettings("300,o,5,1.5"),
-              (SerialLineSettings{300, Parity::Odd, 5, StopBits::OneAndHalf}));
-    for (const char* bad :
-         {"", "4800", "4800,n,8", "4800,n,8,1,", "4800,n,8,1,1", "0,n,8,1", "-4800,n,8,1",
-          "48x0,n,8,1", "4800,x,8,1", "4800,nn,8,1", "4800,n,9,1", "4800,n,3,1", "4800,n,8,3",
-          "4800,n,8,", ",,,", "99999999999999,n,8,1"}) {
-        EXPECT_FALSE(parseLineSettings(bad).has_value()) << bad;
-    }
-}
-
 TEST(PortOpenFailure, EachReasonNamesTheDeviceAndWhatToDo) {
-    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::NoSuchDevice, "/dev/ttyUSB0", "", ""),
+    EXPECT_EQ(describePortOpenFailure(FailureKind::NotFound, "/dev/ttyUSB0", "", ""),
               "No serial device /dev/ttyUSB0 (is the meter plugged in?)");
-    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::Busy, "/dev/ttyUSB0", "dialout", ""),
+    EXPECT_EQ(describePortOpenFailure(FailureKind::InUse, "/dev/ttyUSB0", "dialout", ""),
               "/dev/ttyUSB0 is in use by another program");
-    EXPECT_EQ(
-        describePortOpenFailure(PortOpenFailure::PermissionDenied, "/dev/ttyUSB0", "dialout", ""),
-        "Permission denied on /dev/ttyUSB0: join the group 'dialout' that owns it "
-        "(sudo usermod -aG dialout $USER), then log in again");
-    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::PermissionDenied, "COM3", "", ""),
+    EXPECT_EQ(describePortOpenFailure(FailureKind::AccessDenied, "/dev/ttyUSB0", "dialout", ""),
+              "Permission denied on /dev/ttyUSB0: join the group 'dialout' that owns it "
+              "(sudo usermod -aG dialout $USER), then log in again");
+    EXPECT_EQ(describePortOpenFailure(FailureKind::AccessDenied, "COM3", "", ""),
               "Permission denied on COM3: ask for read and write access to the device");
-    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::Other, "COM3", "", "Unknown error"),
+    EXPECT_EQ(describePortOpenFailure(FailureKind::Other, "COM3", "", "Unknown error"),
               "Cannot open COM3: Unknown error");
 }
 
@@ -118,15 +101,14 @@ TEST(PortOpenFailure, AGroupIsSuggestedOnlyWhenItMayReadAndWriteAndIsNotRoot) {
         EXPECT_EQ(groupGrantingAccess(row.access), row.group)
             << row.access.group << " " << std::oct << row.access.permissions;
     }
-    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::PermissionDenied, "/dev/ttyS0",
+    EXPECT_EQ(describePortOpenFailure(FailureKind::AccessDenied, "/dev/ttyS0",
                                       DeviceAccess{"root", "root", 0600}, ""),
               "Permission denied on /dev/ttyS0: it belongs to user root and group root with mode "
               "0600, so no group gives access; ask an administrator for read and write access to "
               "it");
-    EXPECT_EQ(
-        describePortOpenFailure(PortOpenFailure::PermissionDenied, "COM3", DeviceAccess{}, ""),
-        "Permission denied on COM3: ask for read and write access to the device");
-    EXPECT_EQ(describePortOpenFailure(PortOpenFailure::Busy, "/dev/ttyS0",
+    EXPECT_EQ(describePortOpenFailure(FailureKind::AccessDenied, "COM3", DeviceAccess{}, ""),
+              "Permission denied on COM3: ask for read and write access to the device");
+    EXPECT_EQ(describePortOpenFailure(FailureKind::InUse, "/dev/ttyS0",
                                       DeviceAccess{"root", "root", 0600}, ""),
               "/dev/ttyS0 is in use by another program");
 }

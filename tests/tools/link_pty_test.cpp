@@ -162,7 +162,7 @@ protected:
 TEST_F(LinkOverPty, OpensWithTheStartCommandAndDecodesFrames) {
     startLink();
     ASSERT_TRUE(driver->traceOk());
-    ASSERT_TRUE(driver->comm().isOpen()) << driver->comm().lastOpen().reason();
+    ASSERT_TRUE(driver->comm().isOpen()) << driver->link().lastOpen().reason();
     // Written by start() itself, before any timer could tick.
     EXPECT_EQ(countOf(traceEvents(trace), TraceEvent::Kind::Start), 1u);
     EXPECT_EQ(traceEvents(trace).size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
     EXPECT_LT(cpuUsed, 500ms) << "a busy loop would burn about 7 s of CPU here";
     EXPECT_TRUE(driver->link().meterOffline());
     EXPECT_FALSE(driver->comm().isOpen());
-    EXPECT_THAT(driver->comm().lastOpen().reason(),
+    EXPECT_THAT(driver->link().lastOpen().reason(),
                 ::testing::HasSubstr("No serial device " + server.devicePath()));
 
     const int framesBefore = frames;
@@ -251,7 +251,7 @@ TEST_F(LinkOverPty, VanishedDeviceIsClosedRetriedAndRecoversWithoutSpinning) {
     ASSERT_TRUE(test::spinUntil([&] { return frames > framesBefore; }, kPatience))
         << "the watchdog reopens the returned device and the meter answers";
     EXPECT_FALSE(driver->link().meterOffline());
-    EXPECT_TRUE(driver->comm().lastOpen().ok()) << driver->comm().lastOpen().reason();
+    EXPECT_TRUE(driver->link().lastOpen().ok()) << driver->link().lastOpen().reason();
 }
 
 TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
@@ -332,7 +332,7 @@ TEST(SplitFramesOverPty, AFrameCutAtEveryOffsetIsJoinedIntoOneReadAndDecoded) {
     MeterLinkQt driver(options, applier);
     driver.session().addListener(log);
     driver.start();
-    ASSERT_TRUE(driver.comm().isOpen()) << driver.comm().lastOpen().reason();
+    ASSERT_TRUE(driver.comm().isOpen()) << driver.link().lastOpen().reason();
 
     vmeter::MeterModel model;
     vmeter::FrameFaults faults;

@@ -34,7 +34,7 @@ QString limitsText(const AlarmLimits& limits) {
 
 Result<AlarmLimits> parseLimits(const QString& text) {
     const QStringList parts = text.split(',');
-    const Status refused = Status::failure("--limits needs six numbers separated by commas.");
+    const Failure refused = Status::failure("--limits needs six numbers separated by commas.");
     if (parts.size() != qsizetype(kLimitOrder.size())) {
         return refused;
     }
@@ -70,7 +70,7 @@ public:
         if (line.isSet(limits_)) {
             const Result<AlarmLimits> limits = parseLimits(line.value(limits_));
             if (!limits) {
-                return limits.status();
+                return limits.failure();
             }
             request.limits = limits.value();
         }

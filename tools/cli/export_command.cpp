@@ -130,7 +130,7 @@ public:
     Result<ExportRequest> read(const CommandLine& line) const {
         const Result<ExportFormat> format = exportFormat(line.value(format_));
         if (!format) {
-            return format.status();
+            return format.failure();
         }
         ExportRequest request{.format = format.value(), .files = line.arguments(), .out = {}};
         if (request.format == ExportFormat::Text && request.files.size() > 1) {

@@ -40,7 +40,7 @@ Result<MeterSource> MeterSourceOptions::read(const CommandLine& line) const {
         const Result<int> port =
             wholeNumber("--port", line.value(port_), MeterLink::kFirstPort, MeterLink::kLastPort);
         if (!port) {
-            return port.status();
+            return port.failure();
         }
         source.port = port.value();
     }
@@ -59,7 +59,7 @@ Result<StartedMeterSource> startMeterSource(const MeterSource& source) {
     case MeterSource::Kind::Simulated: {
         started.simulator = std::make_unique<vmeter::PtyMeterServer>();
         if (Status serving = started.simulator->start(); !serving) {
-            return serving;
+            return serving.failure();
         }
         started.link.device = started.simulator->devicePath();
         break;

@@ -54,13 +54,13 @@ public:
     Result<MonitorRequest> read(const CommandLine& line) const {
         const Result<MeterSource> source = source_.read(line);
         if (!source) {
-            return source.status();
+            return source.failure();
         }
         MonitorRequest request{.source = source.value(), .duration = {}, .traceFile = {}};
         if (line.isSet(seconds_)) {
             const auto duration = runDuration(line.value(seconds_));
             if (!duration) {
-                return duration.status();
+                return duration.failure();
             }
             request.duration = duration.value();
         }
@@ -79,7 +79,7 @@ private:
             .arg(TraceWriter::kDefaultLimitBytes / kBytesPerMiB));
 };
 
-// Prints each decoded frame and each loss of the link.
+// Prints each decoded frame and each loss of the link; says why the port did not open.
 class MonitorPrinter final : public SessionListener {
 public:
     MonitorPrinter(const LiveSession& session, CheckedOutput& out) : session_(session), out_(out) {}
@@ -88,6 +88,9 @@ public:
         print(readingJson(reading, session_));
     }
     void linkLost() override { print(QJsonObject{{"event", "offline"}}); }
+    void portOpenFailed(const Status& failure) override {
+        printMessage(kProgramName, "monitor", failure.reason());
+    }
 
 private:
     void print(const QJsonObject& object) {
@@ -120,9 +123,6 @@ int runLink(const MonitorRequest& request, const MeterLinkOptions& options, Chec
     }
     MonitorPrinter printer(session, out);
     driver.session().addListener(printer);
-    QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const Status& failure) {
-        printMessage(kProgramName, "monitor", failure.reason());
-    });
     driver.start();
     const int status = runUntilDoneOrInterrupted(request.duration);
     driver.stop();

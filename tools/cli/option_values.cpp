@@ -56,7 +56,7 @@ QString channelNameList() {
     return names.join(", ");
 }
 
-Status usage(const QString& message) {
+Failure usage(const QString& message) {
     return Status::failure(message.toStdString());
 }
 
@@ -195,7 +195,7 @@ QCommandLineOption recordingDurationOption() {
 
 Result<std::chrono::seconds> recordingDuration(const QString& text) {
     const std::int64_t longest = kLongestRecordingDays * kSecondsPerDay;
-    const Status wrong = usage(
+    const Failure wrong = usage(
         QString("--duration needs a time such as 90s, 45m, 8h or 7d (a plain number is seconds), "
                 "from 1s to %1d.")
             .arg(kLongestRecordingDays));

@@ -104,24 +104,24 @@ public:
     Result<RecordRequest> read(const CommandLine& line) const {
         const Result<MeterSource> source = source_.read(line);
         if (!source) {
-            return source.status();
+            return source.failure();
         }
         if (const Status given = line.require({rate_, out_}); !given) {
-            return given;
+            return given.failure();
         }
         const Result<int> rate = sampleRateSeconds(line.value(rate_));
         if (!rate) {
-            return rate.status();
+            return rate.failure();
         }
         const Result<int> count = samplesToRecord(line, rate.value());
         if (!count) {
-            return count.status();
+            return count.failure();
         }
         std::optional<int> perFile;
         if (line.isSet(split_)) {
             const Result<int> split = samplesPerFile(line.value(split_));
             if (!split) {
-                return split.status();
+                return split.failure();
             }
             perFile = split.value();
         } else if (!RecordingFiles::fitsOneFile(count.value())) {
@@ -149,7 +149,7 @@ private:
         }
         const Result<std::chrono::seconds> duration = recordingDuration(line.value(duration_));
         if (!duration) {
-            return duration.status();
+            return duration.failure();
         }
         return samplesCovering(duration.value(), rateSeconds);
     }
@@ -233,6 +233,16 @@ void recoverLeftBehind(const RecordRequest& request,
     }
 }
 
+// Says on standard error why the port did not open, once per new reason.
+class PortFailureReport final : public SessionListener {
+public:
+    explicit PortFailureReport(RecordProgress& progress) : progress_(progress) {}
+    void portOpenFailed(const Status& failure) override { progress_.error(failure.reason()); }
+
+private:
+    RecordProgress& progress_;
+};
+
 int record(const RecordRequest& request) {
     const std::filesystem::path folder = folderOf(request.output);
     const std::vector<std::filesystem::path> places = fallbackSavePlaces(folder, userFolders());
@@ -269,10 +279,10 @@ int record(const RecordRequest& request) {
     // The Y scale stays at its default; the alarms are judged against the default limits.
     LiveSession session([] { return AlarmLimits{}; }, &journal);
     Recorder recorder(session, journal, std::move(files), saving, request.rateSeconds, progress);
+    PortFailureReport portFailures(progress);
     MeterLinkQt driver(source->link, session.reading());
     driver.session().addListener(recorder);
-    QObject::connect(&driver.comm(), &CMSComm::openFailed,
-                     [&progress](const Status& failure) { progress.error(failure.reason()); });
+    driver.session().addListener(portFailures);
     driver.start();
     runUntilDoneOrInterrupted(std::nullopt);
     driver.stop();

@@ -49,7 +49,7 @@ public:
 
     Result<RenderRequest> read(const CommandLine& line) const {
         if (const Status given = line.require({out_}); !given) {
-            return given;
+            return given.failure();
         }
         RenderRequest request;
         request.file = line.argument(0);
@@ -57,21 +57,21 @@ public:
         if (line.isSet(size_)) {
             const Result<QSize> size = pictureSize("--size", line.value(size_), kMinSize, kMaxSide);
             if (!size) {
-                return size.status();
+                return size.failure();
             }
             request.size = size.value();
         }
         if (line.isSet(show_)) {
             const Result<GraphChannels> show = shownChannels(line.value(show_));
             if (!show) {
-                return show.status();
+                return show.failure();
             }
             request.show = show.value();
         }
         if (line.isSet(gain_)) {
             const Result<int> gain = listedNumber("--y-gain", line.value(gain_), kYGainTable);
             if (!gain) {
-                return gain.status();
+                return gain.failure();
             }
             request.gain = gain.value();
         }
@@ -79,7 +79,7 @@ public:
             const Result<int> offset =
                 listedNumber("--y-offset", line.value(offset_), kYOffsetTable);
             if (!offset) {
-                return offset.status();
+                return offset.failure();
             }
             request.offset = offset.value();
         }

@@ -47,7 +47,7 @@ public:
 
     Result<ReportRequest> read(const CommandLine& line) const {
         if (const Status given = line.require({out_}); !given) {
-            return given;
+            return given.failure();
         }
         ReportRequest request{.file = line.argument(0),
                               .out = toFilesystemPath(line.value(out_)),
@@ -56,7 +56,7 @@ public:
         if (line.isSet(show_)) {
             const Result<GraphChannels> shown = shownChannels(line.value(show_));
             if (!shown) {
-                return shown.status();
+                return shown.failure();
             }
             request.shown = shown.value();
         }

@@ -66,14 +66,14 @@ public:
             const Result<int> period =
                 wholeNumber("--period", line.value(period_), kShortestPeriodMs, INT_MAX);
             if (!period) {
-                return period.status();
+                return period.failure();
             }
             request.periodMs = period.value();
         }
         if (line.isSet(seconds_)) {
             const auto duration = runDuration(line.value(seconds_));
             if (!duration) {
-                return duration.status();
+                return duration.failure();
             }
             request.duration = duration.value();
         }

@@ -19,7 +19,7 @@ public:
 Result<std::unique_ptr<SimulatedMeter>> startSimulatedMeter() {
     auto meter = std::make_unique<PtySimulatedMeter>();
     if (Status started = meter->server.start(); !started) {
-        return started;
+        return started.failure();
     }
     return std::unique_ptr<SimulatedMeter>(std::move(meter));
 }

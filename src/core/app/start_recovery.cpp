@@ -37,13 +37,13 @@ InterruptedRecordings findInterruptedRecordings(const std::vector<fs::path>& pla
         removeStaleTemporaryFiles(folder / "any", kAbandonedTemporaryAge);
         for (const fs::path& journal : interruptedJournals(folder)) {
             auto claim = std::make_unique<JournalClaim>();
-            const Result<JournalClaim::Outcome> claimed = claim->claim(journal);
+            const Status claimed = claim->claim(journal);
+            if (claimed.is(FailureKind::InUse)) {
+                continue;
+            }
             if (!claimed) {
                 result.problems.push_back("The recording journal " + quoted(journal) +
                                           " is kept as it is. " + claimed.reason());
-                continue;
-            }
-            if (claimed.value() == JournalClaim::Outcome::InUse) {
                 continue;
             }
             JournalReadResult read = claim->read();

@@ -10,7 +10,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace quelm {
@@ -183,14 +182,14 @@ private:
     const char* failedField_ = "";
 };
 
-Status endsEarly(const ByteReader& reader, std::size_t fileSize) {
+Failure endsEarly(const ByteReader& reader, std::size_t fileSize) {
     return Status::failure("The file ends early, at byte " + std::to_string(fileSize) +
                            ", in the " + reader.failedField() + ".");
 }
 
 // A file whose fields hold what no recording holds: "Invalid Format!" and the phrase that
 // says what, as a sentence.
-Status damaged(const std::string& phrase) {
+Failure damaged(const std::string& phrase) {
     std::string sentence = phrase;
     if (!sentence.empty()) {
         sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
@@ -299,7 +298,7 @@ Result<Recording> readDataFile(std::span<const std::uint8_t> bytes) {
     for (const auto& [text, field] : {std::pair{&units.tempUnitText, "temperature unit text"},
                                       std::pair{&units.velocityUnitText, "velocity unit text"}}) {
         if (Status read = readUnitText(in, bytes.size(), *text, field); !read) {
-            return read;
+            return read.failure();
         }
     }
     if (!in.i32(recording.yAxis.yGain, "Y gain") || !in.i32(recording.yAxis.yOffset, "Y offset")) {
@@ -325,17 +324,14 @@ enum class ContentsFault { AsTheyAre, NamingThePath };
 
 Result<Recording> readDataFileAt(const std::filesystem::path& path, ContentsFault told) {
     const FileRead file = readRegularFile(path, kLargestDataFile);
-    switch (file.problem) {
-    case FileReadProblem::None:
-        break;
-    case FileReadProblem::CannotOpen:
-        return Status::failure("Cannot open " + pathText(path) + ": " +
-                               std::generic_category().message(file.error) + ".");
-    case FileReadProblem::NotRegular:
-        return Status::failure("Cannot open " + pathText(path) + ": it is not a regular file.");
-    case FileReadProblem::TooLarge:
-        return Status::failure("Not a data file: " + pathText(path) + " holds " +
-                               std::to_string(file.size) + " bytes, far more than any recording.");
+    if (file.status.is(FailureKind::TooLarge)) {
+        return Status::failure(FailureKind::TooLarge, "Not a data file: " + pathText(path) +
+                                                          " holds " + std::to_string(file.size) +
+                                                          " bytes, far more than any recording.");
+    }
+    if (!file.ok()) {
+        return Status::failure(file.status.failure().kind(),
+                               "Cannot open " + pathText(path) + ": " + file.status.reason() + ".");
     }
     Result<Recording> read = readDataFile(
         std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));

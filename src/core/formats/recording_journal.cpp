@@ -269,10 +269,9 @@ std::string droppedFrom(std::size_t offset, std::size_t size, const std::string&
            ") were dropped: " + cause + ".";
 }
 
-JournalReadResult refused(JournalProblem problem, std::string refusal) {
+JournalReadResult refused(FailureKind kind, std::string refusal) {
     JournalReadResult result;
-    result.problem = problem;
-    result.refusal = std::move(refusal);
+    result.status = Status::failure(kind, std::move(refusal));
     return result;
 }
 
@@ -411,7 +410,7 @@ void JournalWriter::close() {
 
 std::string JournalReadResult::reason() const {
     if (!ok()) {
-        return refusal;
+        return status.reason();
     }
     std::string text;
     for (const std::string& sentence : dropped) {
@@ -421,24 +420,24 @@ std::string JournalReadResult::reason() const {
 }
 
 bool JournalReadResult::holdsNothing() const {
-    return problem == JournalProblem::NoWholeSample && dropped.empty();
+    return status.is(FailureKind::Empty) && dropped.empty();
 }
 
 JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
     const std::string_view magic(kJournalMagic, kMagicLength);
     const std::size_t magicSeen = std::min(bytes.size(), kMagicLength);
     if (magicSeen > 0 && std::memcmp(bytes.data(), magic.data(), magicSeen) != 0) {
-        return refused(JournalProblem::NotAJournal,
+        return refused(FailureKind::Unreadable,
                        "It is not a recording journal (it does not start with \"QUELMJNL\").");
     }
     if (bytes.size() < kHeaderLength) {
-        return refused(JournalProblem::TruncatedHeader, "It ends inside its header, after " +
-                                                            bytesText(bytes.size()) +
-                                                            "; it holds no sample.");
+        return refused(FailureKind::Unreadable, "It ends inside its header, after " +
+                                                    bytesText(bytes.size()) +
+                                                    "; it holds no sample.");
     }
     const std::uint32_t version = littleU32(bytes.subspan(kMagicLength));
     if (version < kJournalFirstVersion || version > kJournalVersion) {
-        return refused(JournalProblem::OtherVersion,
+        return refused(FailureKind::Unreadable,
                        "It is a journal of format version " + std::to_string(version) +
                            "; this program reads versions " + std::to_string(kJournalFirstVersion) +
                            " to " + std::to_string(kJournalVersion) + ".");
@@ -522,7 +521,7 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
         for (const std::string& sentence : result.dropped) {
             refusal += " " + sentence;
         }
-        JournalReadResult empty = refused(JournalProblem::NoWholeSample, refusal);
+        JournalReadResult empty = refused(FailureKind::Empty, refusal);
         empty.dropped = std::move(result.dropped);
         return empty;
     }
@@ -535,17 +534,16 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
 
 JournalReadResult readJournal(const fs::path& path) {
     const FileRead read = readRegularFile(path, kLargestJournal);
-    switch (read.problem) {
-    case FileReadProblem::None:
-        break;
-    case FileReadProblem::CannotOpen:
-        return refused(JournalProblem::CannotOpen,
-                       "It could not be read: " + fileErrorCause(read.error) + ".");
-    case FileReadProblem::NotRegular:
-        return refused(JournalProblem::CannotOpen, "It is not a regular file.");
-    case FileReadProblem::TooLarge:
-        return refused(JournalProblem::TooLarge,
+    if (read.status.is(FailureKind::NotRegularFile)) {
+        return refused(FailureKind::NotRegularFile, "It is not a regular file.");
+    }
+    if (read.status.is(FailureKind::TooLarge)) {
+        return refused(FailureKind::TooLarge,
                        "It is " + bytesText(read.size) + " long, far more than any journal.");
+    }
+    if (!read.ok()) {
+        return refused(read.status.failure().kind(),
+                       "It could not be read: " + fileErrorCause(read.error) + ".");
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
     return readJournal(std::span(data, read.bytes.size()));
@@ -587,25 +585,26 @@ std::vector<fs::path> interruptedJournals(const fs::path& folder) {
     return journals;
 }
 
-Result<JournalClaim::Outcome> JournalClaim::claim(const fs::path& path) {
+Status JournalClaim::claim(const fs::path& path) {
     const Result<LockedFile::Claim> claimed = file_.claim(path);
     if (!claimed) {
         return Status::failure("It could not be opened: " + claimed.reason() + ".");
     }
     switch (claimed.value()) {
     case LockedFile::Claim::Locked:
-        return Outcome::Claimed;
+        return Status::success();
     case LockedFile::Claim::InUse:
-        return Outcome::InUse;
+        return Status::failure(FailureKind::InUse,
+                               "Its writer, or another recovery, still holds it.");
     case LockedFile::Claim::NotRegular:
         break;
     }
-    return Status::failure("It is not a regular file.");
+    return Status::failure(FailureKind::NotRegularFile, "It is not a regular file.");
 }
 
 JournalReadResult JournalClaim::read() const {
     if (!file_.isOpen()) {
-        return refused(JournalProblem::CannotOpen, "It is not claimed.");
+        return refused(FailureKind::Other, "It is not claimed.");
     }
     return readJournal(file_.path());
 }

@@ -106,28 +106,21 @@ private:
     JournalDescription lastDescription_;
 };
 
-enum class JournalProblem {
-    None,
-    CannotOpen,      // the system refused to open or read it; the reason says why
-    TooLarge,        // far larger than any journal
-    NotAJournal,     // it does not start with "QUELMJNL"
-    OtherVersion,    // a format version this program does not read
-    TruncatedHeader, // it ends inside its header
-    NoWholeSample,   // the header is whole, but no description and sample record are
-};
-
 struct JournalReadResult {
-    JournalProblem problem = JournalProblem::None;
-    // None: the recording as far as it is whole, with the latest whole description.
+    // A refusal: its kind and its cause, in sentences that leave naming the file to the
+    // caller. NotFound, AccessDenied, NotRegularFile or Other when the file could not be
+    // read; TooLarge when it is far larger than any journal; Unreadable when it is not a
+    // journal, of another version or ends inside its header; Empty when its header is
+    // whole but no description and sample record are.
+    Status status = Status::success();
+    // Whole: the recording as far as it is whole, with the latest whole description.
     Recording recording;
     // The data file the recording is meant for; empty when the journal names none.
     std::filesystem::path destination;
     // What was dropped and why, one sentence each; empty when the whole file was taken.
     std::vector<std::string> dropped;
-    // A refusal: its cause, in sentences that leave naming the file to the caller.
-    std::string refusal;
 
-    bool ok() const { return problem == JournalProblem::None; }
+    bool ok() const { return status.ok(); }
     // A journal whose program ended before its first sample: nothing was recorded and
     // nothing is damaged, so it can go without a word.
     bool holdsNothing() const;
@@ -155,15 +148,11 @@ std::vector<std::filesystem::path> interruptedJournals(const std::filesystem::pa
 // other recovery takes it at the same time.
 class JournalClaim {
 public:
-    enum class Outcome {
-        Claimed,
-        InUse, // its writer (or another recovery) still holds it
-    };
-
-    // Opens `path` without waiting on it and takes its lock without blocking. A journal
-    // that cannot be opened fails with its cause, in a sentence that leaves naming the
-    // file to the caller.
-    Result<Outcome> claim(const std::filesystem::path& path);
+    // Opens `path` without waiting on it and takes its lock without blocking. Fails as
+    // InUse while its writer (or another recovery) still holds it; a journal that cannot
+    // be opened fails with its cause, in a sentence that leaves naming the file to the
+    // caller.
+    Status claim(const std::filesystem::path& path);
     // The claimed journal's contents, read through the claim.
     JournalReadResult read() const;
     // Removes the claimed journal (once its recording is saved) and releases it.

@@ -3,19 +3,21 @@
 // needs, so the logic runs the same on a real port, a pseudo-terminal or a test double.
 
 #include "core/common/status.h"
+#include "core/meter/serial_line_settings.h"
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace quelm {
 
 // Causes of a port event. Only data received is decoded; every other cause
 // (a line or device error) makes the link discard what is waiting.
-inline constexpr int kCommEventNone = 0;
-inline constexpr int kCommEventReceive = 2;
-inline constexpr int kCommEventLineError = 1000;
+enum class CommEvent {
+    None,
+    Receive,
+    LineError,
+};
 
 // The port raises its receive event once this many bytes are waiting.
 inline constexpr std::size_t kReceiveThreshold = 50;
@@ -29,8 +31,8 @@ public:
 
     // Selects the port by number; the device it stands for is resolved at open.
     virtual void setCommPort(int portNumber) = 0;
-    // Line settings such as "4800,n,8,1"; false when the text is not valid settings.
-    virtual bool setSettings(std::string_view settings) = 0;
+    // Applied now when open, and at every later open.
+    virtual void setLineSettings(const SerialLineSettings& settings) = 0;
     virtual void discardInput() = 0;
     virtual bool isOpen() const = 0;
     // Fails when the device does not exist, is busy or may not be opened; the
@@ -42,7 +44,7 @@ public:
     // Everything waiting, which is then no longer waiting.
     virtual std::vector<std::uint8_t> readAll() = 0;
     // The cause of the last event.
-    virtual int commEvent() const = 0;
+    virtual CommEvent commEvent() const = 0;
 };
 
 } // namespace quelm

@@ -68,14 +68,16 @@ public:
         : port_(port), trace_(trace), clock_(std::move(clock)) {}
 
     void setCommPort(int portNumber) override { port_.setCommPort(portNumber); }
-    bool setSettings(std::string_view settings) override { return port_.setSettings(settings); }
+    void setLineSettings(const SerialLineSettings& settings) override {
+        port_.setLineSettings(settings);
+    }
     void discardInput() override { port_.discardInput(); }
     bool isOpen() const override { return port_.isOpen(); }
     Status open() override { return port_.open(); }
     void close() override { port_.close(); }
     Status write(std::span<const std::uint8_t> bytes) override;
     std::vector<std::uint8_t> readAll() override;
-    int commEvent() const override { return port_.commEvent(); }
+    CommEvent commEvent() const override { return port_.commEvent(); }
 
 private:
     LinkPort& port_;

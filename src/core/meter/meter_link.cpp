@@ -1,7 +1,5 @@
 #include "core/meter/meter_link.h"
 
-#include "core/meter/serial_line_settings.h"
-
 namespace quelm {
 
 namespace {
@@ -28,13 +26,12 @@ MeterLink::MeterLink(LinkPort& port, int storedPortNumber)
 
 void MeterLink::openPort() {
     port_.setCommPort(portNumber_);
-    port_.setSettings(kMeterLineSettings);
+    port_.setLineSettings(kMeterLineSettings);
     port_.discardInput();
     const CommandPacket start = startCommandPacket();
     if (!port_.isOpen()) {
-        // A port that does not open is tried again at the watchdog's reopen; the
-        // port itself tells its listeners why.
-        static_cast<void>(port_.open());
+        // A port that does not open is tried again at the watchdog's reopen.
+        noteOpen(port_.open());
     }
     // A start command that does not go out is sent again at the watchdog's reopen.
     static_cast<void>(port_.write(start));
@@ -89,15 +86,12 @@ void MeterLink::keepAliveTick() {
     frameSinceTick_ = false;
 }
 
-void MeterLink::receiveEvent(CalendarTime now) {
-    if (port_.commEvent() != kCommEventReceive) {
+std::optional<std::vector<std::uint8_t>> MeterLink::receiveEvent() {
+    if (port_.commEvent() != CommEvent::Receive) {
         port_.discardInput();
-        return;
+        return std::nullopt;
     }
-    lastInput_ = port_.readAll();
-    if (receive_ && receive_(lastInput_, now)) {
-        frameArrived();
-    }
+    return port_.readAll();
 }
 
 void MeterLink::watchdogTick() {
@@ -158,6 +152,14 @@ void MeterLink::setPortCommandsEnabled(bool enabled) {
 
 void MeterLink::clearNoFrameFlags() {
     noFrame_.fill(false);
+}
+
+void MeterLink::noteOpen(Status opened) {
+    const bool toldAlready = !lastOpen_ && lastOpen_.reason() == opened.reason();
+    lastOpen_ = std::move(opened);
+    if (!lastOpen_ && !toldAlready && listener_) {
+        listener_->portOpenFailed(lastOpen_);
+    }
 }
 
 } // namespace quelm

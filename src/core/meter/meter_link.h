@@ -1,17 +1,16 @@
 #pragma once
 // The meter link: port choice, the open sequence with its start command, the
-// keep-alive answer to frames, the dispatch of receive events and the watchdog
+// keep-alive answer to frames, the reading of receive events and the watchdog
 // that declares the meter offline and reopens the port. Driven from outside by
-// timer ticks and receive events; it reads no clock and starts no timer.
+// timer ticks and receive events; it reads no clock, starts no timer and
+// decodes nothing: whoever reads an event tells it when a frame arrived.
 
-#include "core/common/local_time.h"
 #include "core/meter/command_packet.h"
 #include "core/meter/link_port.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <span>
+#include <optional>
 #include <vector>
 
 namespace quelm {
@@ -29,6 +28,9 @@ public:
     virtual void linkLost() = 0;
     // Another port was chosen; the views refresh.
     virtual void portChanged() = 0;
+    // The port did not open. The watchdog retries at every tick, so this comes once
+    // per new reason: again only after the port opened or the reason changed.
+    virtual void portOpenFailed(const Status& failure) = 0;
 };
 
 class MeterLink final {
@@ -43,9 +45,6 @@ public:
     static constexpr int kKeepAlivePeriodMs = 1000;
     static constexpr int kWatchdogPeriodMs = 3000;
 
-    // Decodes the bytes of one data event; true when they held a frame.
-    using ReceiveHandler = std::function<bool(std::span<const std::uint8_t>, CalendarTime)>;
-
     // A stored port number outside 1 to 16 is not a port the program can
     // choose; it is replaced by the default port 1, as if nothing were stored.
     static int acceptedPortNumber(int storedPortNumber);
@@ -53,12 +52,10 @@ public:
     MeterLink(LinkPort& port, int storedPortNumber);
 
     void setListener(LinkListener* listener) { listener_ = listener; }
-    // Receives the bytes of every data event and its time: the meter session.
-    void setReceiveHandler(ReceiveHandler handler) { receive_ = std::move(handler); }
 
     // The open sequence for the current port: select it, set the line, discard
-    // waiting input, open if closed, write the start command. Failures are
-    // dropped; the watchdog tries again.
+    // waiting input, open if closed, write the start command. A failed open is
+    // told to the listener (portOpenFailed); the watchdog tries again.
     void openPort();
     void closePort();
 
@@ -71,17 +68,17 @@ public:
 
     // Frame timer, every kKeepAlivePeriodMs: one keep-alive byte when a frame came.
     void keepAliveTick();
-    // The port's event: data is read and handed on with its time, and a decoded
-    // frame takes the link online; anything else discards the waiting input.
-    void receiveEvent(CalendarTime now);
+    // The port's event: a data event gives everything waiting; any other event
+    // discards the waiting input unread and gives nothing.
+    std::optional<std::vector<std::uint8_t>> receiveEvent();
     // View timer, every kWatchdogPeriodMs; the caller restarts its timer after.
     void watchdogTick();
 
     // A key command from the meter panel; fails with the port's reason.
     Status sendCommand(const CommandPacket& packet);
 
-    // A frame was decoded: the meter is talking. receiveEvent calls it when the
-    // handler reports a frame.
+    // A read of receiveEvent held a frame: the meter is talking, the link goes
+    // online and answers with a keep-alive at the next tick.
     void frameArrived();
 
     int portNumber() const { return portNumber_; }
@@ -93,16 +90,17 @@ public:
     bool noFrame(int port) const;
     bool frameSinceTick() const { return frameSinceTick_; }
     bool meterOffline() const { return meterOffline_; }
-    const std::vector<std::uint8_t>& lastInput() const { return lastInput_; }
+    // How the last open of the port went; a success before the first.
+    const Status& lastOpen() const { return lastOpen_; }
 
 private:
     void markOnly(int n);
     void setPortCommandsEnabled(bool enabled);
     void clearNoFrameFlags();
+    void noteOpen(Status opened);
 
     LinkPort& port_;
     LinkListener* listener_ = nullptr;
-    ReceiveHandler receive_;
 
     int portNumber_;
     std::array<bool, kFixedPortCount> portMarks_{};
@@ -112,7 +110,7 @@ private:
     std::array<bool, kNoFrameTableSize> noFrame_{};
     bool frameSinceTick_ = false;
     bool meterOffline_ = false;
-    std::vector<std::uint8_t> lastInput_;
+    Status lastOpen_ = Status::success();
 };
 
 } // namespace quelm

@@ -1,15 +1,13 @@
 #include "core/meter/meter_session.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quelm {
 
 MeterSession::MeterSession(LinkPort& port, int storedPortNumber, ReadingApplier& applier)
     : applier_(applier), link_(port, storedPortNumber) {
     link_.setListener(this);
-    link_.setReceiveHandler([this](std::span<const std::uint8_t> bytes, CalendarTime time) {
-        return decode(bytes, time);
-    });
 }
 
 void MeterSession::addListener(SessionListener& listener) {
@@ -21,26 +19,23 @@ void MeterSession::removeListener(SessionListener& listener) {
 }
 
 void MeterSession::receiveEvent(CalendarTime now) {
-    outcome_.reset();
-    link_.receiveEvent(now); // reads, decodes through decode(), takes the link online
-    if (!outcome_) {
+    const std::optional<std::vector<std::uint8_t>> bytes = link_.receiveEvent();
+    if (!bytes) {
         return; // not a data event: the waiting input was discarded unread
     }
-    const std::span<const std::uint8_t> bytes = link_.lastInput();
-    for (SessionListener* listener : listeners_) {
-        if (outcome_->ok()) {
-            listener->frameDecoded(bytes, outcome_->value());
-        } else {
-            listener->readDropped(bytes, outcome_->reason());
-        }
-    }
-}
-
-bool MeterSession::decode(std::span<const std::uint8_t> bytes, CalendarTime time) {
     // The applier tells the recording, the meter display, the battery read-out
     // and the alarm panel, in that order, then runs the capacity check.
-    outcome_.emplace(applier_.apply(bytes, time));
-    return outcome_->ok();
+    const Result<MeterReading> reading = applier_.apply(*bytes, now);
+    if (reading) {
+        link_.frameArrived();
+    }
+    for (SessionListener* listener : listeners_) {
+        if (reading) {
+            listener->frameDecoded(*bytes, reading.value());
+        } else {
+            listener->readDropped(*bytes, reading.reason());
+        }
+    }
 }
 
 void MeterSession::clearAlarms() {
@@ -60,6 +55,12 @@ void MeterSession::linkLost() {
 void MeterSession::portChanged() {
     for (SessionListener* listener : listeners_) {
         listener->portChanged();
+    }
+}
+
+void MeterSession::portOpenFailed(const Status& failure) {
+    for (SessionListener* listener : listeners_) {
+        listener->portOpenFailed(failure);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "core/meter/reading_applier.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -31,6 +30,8 @@ public:
     virtual void linkLost() {}
     // Another port was chosen.
     virtual void portChanged() {}
+    // The port did not open; told once per new reason, not at every retry.
+    virtual void portOpenFailed(const Status& /*failure*/) {}
 };
 
 class MeterSession final : private LinkListener {
@@ -48,9 +49,9 @@ public:
     ReadingApplier& applier() { return applier_; }
     const ReadingApplier& applier() const { return applier_; }
 
-    // The three inputs, from the port's event and the two timers. A read is
-    // decoded and handed to the consumers, the link goes online on a frame,
-    // and only then are the listeners told.
+    // The three inputs, from the port's event and the two timers. The link
+    // reads the event; the read is decoded and handed to the consumers, the
+    // link is told when it held a frame, and only then are the listeners told.
     void receiveEvent(CalendarTime now);
     void keepAliveTick() { link_.keepAliveTick(); }
     void watchdogTick() { link_.watchdogTick(); }
@@ -59,19 +60,16 @@ public:
     Status sendCommand(const CommandPacket& packet) { return link_.sendCommand(packet); }
 
 private:
-    bool decode(std::span<const std::uint8_t> bytes, CalendarTime time);
-
     // LinkListener
     void clearAlarms() override;
     void stopRecording() override;
     void linkLost() override;
     void portChanged() override;
+    void portOpenFailed(const Status& failure) override;
 
     ReadingApplier& applier_;
     MeterLink link_;
     std::vector<SessionListener*> listeners_;
-    // What the last read turned out to be: a reading, or why it was dropped.
-    std::optional<Result<MeterReading>> outcome_;
 };
 
 } // namespace quelm

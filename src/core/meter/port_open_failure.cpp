@@ -25,11 +25,11 @@ std::string groupGrantingAccess(const DeviceAccess& access) {
     return access.group;
 }
 
-std::string describePortOpenFailure(PortOpenFailure failure, const std::string& device,
+std::string describePortOpenFailure(FailureKind kind, const std::string& device,
                                     const DeviceAccess& access, const std::string& detail) {
     const std::string group = groupGrantingAccess(access);
-    if (failure != PortOpenFailure::PermissionDenied || !group.empty() || access.owner.empty()) {
-        return describePortOpenFailure(failure, device, group, detail);
+    if (kind != FailureKind::AccessDenied || !group.empty() || access.owner.empty()) {
+        return describePortOpenFailure(kind, device, group, detail);
     }
     return "Permission denied on " + device + ": it belongs to user " + access.owner +
            " and group " + (access.group.empty() ? std::string("(unknown)") : access.group) +
@@ -37,21 +37,21 @@ std::string describePortOpenFailure(PortOpenFailure failure, const std::string& 
            ", so no group gives access; ask an administrator for read and write access to it";
 }
 
-std::string describePortOpenFailure(PortOpenFailure failure, const std::string& device,
+std::string describePortOpenFailure(FailureKind kind, const std::string& device,
                                     const std::string& grantingGroup, const std::string& detail) {
-    switch (failure) {
-    case PortOpenFailure::NoSuchDevice:
+    switch (kind) {
+    case FailureKind::NotFound:
         return "No serial device " + device + " (is the meter plugged in?)";
-    case PortOpenFailure::Busy:
+    case FailureKind::InUse:
         return device + " is in use by another program";
-    case PortOpenFailure::PermissionDenied:
+    case FailureKind::AccessDenied:
         if (grantingGroup.empty()) {
             return "Permission denied on " + device +
                    ": ask for read and write access to the device";
         }
         return "Permission denied on " + device + ": join the group '" + grantingGroup +
                "' that owns it (sudo usermod -aG " + grantingGroup + " $USER), then log in again";
-    case PortOpenFailure::Other:
+    default:
         break;
     }
     return "Cannot open " + device + (detail.empty() ? std::string() : ": " + detail);

@@ -1,17 +1,13 @@
 #pragma once
 // Why a serial device could not be opened, in words a user can act on. The link
-// itself stays silent and retries; the status bar and the command line show this.
+// retries and tells its listeners once per new reason; the status bar and the
+// command line show it.
+
+#include "core/common/status.h"
 
 #include <string>
 
 namespace quelm {
-
-enum class PortOpenFailure {
-    NoSuchDevice,
-    Busy,
-    PermissionDenied,
-    Other,
-};
 
 // Who may use a device, as the file system says.
 struct DeviceAccess {
@@ -24,14 +20,16 @@ struct DeviceAccess {
 // (joining root is neither useful advice nor safe). Empty when there is none.
 std::string groupGrantingAccess(const DeviceAccess& access);
 
-// detail: the system's own text, used for Other. grantingGroup: a group that may read
-// and write the device, named in the hint for PermissionDenied; empty when none does.
-std::string describePortOpenFailure(PortOpenFailure failure, const std::string& device,
+// kind: NotFound (no such device), InUse (another program holds it), AccessDenied, or
+// any other kind for the rest. detail: the system's own text, used for the rest.
+// grantingGroup: a group that may read and write the device, named in the hint for
+// AccessDenied; empty when none does.
+std::string describePortOpenFailure(FailureKind kind, const std::string& device,
                                     const std::string& grantingGroup, const std::string& detail);
 
-// As above; for PermissionDenied with no group worth joining, says who owns the device and
+// As above; for AccessDenied with no group worth joining, says who owns the device and
 // its mode instead.
-std::string describePortOpenFailure(PortOpenFailure failure, const std::string& device,
+std::string describePortOpenFailure(FailureKind kind, const std::string& device,
                                     const DeviceAccess& access, const std::string& detail);
 
 } // namespace quelm

@@ -1,8 +1,5 @@
 #pragma once
-// Line settings written as "baud,parity,data bits,stop bits", e.g. "4800,n,8,1".
-
-#include <optional>
-#include <string_view>
+// The line settings of a serial port: baud rate, parity, data bits and stop bits.
 
 namespace quelm {
 
@@ -18,12 +15,7 @@ struct SerialLineSettings {
     bool operator==(const SerialLineSettings&) const = default;
 };
 
-// The settings the meter talks at.
-inline constexpr std::string_view kMeterLineSettings = "4800,n,8,1";
-
-// Empty when the text is not four comma-separated fields with a positive baud
-// rate, a parity letter (n, e, o, m, s in either case), 4 to 8 data bits and
-// 1, 1.5 or 2 stop bits.
-std::optional<SerialLineSettings> parseLineSettings(std::string_view text);
+// The settings the meter talks at: 4800 baud, no parity, 8 data bits, 1 stop bit.
+inline constexpr SerialLineSettings kMeterLineSettings{4800, Parity::None, 8, StopBits::One};
 
 } // namespace quelm

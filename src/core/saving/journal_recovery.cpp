@@ -66,14 +66,14 @@ JournalRecovery recover(const fs::path& journal, const SavePlan& plan) {
     const std::string named = "The journal \"" + pathText(journal) + "\"";
 
     JournalClaim claim;
-    const Result<JournalClaim::Outcome> claimed = claim.claim(journal);
+    const Status claimed = claim.claim(journal);
+    if (claimed.is(FailureKind::InUse)) {
+        recovery.outcome = JournalRecovery::Outcome::InUse;
+        return recovery;
+    }
     if (!claimed) {
         recovery.outcome = JournalRecovery::Outcome::Unreadable;
         recovery.reason = named + " was not recovered. " + claimed.reason();
-        return recovery;
-    }
-    if (claimed.value() == JournalClaim::Outcome::InUse) {
-        recovery.outcome = JournalRecovery::Outcome::InUse;
         return recovery;
     }
 

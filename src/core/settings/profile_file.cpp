@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <limits>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace quelm {
@@ -214,9 +212,9 @@ ProfileLoad loadProfile(const std::filesystem::path& path) {
     const FileRead file = readRegularFile(path, std::numeric_limits<std::uintmax_t>::max());
     if (file.ok()) {
         load.text = ProfileText::parse(file.bytes);
-    } else if (file.problem == FileReadProblem::NotRegular) {
-        load.status = unreadable(path, "it is not a regular file");
-    } else if (file.error != ENOENT) { // no file yet: the defaults, and nothing to say
+    } else if (file.status.is(FailureKind::NotRegularFile)) {
+        load.status = unreadable(path, file.status.reason());
+    } else if (!file.status.is(FailureKind::NotFound)) { // no file yet: the defaults, silently
         load.status = unreadable(path, fileErrorCause(file.error));
     }
     return load;

@@ -96,7 +96,7 @@ fs::path temporaryNameBeside(const fs::path& file) {
     return file.parent_path() / (kTemporaryPrefix + randomLetters() + kTemporarySuffix);
 }
 
-Status replacementFailure(const fs::path& target, const std::string& cause) {
+Failure replacementFailure(const fs::path& target, const std::string& cause) {
     return Status::failure("Could not save " + quoted(target) + ": " + cause + ".");
 }
 
@@ -121,12 +121,12 @@ Status replaceFilesTogether(std::span<const FileReplacement> files) {
         }
         Result<PendingReplacement> checked = PendingReplacement::check(f.target, *file);
         if (!checked) {
-            return checked.status();
+            return checked.failure();
         }
         pending.push_back(std::move(checked.value()));
     }
     if (Status written = prepareAll(pending, files); !written) {
-        return written;
+        return written.failure();
     }
     for (PendingReplacement& replacement : pending) {
         if (Status renamed = replacement.putInPlace(); !renamed) {
@@ -152,12 +152,12 @@ Result<NewFiles> writeNewFilesTogether(std::span<const FileReplacement> files) {
         }
         Result<PendingReplacement> checked = PendingReplacement::check(f.target, f.target);
         if (!checked) {
-            return checked.status();
+            return checked.failure();
         }
         pending.push_back(std::move(checked.value()));
     }
     if (Status written = prepareAll(pending, files); !written) {
-        return written;
+        return written.failure();
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const Result<bool> claimed = pending[i].claimName();
@@ -168,7 +168,7 @@ Result<NewFiles> writeNewFilesTogether(std::span<const FileReplacement> files) {
                 fs::remove(files[placed].target, ignored);
             }
             if (!claimed) {
-                return claimed.status();
+                return claimed.failure();
             }
             return NewFiles::Taken;
         }

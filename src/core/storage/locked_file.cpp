@@ -28,7 +28,7 @@ bool LockedFile::isOpen() const {
     return handle_ != kNoHandle;
 }
 
-Status LockedFile::refused(int error) {
+Failure LockedFile::refused(int error) {
     error_ = error;
     close();
     return Status::failure(fileErrorCause(error));
@@ -39,7 +39,7 @@ Result<LockedFile::Claim> LockedFile::lockClaimed() {
         if (error_ == EWOULDBLOCK) {
             return Claim::InUse;
         }
-        return locked;
+        return locked.failure();
     }
     return Claim::Locked;
 }

@@ -65,7 +65,7 @@ private:
     // The end of a claim: locks the file just opened without blocking.
     Result<Claim> lockClaimed();
     // Keeps `error` as error(), closes the file and fails with its cause.
-    Status refused(int error);
+    Failure refused(int error);
 
     // The system's handle of the open file: a HANDLE on Windows, a descriptor elsewhere.
 #ifdef _WIN32

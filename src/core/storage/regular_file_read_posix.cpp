@@ -27,26 +27,24 @@ FileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t large
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return fileReadProblem(FileReadProblem::CannotOpen, errno);
+        return refusedRead(errno);
     }
     const FdCloser closer(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        return fileReadProblem(FileReadProblem::CannotOpen, errno);
+        return refusedRead(errno);
     }
     if (!S_ISREG(st.st_mode)) {
-        return fileReadProblem(FileReadProblem::NotRegular);
+        return notRegularRead();
     }
     const auto size = static_cast<std::uintmax_t>(st.st_size);
     if (size > largest) {
-        FileRead read = fileReadProblem(FileReadProblem::TooLarge);
-        read.size = size;
-        return read;
+        return tooLargeRead(size);
     }
     // A regular file: reads wait for the disk as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return fileReadProblem(FileReadProblem::CannotOpen, errno);
+        return refusedRead(errno);
     }
     FileRead read;
     read.bytes.resize(static_cast<std::size_t>(size));
@@ -58,7 +56,7 @@ FileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t large
             if (errno == EINTR) {
                 continue;
             }
-            return fileReadProblem(FileReadProblem::CannotOpen, errno);
+            return refusedRead(errno);
         }
         if (n == 0) {
             break;

@@ -26,7 +26,7 @@ private:
 };
 
 FileRead lastError() {
-    return fileReadProblem(FileReadProblem::CannotOpen, errnoOfWindowsError(::GetLastError()));
+    return refusedRead(errnoOfWindowsError(::GetLastError()));
 }
 
 } // namespace
@@ -44,20 +44,18 @@ FileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t large
     }
     const HandleCloser closer(handle);
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        return fileReadProblem(FileReadProblem::NotRegular);
+        return notRegularRead();
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileInformationByHandle(handle, &info) == 0) {
         return lastError();
     }
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return fileReadProblem(FileReadProblem::NotRegular);
+        return notRegularRead();
     }
     const std::uintmax_t size = (std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (size > largest) {
-        FileRead read = fileReadProblem(FileReadProblem::TooLarge);
-        read.size = size;
-        return read;
+        return tooLargeRead(size);
     }
     FileRead read;
     read.bytes.resize(static_cast<std::size_t>(size));

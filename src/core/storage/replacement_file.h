@@ -55,7 +55,7 @@ inline constexpr int kTemporaryCreateAttempts = 16;
 // A fresh temporary name beside `file`, of the pattern the cleanup knows.
 std::filesystem::path temporaryNameBeside(const std::filesystem::path& file);
 // "Could not save "<target>": <cause>."
-Status replacementFailure(const std::filesystem::path& target, const std::string& cause);
+Failure replacementFailure(const std::filesystem::path& target, const std::string& cause);
 // Whether a replacement still writes the temporary file `path` (where the system can tell).
 bool temporaryInUse(const std::filesystem::path& path);
 // The failure when the folder of `file` takes no new file.

@@ -44,7 +44,7 @@ struct PendingReplacement::System {
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
-    Status failed(int error) const { return replacementFailure(shown, fileErrorCause(error)); }
+    Failure failed(int error) const { return replacementFailure(shown, fileErrorCause(error)); }
 
     fs::path shown;
     fs::path file;

@@ -53,30 +53,29 @@ DeviceAccess deviceAccess(const QFileInfo& device) {
     return {device.owner().toStdString(), device.group().toStdString(), bits};
 }
 
-PortOpenFailure classify(QSerialPort::SerialPortError error, const QFileInfo& device) {
+FailureKind classify(QSerialPort::SerialPortError error, const QFileInfo& device) {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        return PortOpenFailure::NoSuchDevice;
+        return FailureKind::NotFound;
     case QSerialPort::PermissionError:
 #ifdef Q_OS_WIN
         // Windows answers "access denied" for a port another program holds.
-        return PortOpenFailure::Busy;
+        return FailureKind::InUse;
 #else
         // A device we may read and write but not open is held by someone else
         // (exclusive mode or a lock file).
-        return device.isReadable() && device.isWritable() ? PortOpenFailure::Busy
-                                                          : PortOpenFailure::PermissionDenied;
+        return device.isReadable() && device.isWritable() ? FailureKind::InUse
+                                                          : FailureKind::AccessDenied;
 #endif
     default:
-        return PortOpenFailure::Other;
+        return FailureKind::Other;
     }
 }
 
 } // namespace
 
 CMSComm::CMSComm(SerialDeviceNaming naming, QObject* parent)
-    : QObject(parent), naming_(std::move(naming)),
-      settings_(*parseLineSettings(kMeterLineSettings)) {
+    : QObject(parent), naming_(std::move(naming)) {
     port_.setReadBufferSize(kMaxWaitingBytes);
     connect(&port_, &QSerialPort::readyRead, this, &CMSComm::onReadyRead);
     connect(&port_, &QSerialPort::errorOccurred, this, &CMSComm::onErrorOccurred);
@@ -95,14 +94,9 @@ SerialDeviceNaming CMSComm::systemNaming(std::optional<std::string> deviceOverri
     return naming;
 }
 
-bool CMSComm::setSettings(std::string_view settings) {
-    const auto parsed = parseLineSettings(settings);
-    if (!parsed) {
-        return false;
-    }
-    settings_ = *parsed;
+void CMSComm::setLineSettings(const SerialLineSettings& settings) {
+    settings_ = settings;
     applySettings();
-    return true;
 }
 
 void CMSComm::applySettings() {
@@ -126,27 +120,22 @@ Status CMSComm::open() {
     device_ = QString::fromStdString(naming_.deviceForPort(portNumber_));
     port_.setPortName(device_);
     applySettings();
-    event_ = kCommEventNone;
+    event_ = CommEvent::None;
     if (!port_.open(QIODevice::ReadWrite)) {
-        const Status failure = whyOpenFailed();
+        Status failure = whyOpenFailed();
         port_.clearError();
-        const bool repeated = !lastOpen_ && lastOpen_.reason() == failure.reason();
-        lastOpen_ = failure;
-        if (!repeated) {
-            emit openFailed(failure);
-        }
         return failure;
     }
-    lastOpen_ = Status::success();
     emit portOpened(device_);
-    return lastOpen_;
+    return Status::success();
 }
 
 Status CMSComm::whyOpenFailed() const {
     const QFileInfo info(device_);
-    const PortOpenFailure failure = classify(port_.error(), info);
-    return Status::failure(describePortOpenFailure(
-        failure, device_.toStdString(), deviceAccess(info), port_.errorString().toStdString()));
+    const FailureKind kind = classify(port_.error(), info);
+    return Status::failure(kind,
+                           describePortOpenFailure(kind, device_.toStdString(), deviceAccess(info),
+                                                   port_.errorString().toStdString()));
 }
 
 void CMSComm::close() {
@@ -176,7 +165,7 @@ std::vector<std::uint8_t> CMSComm::readAll() {
 
 void CMSComm::onReadyRead() {
     if (port_.bytesAvailable() >= static_cast<qint64>(kReceiveThreshold)) {
-        raise(kCommEventReceive);
+        raise(CommEvent::Receive);
     }
 }
 
@@ -190,10 +179,10 @@ void CMSComm::onErrorOccurred(QSerialPort::SerialPortError error) {
         port_.close();
     }
     port_.clearError();
-    raise(kCommEventLineError);
+    raise(CommEvent::LineError);
 }
 
-void CMSComm::raise(int event) {
+void CMSComm::raise(CommEvent event) {
     event_ = event;
     emit commEventRaised();
 }

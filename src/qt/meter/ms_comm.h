@@ -5,7 +5,6 @@
 
 #include "core/meter/link_port.h"
 #include "core/meter/serial_device_naming.h"
-#include "core/meter/serial_line_settings.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -31,28 +30,22 @@ public:
     static SerialDeviceNaming systemNaming(std::optional<std::string> deviceOverride);
 
     void setCommPort(int portNumber) override { portNumber_ = portNumber; }
-    bool setSettings(std::string_view settings) override;
+    void setLineSettings(const SerialLineSettings& settings) override;
     void discardInput() override;
     bool isOpen() const override { return port_.isOpen(); }
     Status open() override;
     void close() override;
     Status write(std::span<const std::uint8_t> bytes) override;
     std::vector<std::uint8_t> readAll() override;
-    int commEvent() const override { return event_; }
+    CommEvent commEvent() const override { return event_; }
 
     const SerialDeviceNaming& naming() const { return naming_; }
     // The device of the last open.
     QString device() const { return device_; }
-    // How the last open went: a failure says why, for the user.
-    const Status& lastOpen() const { return lastOpen_; }
 
 signals:
-    // The receive event: data waiting (commEvent() 2) or a line error.
+    // The receive event: data waiting (CommEvent::Receive) or a line error.
     void commEventRaised();
-    // An open failed for a reason other than the previous failure's. The link
-    // retries at every watchdog tick on its own, so this is how the window and the
-    // tools learn why.
-    void openFailed(const Status& failure);
     void portOpened(const QString& device);
 
 private:
@@ -61,15 +54,14 @@ private:
     void applySettings();
     // Why the open just made failed, for the user.
     Status whyOpenFailed() const;
-    void raise(int event);
+    void raise(CommEvent event);
 
     QSerialPort port_;
     SerialDeviceNaming naming_;
     int portNumber_ = 1;
-    SerialLineSettings settings_;
-    int event_ = kCommEventNone;
+    SerialLineSettings settings_ = kMeterLineSettings;
+    CommEvent event_ = CommEvent::None;
     QString device_;
-    Status lastOpen_ = Status::success();
 };
 
 } // namespace quelm

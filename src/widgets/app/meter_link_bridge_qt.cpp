@@ -19,7 +19,8 @@ constexpr int kOpenFailureMessageMs = 20000;
 //
 //   CMSComm raises its receive event once 50 bytes wait       (meter/ms_comm)
 //   -> MeterLinkQt stamps it with the time                    (meter/meter_link_qt)
-//   -> MeterSession::receiveEvent: the link reads everything  (meter/meter_session)
+//   -> MeterSession::receiveEvent                             (meter/meter_session)
+//   -> MeterLink::receiveEvent gives back everything waiting  (meter/meter_link)
 //   -> ReadingApplier::apply of the document's live session (session/live_session)
 //      decodes with the session's decoder state, then tells
 //        1. the session's RecordingControl: staging slot, fresh-store handshake
@@ -28,28 +29,22 @@ constexpr int kOpenFailureMessageMs = 20000;
 //        4. the session's AlarmMonitor: extreme texts and alarm flags against
 //           the document's limits, shown by the alarm panel (flags when they change)
 //        5. the recording's capacity check, frame or not
-//   -> the link goes online (keep-alive at the next tick, port commands locked)
+//   -> MeterLink::frameArrived: the link goes online (keep-alive at the next tick,
+//      port commands locked)
 //   -> the meter session's listeners: this bridge refreshes the commands' state,
 //      after a dropped read too (the capacity check may have ended a recording).
 //
 // The sample timer later commits the staged reading; the view has the live session
-// keep the journal, then the views repaint.
+// keep the journal, then the views repaint. A port that does not open reaches this
+// bridge as portOpenFailed, once per new reason.
 MeterLinkBridge::MeterLinkBridge(CMainFrame& frame, const MeterLinkOptions& options)
     : frame_(frame), doc_(frame.document()), view_(*frame.view()), panel_(*view_.meterPanel()),
       linkQt_(options, doc_.live().reading()) {
     doc_.live().showReadingsOn(&panel_, view_.graphBar());
     linkQt_.session().addListener(*this);
 
-    CMSComm& comm = linkQt_.comm();
-    connect(&comm, &CMSComm::portOpened, this,
+    connect(&linkQt_.comm(), &CMSComm::portOpened, this,
             [this](const QString& device) { frame_.setLinkStatusText(device); });
-    // Sent once per new reason, not at every retry of the watchdog.
-    connect(&comm, &CMSComm::openFailed, this, [this](const Status& failure) {
-        const QString reason = QString::fromStdString(failure.reason());
-        frame_.setLinkStatusText(reason);
-        // The pane is narrow: the whole reason is shown across the bar for a while.
-        frame_.showTimedMessage(reason, kOpenFailureMessageMs);
-    });
 
     panel_.setPortWriter(this);
     MeterLink& link = linkQt_.link();
@@ -96,6 +91,13 @@ void MeterLinkBridge::linkLost() {
 
 void MeterLinkBridge::portChanged() {
     doc_.updateAllViews();
+}
+
+void MeterLinkBridge::portOpenFailed(const Status& failure) {
+    const QString reason = QString::fromStdString(failure.reason());
+    frame_.setLinkStatusText(reason);
+    // The pane is narrow: the whole reason is shown across the bar for a while.
+    frame_.showTimedMessage(reason, kOpenFailureMessageMs);
 }
 
 } // namespace quelm

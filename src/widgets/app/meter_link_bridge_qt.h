@@ -52,6 +52,7 @@ private:
     void readDropped(std::span<const std::uint8_t> bytes, std::string_view reason) override;
     void linkLost() override;
     void portChanged() override;
+    void portOpenFailed(const Status& failure) override;
 
     CMainFrame& frame_;
     CTavDoc& doc_;
