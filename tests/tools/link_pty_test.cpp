@@ -37,7 +37,8 @@ using vmeter::Fault;
 // fault, never a busy machine, takes that long.
 constexpr auto kPatience = 30s;
 // Qt's coarse timers may fire up to 5 % early; the trace's times are whole milliseconds.
-constexpr std::int64_t kShortestWatchdogGapMs = MeterLink::kWatchdogPeriodMs * 9 / 10;
+constexpr std::int64_t kShortestWatchdogGapMs =
+    std::chrono::milliseconds(MeterLink::kWatchdogPeriod).count() * 9 / 10;
 // The meter goes quiet once it heard nothing for its listen window: more frames than fit
 // in that window show that the keep-alives reached it.
 constexpr int kFramesOnlyKeepAlivesBring =

@@ -23,7 +23,6 @@ namespace quelm::cli {
 
 namespace {
 
-constexpr int kMillisecondsPerSecond = 1000;
 constexpr std::uintmax_t kBytesPerMiB = 1024 * 1024;
 
 QString description() {
@@ -33,8 +32,8 @@ QString description() {
                    "decode does, and {\"event\":\"offline\"} each time the link is found lost. It "
                    "runs for --seconds, or until SIGINT, SIGTERM or SIGHUP (each unless it was "
                    "ignored when monitor started, as SIGHUP is under nohup).")
-        .arg(MeterLink::kKeepAlivePeriodMs / kMillisecondsPerSecond)
-        .arg(MeterLink::kWatchdogPeriodMs / kMillisecondsPerSecond);
+        .arg(MeterLink::kKeepAlivePeriod.count())
+        .arg(MeterLink::kWatchdogPeriod.count());
 }
 
 struct MonitorRequest {

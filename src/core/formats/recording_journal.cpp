@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 #ifdef _WIN32
 #include <process.h>
@@ -423,7 +424,11 @@ bool JournalReadResult::holdsNothing() const {
     return status.is(FailureKind::Empty) && dropped.empty();
 }
 
-JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Why the header refuses the whole journal; nothing when it is a journal this program reads.
+std::optional<JournalReadResult> headerRefusal(std::span<const std::uint8_t> bytes,
+                                               std::uint32_t& version) {
     const std::string_view magic(kJournalMagic, kMagicLength);
     const std::size_t magicSeen = std::min(bytes.size(), kMagicLength);
     if (magicSeen > 0 && std::memcmp(bytes.data(), magic.data(), magicSeen) != 0) {
@@ -435,86 +440,126 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
                                                     bytesText(bytes.size()) +
                                                     "; it holds no sample.");
     }
-    const std::uint32_t version = littleU32(bytes.subspan(kMagicLength));
+    version = littleU32(bytes.subspan(kMagicLength));
     if (version < kJournalFirstVersion || version > kJournalVersion) {
         return refused(FailureKind::Unreadable,
                        "It is a journal of format version " + std::to_string(version) +
                            "; this program reads versions " + std::to_string(kJournalFirstVersion) +
                            " to " + std::to_string(kJournalVersion) + ".");
     }
+    return std::nullopt;
+}
 
-    JournalReadResult result;
+// One record as it lies in the file, whole and with its checksum right.
+struct FramedRecord {
+    std::uint8_t type = 0;
+    std::span<const std::uint8_t> payload;
+    std::size_t length = 0; // the whole record's, head and tail included
+};
+
+// The record at `pos`, or why the file cannot be read on from there.
+std::variant<FramedRecord, std::string> recordAt(std::span<const std::uint8_t> bytes,
+                                                 std::size_t pos) {
+    const std::size_t left = bytes.size() - pos;
+    if (left < kRecordHead) {
+        return std::string("a record cut short");
+    }
+    const std::uint32_t length = littleU32(bytes.subspan(pos + 1));
+    if (length > kLongestPayload) {
+        return "a record there claims " + bytesText(length) + ", more than any record holds";
+    }
+    const std::size_t recordLength = kRecordHead + length + kRecordTail;
+    if (left < recordLength) {
+        return std::string("a record cut short");
+    }
+    const auto checked = bytes.subspan(pos, kRecordHead + length);
+    if (crc32(checked) != littleU32(bytes.subspan(pos + kRecordHead + length))) {
+        return std::string("a record there fails its checksum");
+    }
+    return FramedRecord{bytes[pos], checked.subspan(kRecordHead), recordLength};
+}
+
+// The journal as its records have built it so far.
+struct JournalSoFar {
+    std::uint32_t version = 0;
     JournalDescription description;
     bool described = false;
-    std::size_t pos = kHeaderLength;
-    while (pos < bytes.size()) {
-        const std::size_t left = bytes.size() - pos;
-        if (left < kRecordHead) {
-            result.dropped.push_back(droppedFrom(pos, bytes.size(), "a record cut short"));
-            break;
+    JournalReadResult result;
+
+    // Takes one record in; what is wrong with it when it does not fit.
+    std::optional<std::string> take(const FramedRecord& record);
+};
+
+std::optional<std::string> JournalSoFar::take(const FramedRecord& record) {
+    const auto payload = record.payload;
+    if (record.type == Description) {
+        JournalDescription next;
+        if (!readDescription(payload, next)) {
+            return "a description there does not have its layout";
         }
-        const std::uint8_t type = bytes[pos];
-        const std::uint32_t length = littleU32(bytes.subspan(pos + 1));
-        if (length > kLongestPayload) {
-            result.dropped.push_back(droppedFrom(pos, bytes.size(),
-                                                 "a record there claims " + bytesText(length) +
-                                                     ", more than any record holds"));
-            break;
+        if (const auto wrong = descriptionProblem(next)) {
+            return "a description there is damaged: " + *wrong;
         }
-        const std::size_t recordLength = kRecordHead + length + kRecordTail;
-        if (left < recordLength) {
-            result.dropped.push_back(droppedFrom(pos, bytes.size(), "a record cut short"));
-            break;
+        description = std::move(next);
+        described = true;
+        return std::nullopt;
+    }
+    if (record.type == Sample) {
+        std::uint32_t index = 0;
+        ChannelValues values{};
+        const std::size_t count = result.recording.samples.size();
+        if (payload.size() != kSamplePayload || !readSample(payload, index, values)) {
+            return "a sample there does not have its layout";
         }
-        const auto checked = bytes.subspan(pos, kRecordHead + length);
-        if (crc32(checked) != littleU32(bytes.subspan(pos + kRecordHead + length))) {
-            result.dropped.push_back(
-                droppedFrom(pos, bytes.size(), "a record there fails its checksum"));
-            break;
+        if (!described) {
+            return "a sample there comes before any description";
         }
-        const auto payload = checked.subspan(kRecordHead);
-        std::string damage;
-        if (type == Description) {
-            JournalDescription next;
-            if (!readDescription(payload, next)) {
-                damage = "a description there does not have its layout";
-            } else if (const auto wrong = descriptionProblem(next)) {
-                damage = "a description there is damaged: " + *wrong;
-            } else {
-                description = std::move(next);
-                described = true;
-            }
-        } else if (type == Sample) {
-            std::uint32_t index = 0;
-            ChannelValues values{};
-            const std::size_t count = result.recording.samples.size();
-            if (payload.size() != kSamplePayload || !readSample(payload, index, values)) {
-                damage = "a sample there does not have its layout";
-            } else if (!described) {
-                damage = "a sample there comes before any description";
-            } else if (index != count) {
-                damage = "the sample there is numbered " + std::to_string(index) +
-                         " where sample " + std::to_string(count) + " belongs";
-            } else if (count >= static_cast<std::size_t>(kMostRecordedSamples)) {
-                damage = "a recording holds no more than " + std::to_string(kMostRecordedSamples) +
-                         " samples";
-            } else {
-                result.recording.samples.push_back(values);
-            }
-        } else if (type == Destination && version > kJournalFirstVersion) {
-            if (!result.recording.samples.empty() || !result.destination.empty()) {
-                damage = "a destination there comes after the recording began";
-            } else if (!readDestination(payload, result.destination)) {
-                damage = "a destination there does not have its layout";
-            }
+        if (index != count) {
+            return "the sample there is numbered " + std::to_string(index) + " where sample " +
+                   std::to_string(count) + " belongs";
+        }
+        if (count >= static_cast<std::size_t>(kMostRecordedSamples)) {
+            return "a recording holds no more than " + std::to_string(kMostRecordedSamples) +
+                   " samples";
+        }
+        result.recording.samples.push_back(values);
+        return std::nullopt;
+    }
+    if (record.type == Destination && version > kJournalFirstVersion) {
+        if (!result.recording.samples.empty() || !result.destination.empty()) {
+            return "a destination there comes after the recording began";
+        }
+        if (!readDestination(payload, result.destination)) {
+            return "a destination there does not have its layout";
+        }
+        return std::nullopt;
+    }
+    return "a record there is of unknown type " + std::to_string(record.type);
+}
+
+} // namespace
+
+JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
+    JournalSoFar journal;
+    if (auto refusal = headerRefusal(bytes, journal.version)) {
+        return std::move(*refusal);
+    }
+    JournalReadResult& result = journal.result;
+    // Read on to the first record that is cut short, damaged or out of place: what lies
+    // before it is the recording.
+    for (std::size_t pos = kHeaderLength; pos < bytes.size();) {
+        const auto record = recordAt(bytes, pos);
+        std::optional<std::string> damage;
+        if (const auto* cut = std::get_if<std::string>(&record)) {
+            damage = *cut;
         } else {
-            damage = "a record there is of unknown type " + std::to_string(type);
+            damage = journal.take(std::get<FramedRecord>(record));
         }
-        if (!damage.empty()) {
-            result.dropped.push_back(droppedFrom(pos, bytes.size(), damage));
+        if (damage) {
+            result.dropped.push_back(droppedFrom(pos, bytes.size(), *damage));
             break;
         }
-        pos += recordLength;
+        pos += std::get<FramedRecord>(record).length;
     }
     if (result.recording.samples.empty()) {
         std::string refusal = "It holds no whole sample.";
@@ -525,11 +570,11 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
         empty.dropped = std::move(result.dropped);
         return empty;
     }
-    result.recording.start = recordingStartAt(description.startTime);
-    result.recording.sampleRate = description.sampleRate;
-    result.recording.units = description.units;
-    result.recording.yAxis = description.yAxis;
-    return result;
+    result.recording.start = recordingStartAt(journal.description.startTime);
+    result.recording.sampleRate = journal.description.sampleRate;
+    result.recording.units = journal.description.units;
+    result.recording.yAxis = journal.description.yAxis;
+    return std::move(result);
 }
 
 JournalReadResult readJournal(const fs::path& path) {

@@ -9,6 +9,7 @@
 #include "core/meter/link_port.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,8 +43,8 @@ public:
     static constexpr int kDefaultPort = 1;
     static constexpr std::size_t kNoFrameTableSize = 20;
 
-    static constexpr int kKeepAlivePeriodMs = 1000;
-    static constexpr int kWatchdogPeriodMs = 3000;
+    static constexpr std::chrono::seconds kKeepAlivePeriod{1};
+    static constexpr std::chrono::seconds kWatchdogPeriod{3};
 
     // A stored port number outside 1 to 16 is not a port the program can
     // choose; it is replaced by the default port 1, as if nothing were stored.
@@ -66,12 +67,12 @@ public:
     // "&Other COM" confirmed with a value; only 5 to 16 are taken. True when taken.
     bool selectOtherPort(unsigned long value);
 
-    // Frame timer, every kKeepAlivePeriodMs: one keep-alive byte when a frame came.
+    // Frame timer, every kKeepAlivePeriod: one keep-alive byte when a frame came.
     void keepAliveTick();
     // The port's event: a data event gives everything waiting; any other event
     // discards the waiting input unread and gives nothing.
     std::optional<std::vector<std::uint8_t>> receiveEvent();
-    // View timer, every kWatchdogPeriodMs; the caller restarts its timer after.
+    // View timer, every kWatchdogPeriod; the caller restarts its timer after.
     void watchdogTick();
 
     // A key command from the meter panel; fails with the port's reason.

@@ -21,9 +21,9 @@ MeterLinkQt::MeterLinkQt(const MeterLinkOptions& options, ReadingApplier& applie
 
     connect(&comm_, &CMSComm::commEventRaised, this,
             [this] { session_->receiveEvent(QDateTime::currentSecsSinceEpoch()); });
-    keepAliveTimer_.setInterval(MeterLink::kKeepAlivePeriodMs);
+    keepAliveTimer_.setInterval(MeterLink::kKeepAlivePeriod);
     connect(&keepAliveTimer_, &QTimer::timeout, this, [this] { session_->keepAliveTick(); });
-    watchdogTimer_.setInterval(MeterLink::kWatchdogPeriodMs);
+    watchdogTimer_.setInterval(MeterLink::kWatchdogPeriod);
     connect(&watchdogTimer_, &QTimer::timeout, this, &MeterLinkQt::watchdogTimeout);
 }
 
