@@ -23,8 +23,6 @@ void MeterSession::receiveEvent(CalendarTime now) {
     if (!bytes) {
         return; // not a data event: the waiting input was discarded unread
     }
-    // The applier tells the recording, the meter display, the battery read-out
-    // and the alarm panel, in that order, then runs the capacity check.
     const Result<MeterReading> reading = applier_.apply(*bytes, now);
     if (reading) {
         link_.frameArrived();

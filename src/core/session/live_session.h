@@ -5,9 +5,7 @@
 // the live sample store with its recording control, the alarm monitor, the live graph's
 // channel choice and Y scale, and keeps the recording's journal.
 //
-// A frame's reading goes from the applier to the recording control (the staging slot and
-// the fresh-store handshake), to the panels the owner shows it on, and to the alarm monitor
-// (extreme texts and alarm flags), in that order; then the capacity check.
+// A frame's road through it, call by call, is told once in docs/ARCHITECTURE.md.
 //
 // The recording loop is here, once, for the window and `quelm-cli record`: a tick of the
 // sample timer commits the newest reading and journals it before any other observer of the
