@@ -41,11 +41,11 @@ constexpr std::array<ToolButtonRow, 9> kToolButtons = {{
     {cmd::kLoggerLoad, "Open", "Download"},
     {cmd::kLoggerPrint, "Print", nullptr},
     {cmd::kLoggerUndoZoom, "Undozoom", "ZoomOut"},
-    {cmd::kLoggerAirT, "AirT", nullptr},
-    {cmd::kLoggerIrT, "IRT", nullptr},
-    {cmd::kLoggerAirV, "AirV", nullptr},
-    {cmd::kLoggerFlow, "Flow", nullptr},
-    {cmd::kLoggerCombine, "Combine", nullptr},
+    {cmd::kLoggerAirT, channelButtonName(ChannelButton::AirT), nullptr},
+    {cmd::kLoggerIrT, channelButtonName(ChannelButton::IrT), nullptr},
+    {cmd::kLoggerAirV, channelButtonName(ChannelButton::AirV), nullptr},
+    {cmd::kLoggerFlow, channelButtonName(ChannelButton::Flow), nullptr},
+    {cmd::kLoggerCombine, channelButtonName(ChannelButton::Combine), nullptr},
     {cmd::kLoggerYAxis, "Y Axis", nullptr},
 }};
 constexpr int kButtonWidth = 75;
