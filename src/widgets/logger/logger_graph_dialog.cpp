@@ -48,6 +48,9 @@ constexpr std::array<ToolButtonRow, 9> kToolButtons = {{
     {cmd::kLoggerCombine, channelButtonName(ChannelButton::Combine), nullptr},
     {cmd::kLoggerYAxis, "Y Axis", nullptr},
 }};
+// Open, Print, Undozoom and Y Axis, and a button for each of the graph bar's channel buttons.
+constexpr std::size_t kOtherToolButtons = 4;
+static_assert(kToolButtons.size() == kOtherToolButtons + kChannelButtonCount);
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 18;
 constexpr int kToolBarHeight = 23;
