@@ -5,6 +5,7 @@
 #include "core/formats/recording_journal.h"
 #include "core/realtime/live_journal.h"
 
+#include "support/recorded_store.h"
 #include "support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ void BM_JournalAppendSample(benchmark::State& state) {
     quelm::JournalWriter writer;
     int k = 0;
     for (auto _ : state) {
-        if (!writer.isOpen() || writer.samplesWritten() == quelm::kJournalMostSamples) {
+        if (!writer.isOpen() || writer.samplesWritten() == quelm::kMostRecordedSamples) {
             state.PauseTiming();
             static_cast<void>(writer.discard());
             if (!writer.createIn(dir.path(), kDescription.startTime).ok()) {
@@ -55,19 +56,17 @@ BENCHMARK(BM_JournalAppendSample)->Unit(benchmark::kMicrosecond);
 void BM_LiveJournalFollow(benchmark::State& state) {
     const quelm::test::TempDir dir;
     quelm::LiveJournal journal(dir.path());
-    quelm::LiveSampleStore store;
-    store.startTime = kDescription.startTime;
-    store.samplePeriodMs = 1000;
+    quelm::test::RecordedStore recorded(1, kDescription.startTime);
+    const quelm::LiveSampleStore& store = recorded.store;
     const quelm::YScale yScale;
     for (auto _ : state) {
-        if (store.sampleCount == quelm::LiveSampleStore::kMaxSamples) {
+        if (store.sampleCount() == quelm::kMostRecordedSamples) {
             state.PauseTiming();
             static_cast<void>(journal.discard());
-            store.sampleCount = 0;
+            recorded.recorder.stop();
             state.ResumeTiming();
         }
-        store.writeStaging(sampleNo(store.sampleCount));
-        ++store.sampleCount;
+        recorded.recorder.add(sampleNo(store.sampleCount() % quelm::kMostRecordedSamples));
         if (!journal.follow(store, kDescription.units, yScale).ok()) {
             state.SkipWithError("the journal could not follow");
             break;

@@ -6,6 +6,7 @@
 #include "bench/alloc_counter.h"
 #include "bench/polyline_floor.h"
 #include "qt/realtime/live_graph_draw.h"
+#include "support/recorded_store.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,21 +27,17 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kUpper = 94;
 constexpr int kLower = 104;
-constexpr int kSamples = LiveSampleStore::kMaxSamples;
+constexpr int kSamples = kMostRecordedSamples;
 
 struct Scene {
     Scene() {
-        for (int i = 0; i < kSamples; ++i) {
-            store.sampleCount = i;
+        recorded.recorder.addMany(kSamples, [](int i) {
             const float t = static_cast<float>(i);
-            store.writeStaging(
-                {22.0f + 20.0f * std::sin(t / 97.0f), 25.0f + 30.0f * std::cos(t / 61.0f),
-                 3.0f + 2.5f * std::sin(t / 13.0f), 40.0f + 35.0f * std::sin(t / 29.0f),
-                 50.0f + 30.0f * std::cos(t / 7.0f)});
-        }
-        store.sampleCount = kSamples;
-        store.startTime = 1'700'000'000;
-        store.samplePeriodMs = 1000;
+            return ChannelValues{
+                22.0f + 20.0f * std::sin(t / 97.0f), 25.0f + 30.0f * std::cos(t / 61.0f),
+                3.0f + 2.5f * std::sin(t / 13.0f), 40.0f + 35.0f * std::sin(t / 29.0f),
+                50.0f + 30.0f * std::cos(t / 7.0f)};
+        });
         look.font = QGuiApplication::font();
         look.viewTop = 30;
         image.fill(Qt::transparent);
@@ -60,11 +57,11 @@ struct Scene {
         }
     }
 
-    LiveSampleStore store;
+    test::RecordedStore recorded;
     DisplayUnitState units;
     GraphChannels channels;
     YScale yScale;
-    LiveGraph graph{store, units, channels, yScale};
+    LiveGraph graph{recorded.control, units, channels, yScale};
     PlotRect plot = livePlotRect(kWidth, kHeight, kUpper, kLower);
     LiveGraphLook look;
     LiveGraphPainter painter;

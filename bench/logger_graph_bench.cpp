@@ -23,7 +23,7 @@ namespace {
 
 using namespace quelm;
 
-constexpr int kSamples = kDataFileMostSamples;
+constexpr int kSamples = kMostStoredSamples;
 
 struct Scene {
     explicit Scene(QSize pictureSize)

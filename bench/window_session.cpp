@@ -191,7 +191,7 @@ bool startRecording(WindowSession& session) {
     });
     frame.runCommand(cmd::kRun);
     const LiveSampleStore& store = session.doc.live().store();
-    spinUntil([&] { return store.sampleCount >= 1; }, 5000);
+    spinUntil([&] { return store.sampleCount() >= 1; }, 5000);
     return true;
 }
 
@@ -221,7 +221,7 @@ void printCpuUse(const CpuUse& use, int samples) {
 
 // Zooms into the recording, points at a sample, saves the window and undoes the zoom.
 void saveZoomedScreenshot(WindowSession& session, const QString& file) {
-    zoomAndPoint(*session.frame.view(), session.doc.live().store().sampleCount);
+    zoomAndPoint(*session.frame.view(), session.doc.live().store().sampleCount());
     session.frame.grab().save(file);
     session.frame.runCommand(cmd::kUndoZoom);
 }
@@ -231,12 +231,13 @@ void saveZoomedScreenshot(WindowSession& session, const QString& file) {
 void printFullZoomMemory(WindowSession& session) {
     session.frame.runCommand(cmd::kStop);
     CTavView& view = *session.frame.view();
-    LiveSampleStore& full = session.doc.live().store();
-    for (int i = full.sampleCount; i < LiveSampleStore::kMaxSamples; ++i) {
-        full.sampleCount = i;
-        full.writeStaging(full.sampleAt(0));
+    LiveSession& live = session.doc.live();
+    Recording full = live.snapshot();
+    full.samples.resize(kMostRecordedSamples, full.samples.at(0));
+    if (!live.restore(full)) {
+        std::printf("the store could not be filled\n");
+        return;
     }
-    full.sampleCount = LiveSampleStore::kMaxSamples;
     view.liveGraph().invalidate();
     spin(200);
     const long before = residentKiB();
@@ -283,7 +284,7 @@ int main(int argc, char** argv) {
 
     const CpuUse use = recordFor(options.seconds);
     if (options.cpu) {
-        printCpuUse(use, session.doc.live().store().sampleCount);
+        printCpuUse(use, session.doc.live().store().sampleCount());
     }
     if (options.screenshot) {
         session.frame.grab().save(*options.screenshot);

@@ -1,3 +1,4 @@
+#include "core/common/program_message.h"
 #include "core/meter/simulated_meter.h"
 #include "qt/app/app_profile_qt.h"
 #include "qt/app/stop_signals_qt.h"
@@ -39,8 +40,8 @@ int main(int argc, char* argv[]) {
     quelm::AppCommandLine commandLine;
     // File names are any bytes: they reach the window without losing one.
     if (!commandLine.parse(quelm::programArguments(argc, argv))) {
-        std::fprintf(stderr, "quelm: %s\n%s", qPrintable(commandLine.errorText()),
-                     qPrintable(commandLine.helpText()));
+        quelm::printMessage(quelm::kProgramName, qPrintable(commandLine.errorText()));
+        std::fputs(qPrintable(commandLine.helpText()), stderr);
         return 2;
     }
 
@@ -51,14 +52,13 @@ int main(int argc, char* argv[]) {
     if (options.simulate) {
         auto started = quelm::startSimulatedMeter();
         if (!started) {
-            std::fprintf(stderr, "quelm: the virtual meter could not start: %s\n",
-                         started.reason().c_str());
+            quelm::printMessage(quelm::kProgramName,
+                                "the virtual meter could not start: " + started.reason());
             return 1;
         }
         simulator = std::move(started.value());
         options.device = QString::fromStdString(simulator->devicePath());
-        std::fprintf(stderr, "quelm: virtual meter on %s\n",
-                     options.device.toLocal8Bit().constData());
+        quelm::printMessage(quelm::kProgramName, qPrintable("virtual meter on " + options.device));
     }
 
     quelm::CTavApp tavApp(options);

@@ -5,6 +5,7 @@
 
 #include "support/as_ordinary_user.h"
 #include "support/planted_journal.h"
+#include "support/recorded_store.h"
 #include "support/temp_dir.h"
 #include "support/windows_skips.h"
 
@@ -24,14 +25,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void fill(LiveSampleStore& store, const Recording& recording, int count) {
-    store.startTime = recording.start.seconds;
-    store.samplePeriodMs = recording.sampleRate * 1000;
-    for (int i = 0; i < count; ++i) {
-        store.sampleCount = i;
-        store.writeStaging(recording.samples[static_cast<std::size_t>(i)]);
+// The store records `recording` up to `count` samples: on from where it stands when it holds
+// that recording already, else afresh.
+void fill(test::RecordedStore& recorded, const Recording& recording, int count) {
+    int from = recorded.store.sampleCount();
+    if (from == 0 || recorded.store.startTime() != recording.start.seconds) {
+        recorded.recorder.stop().startNextAt(recording.start.seconds, recording.sampleRate);
+        from = 0;
     }
-    store.sampleCount = count;
+    for (int i = from; i < count; ++i) {
+        recorded.recorder.add(recording.samples[static_cast<std::size_t>(i)]);
+    }
 }
 
 std::vector<fs::path> journalsIn(const fs::path& folder) {
@@ -53,7 +57,8 @@ std::vector<ChannelValues> samplesIn(const fs::path& journal) {
 class DocumentJournalTest : public testing::Test {
 protected:
     const Recording recording = test::journaledRecording(6, 1796571910);
-    LiveSampleStore store;
+    test::RecordedStore recorded;
+    const LiveSampleStore& store = recorded.store;
     test::TempDir home;
     const fs::path settings = home.path() / "Documents" / "Quelm";
     const fs::path state = home.path() / "state" / "quelm";
@@ -98,7 +103,7 @@ TEST_F(DocumentJournalTest, StartsInTheFirstPlaceThatTakesOne) {
         const std::string outcome = test::runAsOrdinaryUser(
             [&]() -> std::string {
                 DocumentJournal journal({settingsFolder, stateFolder});
-                fill(store, recording, 3);
+                fill(recorded, recording, 3);
                 if (const Status followed = journal.follow(store, {}, {}); !followed) {
                     return followed.reason();
                 }
@@ -127,12 +132,12 @@ TEST_F(DocumentJournalTest, AJournalThatCannotBeAppendedToMovesWithTheWholeRecor
     DocumentJournal journal({disk.path(), state});
     // More samples than the journal's first page takes, so the disk must give it more.
     const Recording longer = test::journaledRecording(400, recording.start.seconds);
-    fill(store, longer, 1);
+    fill(recorded, longer, 1);
     ASSERT_TRUE(journal.follow(store, {}, {}).ok());
     ASSERT_EQ(journal.path().parent_path(), disk.path());
 
     ASSERT_TRUE(disk.leaveFreePages(0));
-    fill(store, longer, 400);
+    fill(recorded, longer, 400);
     ASSERT_TRUE(journal.follow(store, {}, {}).ok());
     EXPECT_EQ(journal.path().parent_path(), state);
     EXPECT_EQ(samplesIn(journal.path()), longer.samples);
@@ -147,7 +152,7 @@ TEST_F(DocumentJournalTest, ARestoredRecordingTakesAJournalOfItsOwnBeforeItsSour
     const Result<JournalClaim::Outcome> claimed = claim->claim(source);
     ASSERT_TRUE(claimed) << claimed.reason();
     ASSERT_EQ(claimed.value(), JournalClaim::Outcome::Claimed);
-    fill(store, recording, 6);
+    fill(recorded, recording, 6);
 
     DocumentJournal journal({settings});
     ASSERT_TRUE(journal.adoptRestored(store, recording.units, {50, -2}, std::move(claim)).ok());
@@ -178,7 +183,7 @@ TEST_F(DocumentJournalTest, ASourceThatCannotBeReplacedIsKeptUntilTheRecordingIs
         const fs::path blocked = root.path() / "not a folder";
         std::ofstream(blocked) << "x";
         DocumentJournal journal({blocked});
-        fill(store, recording, 6);
+        fill(recorded, recording, 6);
         EXPECT_FALSE(journal.adoptRestored(store, {}, {}, std::move(claim)).ok());
         EXPECT_TRUE(journalInUse(source)) << "no other program may recover it meanwhile";
 
@@ -187,9 +192,9 @@ TEST_F(DocumentJournalTest, ASourceThatCannotBeReplacedIsKeptUntilTheRecordingIs
             EXPECT_FALSE(fs::exists(source));
             continue;
         }
-        LiveSampleStore next;
+        test::RecordedStore next;
         fill(next, test::journaledRecording(2, recording.start.seconds + 3600), 2);
-        EXPECT_FALSE(journal.follow(next, {}, {}).ok());
+        EXPECT_FALSE(journal.follow(next.store, {}, {}).ok());
         ASSERT_TRUE(journal.discard().ok()) << "the new recording's";
         ASSERT_TRUE(fs::exists(source));
         EXPECT_TRUE(journalInUse(source)) << "held while this program runs";

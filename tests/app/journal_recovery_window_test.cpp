@@ -243,7 +243,7 @@ TEST_F(JournalWindow, ARestoredRecordingKeepsItsUnitsWhileTheMeterShowsOthers) {
     meterFrame();
     live.recording().sampleTimerTick();
     frame.runCommand(cmd::kStop);
-    ASSERT_EQ(live.store().sampleCount, 1);
+    ASSERT_EQ(live.store().sampleCount(), 1);
     EXPECT_EQ(live.snapshot().units, meterUnits);
     EXPECT_EQ(frame.view()->liveGraph().graph().units(), meterUnits);
     frame.closeWithoutQuestions();
@@ -280,7 +280,7 @@ TEST_F(JournalWindow, SaveAsFileWritesTheRecordingBesideWhatIsThereAndSaysWhere)
     EXPECT_TRUE(fs::exists(exportPathFor(saved)));
     EXPECT_EQ(contents(taken), "mine");
     EXPECT_FALSE(fs::exists(planted));
-    EXPECT_EQ(app->document().live().store().sampleCount, 0);
+    EXPECT_EQ(app->document().live().store().sampleCount(), 0);
     EXPECT_FALSE(app->mainFrame()->commandAction(cmd::kSave)->isEnabled());
 }
 
@@ -297,7 +297,7 @@ TEST_F(JournalWindow, OfSeveralTheNewestIsAskedAboutAndTheOthersAreSavedAsFiles)
     ASSERT_TRUE(answers.allGiven());
 
     EXPECT_TRUE(asked.contains("of 4 samples")) << asked.toStdString();
-    EXPECT_EQ(app->document().live().store().sampleCount, 4);
+    EXPECT_EQ(app->document().live().store().sampleCount(), 4);
     const std::vector<fs::path> saved = filesIn(settings, ".RavDat");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].filename(), withDefaultExtension(defaultSaveName(recording.start.seconds)));
@@ -316,7 +316,7 @@ TEST_F(JournalWindow, EscapeAndTheCloseButtonDoNotAnswerTheQuestion) {
     const auto app = start();
     ASSERT_TRUE(answers.allGiven());
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(app->document().live().store().sampleCount, 6);
+    EXPECT_EQ(app->document().live().store().sampleCount(), 6);
 }
 
 // A stop signal closes the question on its way out: nobody answered, so the journal
@@ -555,7 +555,7 @@ TEST(JournalProblems, AJournalThatCannotBeStartedIsToldInTheStatusBar) {
     recording.acceptReading({22.0f, 25.0f, 3.0f, 1.0f, 0.5f}, 1796571901);
     recording.sampleTimerTick();
 
-    EXPECT_EQ(doc.live().store().sampleCount, 1);
+    EXPECT_EQ(doc.live().store().sampleCount(), 1);
     const QString said = frame.timedMessageText();
     EXPECT_TRUE(said.startsWith("The recording is not kept safe against a crash.") &&
                 said.contains(QString::fromStdString(blocked.string())))

@@ -70,7 +70,7 @@ TEST(LiveGraphWindow, RunDragAndUndoZoomChangeTheShownGraph) {
         static_cast<QDialog*>(dialog)->accept();
     });
     frame.runCommand(cmd::kRun);
-    ASSERT_TRUE(spinUntil([&] { return doc.live().store().sampleCount >= 3; }, 8s));
+    ASSERT_TRUE(spinUntil([&] { return doc.live().store().sampleCount() >= 3; }, 8s));
     frame.runCommand(cmd::kStop);
     spinFor(100ms);
     const QImage recorded = view.grab().toImage();

@@ -11,6 +11,8 @@
 #include "widgets/meter/meter_panel.h"
 #include "widgets/realtime/graph_bar.h"
 
+#include "support/recorded_store.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -202,8 +204,7 @@ TEST_F(MainFrameTest, PrintNeedsASampleAndAsksForAPrinter) {
     frame.updateCommandUi();
     EXPECT_FALSE(frame.commandAction(cmd::kPrint)->isEnabled());
 
-    doc.live().store().writeStaging({21.0f, 25.0f, 3.0f, 880.0f, 24.9f});
-    doc.live().store().sampleCount = 1;
+    test::StoreRecorder(doc.live().recording()).add({21.0f, 25.0f, 3.0f, 880.0f, 24.9f});
     frame.updateCommandUi();
     ASSERT_TRUE(frame.commandAction(cmd::kPrint)->isEnabled());
 

@@ -146,13 +146,13 @@ TEST_P(RecordingOverTheLink, RunRecordsTheMeterAndStopEndsIt) {
     });
     frame.runCommand(cmd::kRun);
     EXPECT_TRUE(frame.commandAction(cmd::kStop)->isEnabled());
-    ASSERT_TRUE(spinUntil([&] { return recording.store().sampleCount >= 2; }, 6s));
+    ASSERT_TRUE(spinUntil([&] { return recording.store().sampleCount() >= 2; }, 6s));
 
     frame.runCommand(cmd::kStop);
-    const int recorded = recording.store().sampleCount;
+    const int recorded = recording.store().sampleCount();
     EXPECT_FALSE(frame.commandAction(cmd::kStop)->isEnabled());
     test::spinFor(1500ms);
-    EXPECT_EQ(recording.store().sampleCount, recorded) << "nothing is committed after Stop";
+    EXPECT_EQ(recording.store().sampleCount(), recorded) << "nothing is committed after Stop";
     EXPECT_GT(recording.store().committed(AirT)[0], 15.0f) << "the meter's air temperature";
     EXPECT_EQ(recording.readouts().dataNo, std::to_string(recorded));
     EXPECT_EQ(recording.readouts().sampleRate, "1");

@@ -10,6 +10,7 @@
 #include "widgets/app/tav_view.h"
 
 #include "support/modal_dialog_responder.h"
+#include "support/recorded_store.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -36,12 +37,9 @@ std::string contents(const std::filesystem::path& path) {
 }
 
 void record(CTavDoc& doc, int samples) {
-    doc.live().store().startTime = 1796571910;
-    doc.live().store().samplePeriodMs = 2000;
-    for (int i = 0; i < samples; ++i) {
-        doc.live().store().writeStaging({20.0f + float(i), 25.0f, 1.5f, 12.0f, 0.5f});
-        ++doc.live().store().sampleCount;
-    }
+    test::StoreRecorder(doc.live().recording(), 2, 1796571910).addMany(samples, [](int i) {
+        return ChannelValues{20.0f + float(i), 25.0f, 1.5f, 12.0f, 0.5f};
+    });
 }
 
 // Types `name` into the Save dialog, or cancels it when `name` is empty.

@@ -187,17 +187,17 @@ TEST_F(WindowKill, ARecordingKilledAfterAFewSamplesIsRestoredSampleForSample) {
     QString asked;
     const auto app = restoreAtStart(asked);
     const LiveSampleStore& store = app->document().live().store();
-    EXPECT_TRUE(asked.contains(QStringLiteral("of %1 samples").arg(store.sampleCount)))
+    EXPECT_TRUE(asked.contains(QStringLiteral("of %1 samples").arg(store.sampleCount())))
         << asked.toStdString();
-    EXPECT_EQ(static_cast<std::size_t>(store.sampleCount), journaled);
-    ASSERT_LT(store.sampleCount, sent) << "a sample per frame from frame 1 on";
+    EXPECT_EQ(static_cast<std::size_t>(store.sampleCount()), journaled);
+    ASSERT_LT(store.sampleCount(), sent) << "a sample per frame from frame 1 on";
     const std::vector<ChannelValues> readings = meterReadings(sent);
-    for (int i = 0; i < store.sampleCount; ++i) {
+    for (int i = 0; i < store.sampleCount(); ++i) {
         EXPECT_EQ(store.sampleAt(i), readings[static_cast<std::size_t>(i) + 1]) << "sample " << i;
     }
-    EXPECT_EQ(store.samplePeriodMs, 1000) << "sample i is at start + i seconds";
-    EXPECT_GE(store.startTime, beforeStart);
-    EXPECT_LE(store.startTime, afterKill);
+    EXPECT_EQ(store.samplePeriod(), SamplePeriod{1}) << "sample i is at start + i seconds";
+    EXPECT_GE(store.startTime(), beforeStart);
+    EXPECT_LE(store.startTime(), afterKill);
 
     CMainFrame& frame = *app->mainFrame();
     EXPECT_TRUE(frame.commandAction(cmd::kSave)->isEnabled());
@@ -252,8 +252,8 @@ TEST_F(WindowKill, WindowsRecordingAtOnceKeepAJournalEachNotOfferedWhileTheyRun)
     ASSERT_TRUE(app.initInstance());
     EXPECT_TRUE(answers.allGiven());
     const LiveSampleStore& store = app.document().live().store();
-    EXPECT_EQ(store.startTime, newer.start.seconds);
-    EXPECT_EQ(store.sampleCount, static_cast<int>(newer.samples.size()));
+    EXPECT_EQ(store.startTime(), newer.start.seconds);
+    EXPECT_EQ(store.sampleCount(), static_cast<int>(newer.samples.size()));
 
     std::vector<fs::path> saved;
     for (const auto& entry : fs::directory_iterator(settingsFolder())) {
@@ -281,7 +281,7 @@ TEST_F(WindowKill, ARecordKilledInTheSettingsFolderIsOfferedAsRecordsOwn) {
 
     QString asked;
     const auto app = restoreAtStart(asked);
-    const int restored = app->document().live().store().sampleCount;
+    const int restored = app->document().live().store().sampleCount();
     EXPECT_GE(restored, 2);
     EXPECT_TRUE(asked.startsWith(
         QStringLiteral("quelm-cli record was stopped before a recording of %1 samples from ")

@@ -1,3 +1,4 @@
+#include "core/common/recording.h"
 #include "core/common/value_format.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,11 @@ TEST(CursorReadout, ValueTexts) {
 }
 
 TEST(CursorReadout, TimeOfTheSample) {
-    // Tests run in UTC. 2023-11-14 22:13:20 plus 7 samples of 1.5 s is 10.5 s later.
-    EXPECT_EQ(cursorTimeText(1'700'000'000, 1500, 7), "time:22:13:30");
+    // Tests run in UTC. 2023-11-14 22:13:20 plus 7 samples of 2 s is 14 s later.
+    EXPECT_EQ(cursorTimeText(sampleTime(1'700'000'000, SamplePeriod{2}, 7)), "time:22:13:34");
     // A long period at a late sample stays exact (no 32-bit overflow).
-    EXPECT_EQ(cursorTimeText(1'700'000'000, 2'000'000'000, 4999), "time:12:26:40");
+    EXPECT_EQ(cursorTimeText(sampleTime(1'700'000'000, SamplePeriod{2'000'000}, 4999)),
+              "time:12:26:40");
 }
 
 } // namespace

@@ -286,15 +286,15 @@ TEST_F(RecordingJournalTest, NoMoreSamplesThanTheLiveStoreHolds) {
     const fs::path path = dir_.path() / "full.quelm-journal";
     JournalWriter writer;
     ASSERT_TRUE(writer.create(path).ok());
-    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, kJournalMostSamples)).ok());
-    EXPECT_FALSE(writer.append(kCelsius, samplesFrom(kJournalMostSamples, 1)).ok());
+    ASSERT_TRUE(writer.append(kCelsius, samplesFrom(0, kMostRecordedSamples)).ok());
+    EXPECT_FALSE(writer.append(kCelsius, samplesFrom(kMostRecordedSamples, 1)).ok());
     writer.close();
 
     // A 5001st sample record, whole and in order, as damage would make it.
     Bytes bytes = fileBytes(path);
     Bytes extra = {2, 24, 0, 0, 0};
     for (int shift = 0; shift < 32; shift += 8) {
-        extra.push_back(static_cast<std::uint8_t>((kJournalMostSamples >> shift) & 0xFF));
+        extra.push_back(static_cast<std::uint8_t>((kMostRecordedSamples >> shift) & 0xFF));
     }
     extra.resize(extra.size() + 20, 0);
     const std::uint32_t crc = crc32(extra);
@@ -305,7 +305,7 @@ TEST_F(RecordingJournalTest, NoMoreSamplesThanTheLiveStoreHolds) {
 
     const JournalReadResult read = readJournal(std::span(bytes));
     ASSERT_TRUE(read.ok()) << read.reason();
-    EXPECT_EQ(read.recording.samples.size(), std::size_t(kJournalMostSamples));
+    EXPECT_EQ(read.recording.samples.size(), std::size_t(kMostRecordedSamples));
     EXPECT_TRUE(mentions(read.dropped, "no more than 5000")) << read.reason();
 }
 

@@ -8,6 +8,7 @@
 
 #include "support/as_ordinary_user.h"
 #include "support/file_name_limit.h"
+#include "support/recorded_store.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 #include "support/windows_skips.h"
@@ -87,16 +88,11 @@ class SaveCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useUtcTimeZone();
-        store_.startTime = 1796571910;
-        store_.samplePeriodMs = 2000;
         addSample({21.5f, 24.75f, 1.237f, 12.34f, 0.5f});
         addSample({22.0f, 25.0f, 1.5f, 13.0f, 0.6f});
     }
 
-    void addSample(const ChannelValues& values) {
-        store_.writeStaging(values);
-        ++store_.sampleCount;
-    }
+    void addSample(const ChannelValues& values) { recorded_.recorder.add(values); }
 
     SaveCommand command() {
         return SaveCommand([this] { return store_.snapshot(units_, yScale_); }, settings_, prompts_,
@@ -112,7 +108,8 @@ protected:
 
     TempDir docs_;
     SettingsFile settings_{docs_.path()};
-    LiveSampleStore store_;
+    test::RecordedStore recorded_{2, 1796571910};
+    const LiveSampleStore& store_ = recorded_.store;
     DisplayUnitState units_{.tempInF = 0,
                             .tempUnitText = "C",
                             .velocityUnitIndex = MetresPerSecond,
@@ -357,7 +354,7 @@ TEST_F(SaveCommandTest, ASaveThatFillsTheDiskKeepsBothOldFiles) {
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.whyNot();
     }
-    while (store_.sampleCount < 300) {
+    while (store_.sampleCount() < 300) {
         addSample({21.5f, 24.75f, 1.237f, 12.34f, 0.5f});
     }
     const auto folder = disk.path() / "saves";

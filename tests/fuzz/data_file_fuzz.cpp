@@ -52,7 +52,7 @@ void replay(std::span<const std::uint8_t> bytes) {
     }
     const Recording& recording = read.value();
     const bool samples = recording.sampleCount() > 0;
-    if (recording.sampleCount() > kDataFileMostSamples ||
+    if (recording.sampleCount() > kMostStoredSamples ||
         startCalendarProblem(recording.start.parts) ||
         (samples &&
          (startPartsProblem(recording.start.parts) || sampleRateProblem(recording.sampleRate)))) {

@@ -58,7 +58,7 @@ void requireRecovered(std::span<const std::uint8_t> bytes) {
     }
     const Recording& recording = read.recording;
     if (recording.samples.empty() ||
-        recording.samples.size() > static_cast<std::size_t>(kJournalMostSamples) ||
+        recording.samples.size() > static_cast<std::size_t>(kMostRecordedSamples) ||
         startSecondsProblem(recording.start.seconds) || sampleRateProblem(recording.sampleRate)) {
         std::abort();
     }

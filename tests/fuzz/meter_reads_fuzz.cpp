@@ -55,7 +55,7 @@ private:
 };
 
 void requireCommittedValues(const LiveSampleStore& store) {
-    for (int i = 0; i < store.sampleCount; ++i) {
+    for (int i = 0; i < store.sampleCount(); ++i) {
         fuzz::requireValues(store.sampleAt(i));
     }
 }

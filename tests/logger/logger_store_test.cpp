@@ -152,9 +152,9 @@ TEST(LoggerStore, CloseEmptiesTheStoreAndKeepsTheChannelChoice) {
 
 TEST(LoggerStore, ARecordingLongerThanADataFileHoldsIsDrawnUpToTheTables) {
     LoggerGraphLayout layout;
-    layout.computeLevel0(constantRecording(kDataFileMostSamples + 1000, 1.0f),
+    layout.computeLevel0(constantRecording(kMostStoredSamples + 1000, 1.0f),
                          loggerPlotRect(946, 598));
-    EXPECT_EQ(layout.sampleCount(), kDataFileMostSamples);
+    EXPECT_EQ(layout.sampleCount(), kMostStoredSamples);
 }
 
 TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {

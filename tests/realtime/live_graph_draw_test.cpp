@@ -4,6 +4,8 @@
 #include "widgets/realtime/live_graph_view_qt.h"
 #include "widgets/realtime/scroll_strip_panel.h"
 
+#include "support/recorded_store.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,13 +37,7 @@ constexpr int kClientHeight = 680; // plot 400 high
 class LiveGraphPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < kSamples; ++i) {
-            store_.sampleCount = i;
-            store_.writeStaging({23.0f, 47.0f, 6.5f, 83.0f, 91.0f});
-        }
-        store_.sampleCount = kSamples;
-        store_.startTime = 1'700'000'000;
-        store_.samplePeriodMs = 1000;
+        recorded_.recorder.addMany(kSamples, [](int) { return kHeights; });
         look_.font = QApplication::font();
         look_.viewTop = kViewTop;
     }
@@ -57,11 +53,12 @@ protected:
     int yOf(float value) const { return plot_.top + static_cast<int>(400 - value * 400 / 100); }
 
     static constexpr int kSamples = 20;
-    LiveSampleStore store_;
+    static constexpr ChannelValues kHeights = {23.0f, 47.0f, 6.5f, 83.0f, 91.0f};
+    test::RecordedStore recorded_;
     DisplayUnitState units_;
     GraphChannels channels_;
     YScale yScale_;
-    LiveGraph graph_{store_, units_, channels_, yScale_};
+    LiveGraph graph_{recorded_.control, units_, channels_, yScale_};
     PlotRect plot_ = livePlotRect(kClientWidth, kClientHeight, kUpper, kLower);
     LiveGraphLook look_;
 };
@@ -141,8 +138,7 @@ TEST_F(LiveGraphPixels, MarksDrawnTwiceLeaveThePictureAsItWas) {
 
 TEST_F(LiveGraphPixels, CoordinatesFarOutsideThePlotAreClipped) {
     // Deep zoom puts most samples millions of pixels away.
-    store_.sampleCount = 3;
-    store_.writeStaging({});
+    recorded_.recorder.stop().addMany(3, [](int) { return kHeights; });
     QImage image(kClientWidth, kClientHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     LiveGraphFrame frame = graph_.layout(plot_);
@@ -180,16 +176,15 @@ protected:
                              time_ = time;
                              values_ = values;
                          });
-        store_.startTime = 1'700'000'000;
-        store_.samplePeriodMs = 1000;
     }
+    // A recording of `count` samples takes the store.
     void record(int count) {
-        for (int i = 0; i < count; ++i) {
-            store_.sampleCount = i;
+        recorded_.recorder.stop().addMany(count, [](int i) {
             const float v = 30.0f + static_cast<float>(i % 20);
-            store_.writeStaging({v, v + 1.0f, v / 10.0f, v + 2.0f, v + 3.0f});
-        }
-        store_.sampleCount = count;
+            return ChannelValues{v, v + 1.0f, v / 10.0f, v + 2.0f, v + 3.0f};
+        });
+        // Recorded before the test looks: no commit waits for its cursor line.
+        recorded_.control.cursorDrawn();
         view_.invalidate();
     }
     QImage shown() {
@@ -236,9 +231,7 @@ protected:
         return drawn;
     }
     void commit(const std::array<float, kChannelCount>& values) {
-        store_.writeStaging(values);
-        ++store_.sampleCount;
-        store_.sampleTick = true;
+        recorded_.recorder.add(values);
         view_.sampleCommitted();
     }
     QPoint plotPoint(int x, int y) const {
@@ -249,11 +242,12 @@ protected:
     QWidget host_;
     CScrollStrip strip_{nullptr};
     QScrollBar& bar_ = *strip_.scrollBar();
-    LiveSampleStore store_;
+    test::RecordedStore recorded_;
+    const LiveSampleStore& store_ = recorded_.store;
     DisplayUnitState units_;
     GraphChannels channels_;
     YScale yScale_;
-    LiveGraphView view_{host_, store_, units_, channels_, yScale_};
+    LiveGraphView view_{host_, recorded_.control, units_, channels_, yScale_};
     QString time_;
     QString values_;
 };
@@ -312,9 +306,8 @@ TEST_F(LiveGraphViewTest, APressWithoutMotionLeavesCommitsDrawing) {
         EXPECT_FALSE(view_.canUndoZoom()) << c.what;
         EXPECT_FALSE(view_.graph().dragShown()) << c.what;
         const QImage before = shown();
-        store_.sampleCount = count;
-        store_.writeStaging({90.0f, 91.0f, 9.0f, 92.0f, 93.0f});
-        store_.sampleCount = ++count;
+        recorded_.recorder.add({90.0f, 91.0f, 9.0f, 92.0f, 93.0f});
+        ++count;
         view_.sampleCommitted();
         EXPECT_TRUE(shown() != before) << c.what << ": the committed sample is not drawn";
     }
@@ -375,7 +368,7 @@ TEST_F(LiveGraphViewTest, TheViewShowsEverythingTheGraphDraws) {
         {"narrow: the legend runs past its band", {560, kClientHeight}, 40, false},
         {"narrow and short, empty", {560, 300}, 0, false},
         {"short", {kClientWidth, 260}, 40, false},
-        {"wide and full", {1900, 1000}, LiveSampleStore::kMaxSamples, false},
+        {"wide and full", {1900, 1000}, kMostRecordedSamples, false},
         {"zoomed", {kClientWidth, kClientHeight}, 150, true},
     };
     LiveGraphLook look;
@@ -414,7 +407,6 @@ TEST_F(LiveGraphViewTest, EveryCommitShowsWhatAWholePaintShows) {
         {230, "the velocity turns to ft/min", [this] { units_.velocityFactor = 196.85f; }},
     };
     (void)shown();
-    store_.startTime = 1'700'000'000;
     int compressions = 0;
     int across = view_.graph().xScale().samplesAcross;
     for (int i = 0; i < 320; ++i) {
@@ -447,10 +439,8 @@ TEST_F(LiveGraphViewTest, EveryCommitShowsWhatAWholePaintShows) {
 TEST_F(LiveGraphViewTest, MarksAcrossCommitsShowWhatWholePaintsShow) {
     QWidget referenceHost;
     referenceHost.resize(host_.size());
-    LiveSampleStore referenceStore;
-    referenceStore.startTime = store_.startTime;
-    referenceStore.samplePeriodMs = store_.samplePeriodMs;
-    LiveGraphView reference(referenceHost, referenceStore, units_, channels_, yScale_);
+    test::RecordedStore referenceRecorded; // the same start and rate as the view's
+    LiveGraphView reference(referenceHost, referenceRecorded.control, units_, channels_, yScale_);
     reference.setPanelHeights(kUpper, kLower);
     LiveGraphLook look;
     look.font = QApplication::font();
@@ -522,9 +512,7 @@ TEST_F(LiveGraphViewTest, MarksAcrossCommitsShowWhatWholePaintsShow) {
                                                          40.0f + 30.0f * std::cos(t / 4.0f), 5.0f,
                                                          55.0f, 20.0f + static_cast<float>(i % 9)};
         commit(values);
-        referenceStore.writeStaging(values);
-        ++referenceStore.sampleCount;
-        referenceStore.sampleTick = true;
+        referenceRecorded.recorder.add(values);
         reference.sampleCommitted();
         const QImage seen = shown();
         ASSERT_TRUE(seen == wholeShown()) << "after sample " << i + 1;

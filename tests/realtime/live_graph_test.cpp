@@ -1,5 +1,7 @@
 #include "core/realtime/live_graph.h"
 
+#include "support/recorded_store.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,12 +27,11 @@ protected:
     static constexpr int kWidth = 792;
     static constexpr int kHeight = 400;
 
+    // A recording of `count` samples of `value` takes the store.
     void record(int count, float value = 50.0f) {
-        for (int i = 0; i < count; ++i) {
-            store_.sampleCount = i;
-            store_.writeStaging({value, value, value / 10, value, value});
-        }
-        store_.sampleCount = count;
+        recorded_.recorder.stop().addMany(count, [value](int) {
+            return ChannelValues{value, value, value / 10, value, value};
+        });
     }
     const LiveGraphFrame& paint() { return graph_->layout(plot_); }
     IntPoint at(int sampleX, int y) const { return {plot_.left + sampleX, y}; }
@@ -44,12 +45,13 @@ protected:
         return up;
     }
 
-    LiveSampleStore store_;
+    test::RecordedStore recorded_;
+    const LiveSampleStore& store_ = recorded_.store;
     DisplayUnitState units_;
     GraphChannels channels_;
     YScale yScale_;
     std::unique_ptr<LiveGraph> graph_ =
-        std::make_unique<LiveGraph>(store_, units_, channels_, yScale_);
+        std::make_unique<LiveGraph>(recorded_.control, units_, channels_, yScale_);
     PlotRect plot_ = plotOf(kWidth, kHeight);
 };
 
@@ -115,8 +117,7 @@ TEST_F(LiveGraphTest, EmptyRecordingShowsTwelveDivisionsAndBlankReadout) {
 }
 
 TEST_F(LiveGraphTest, FullViewGridLabelsAndCurves) {
-    store_.startTime = 1'700'000'000;
-    store_.samplePeriodMs = 2000;
+    recorded_.recorder.startNextAt(1'700'000'000, 2);
     record(10, 25.0f);
     const LiveGraphFrame& f = paint();
     ASSERT_EQ(f.verticalLineCount, 14);
@@ -175,10 +176,10 @@ TEST_F(LiveGraphTest, MinusOneThousandIsIndentedOnePitch) {
 }
 
 TEST_F(LiveGraphTest, InvalidSamplesLeaveAtTheBottomAndComeBack) {
-    record(3, 50.0f);
-    store_.sampleCount = 1;
-    store_.writeStaging({kNoData, kNoData, kNoData, 1.0f, 1.0f});
-    store_.sampleCount = 3;
+    recorded_.recorder.stop()
+        .add({50.0f, 50.0f, 5.0f, 50.0f, 50.0f})
+        .add({kNoData, kNoData, kNoData, 1.0f, 1.0f})
+        .add({50.0f, 50.0f, 5.0f, 50.0f, 50.0f});
     const LiveGraphFrame& f = paint();
     EXPECT_EQ(f.curves[AirT][0].y, 200);
     EXPECT_EQ(f.curves[AirT][1].y, kHeight + 9000 * kHeight / 100);
@@ -232,9 +233,9 @@ TEST_F(LiveGraphTest, CursorLineMovesAndIsKeptAcrossACommit) {
     EXPECT_EQ(second.eraseCursorX, plot_.left + 10);
     EXPECT_EQ(second.cursorX, plot_.left + 20);
 
-    store_.sampleTick = true; // a commit repaints: the line is drawn again
+    recorded_.recorder.add({50.0f, 50.0f, 5.0f, 50.0f, 50.0f}); // a commit repaints: drawn again
     EXPECT_EQ(paint().cursorLineX, 20);
-    EXPECT_FALSE(store_.sampleTick);
+    EXPECT_FALSE(recorded_.control.cursorPending()) << "the graph said it drew the line";
     EXPECT_FALSE(graph_->cursorFresh());
     // Any other repaint removes it.
     EXPECT_FALSE(paint().cursorLineX);
@@ -336,7 +337,7 @@ TEST_F(LiveGraphTest, ZoomRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         yScale_.yGain = c.yGain;
-        graph_ = std::make_unique<LiveGraph>(store_, units_, channels_, yScale_);
+        graph_ = std::make_unique<LiveGraph>(recorded_.control, units_, channels_, yScale_);
         record(100);
         const ButtonUp up = drag(at(c.fromX, plot_.top + c.fromY), at(c.toX, plot_.top + c.toY));
         EXPECT_EQ(graph_->zoomDepth(), 0);
@@ -363,7 +364,6 @@ TEST_F(LiveGraphTest, ZoomStopsWhenSamplesArePlotWidthApart) {
 
 TEST_F(LiveGraphTest, NinetyNineLevelsAtMost) {
     yScale_.yGain = 100000;
-    store_.samplePeriodMs = 1000;
     record(5000);
     for (int i = 0; i < 120; ++i) {
         // Wide and tall: each level takes little, so only the depth limit stops it.

@@ -3,6 +3,7 @@
 
 #include "realtime/recording_harness.h"
 
+#include "support/recorded_store.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
 #include "support/small_tmpfs.h"
@@ -116,37 +117,37 @@ TEST_F(LiveJournalTest, AFreshRecordingGetsItsOwnJournalAndTheUnsavedOneIsKept) 
 }
 
 TEST_F(LiveJournalTest, EachWayTheStoreRestartsIsTakenForAFreshRecording) {
+    // Each restart keeps the start second, the rate and the first sample the journal holds:
+    // only the recording's identity tells the new recording from more of the old one.
     struct Case {
         const char* name;
-        std::function<void(LiveSampleStore&)> restart;
+        std::function<void(RecordedStore&)> restart;
     };
     const std::vector<Case> cases = {
-        {"another start", [](LiveSampleStore& s) { s.startTime += 5; }},
-        {"another rate", [](LiveSampleStore& s) { s.samplePeriodMs = 3000; }},
-        {"fewer samples", [](LiveSampleStore& s) { s.sampleCount = 1; }},
-        {"another first sample, same second",
-         [](LiveSampleStore& s) {
-             s.sampleCount = 0;
-             s.writeStaging(reading(9));
-             s.sampleCount = 3;
+        {"a new Run", [](RecordedStore& r) { r.recorder.stop().add(reading(0)).add(reading(1)); }},
+        {"the next file of a series",
+         [](RecordedStore& r) {
+             r.control.continueInFreshStore();
+             r.recorder.add(reading(0));
+         }},
+        {"a restored recording",
+         [](RecordedStore& r) {
+             r.recorder.stop();
+             ASSERT_TRUE(r.control.restore(r.store.snapshot({}, {})));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LiveJournal journal(dir_.path());
-        LiveSampleStore store;
-        store.startTime = kStart;
-        store.samplePeriodMs = 1000;
-        for (int k = 0; k < 3; ++k) {
-            store.writeStaging(reading(k));
-            ++store.sampleCount;
-        }
+        RecordedStore recorded(1, kStart);
+        recorded.recorder.addMany(3, reading);
+        const LiveSampleStore& store = recorded.store;
         ASSERT_TRUE(journal.follow(store, units_, yScale_).ok());
         const fs::path before = journal.path();
-        c.restart(store);
+        c.restart(recorded);
         ASSERT_TRUE(journal.follow(store, units_, yScale_).ok());
         EXPECT_NE(journal.path(), before);
-        EXPECT_EQ(journaled(journal.path()).samples.size(), std::size_t(store.sampleCount));
+        EXPECT_EQ(journaled(journal.path()).samples.size(), std::size_t(store.sampleCount()));
         ASSERT_TRUE(journal.discard().ok());
         fs::remove(before);
     }

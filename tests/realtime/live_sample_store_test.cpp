@@ -1,5 +1,6 @@
 #include "core/realtime/live_sample_store.h"
 
+#include "support/recorded_store.h"
 #include "support/utc_time_zone.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,12 @@ namespace {
 
 TEST(LiveSampleStore, ASnapshotTakesTheCommittedSamplesWithTheUnitsStartRateAndAxis) {
     useUtcTimeZone();
-    LiveSampleStore store;
-    for (int i = 0; i < 3; ++i) {
-        store.writeStaging({1.0f * i, 2.0f * i, 3.0f * i, 4.0f * i, 5.0f * i});
-        ++store.sampleCount;
-    }
-    store.writeStaging({99, 99, 99, 99, 99}); // the staging slot is not a sample
-    store.startTime = 1796571910;             // 2026-12-06 15:45:10 UTC
-    store.samplePeriodMs = 2000;
+    RecordedStore recorded(2, 1796571910); // 2026-12-06 15:45:10 UTC
+    recorded.recorder.addMany(3, [](int i) {
+        return ChannelValues{1.0f * i, 2.0f * i, 3.0f * i, 4.0f * i, 5.0f * i};
+    });
+    recorded.control.acceptReading({99, 99, 99, 99, 99}, 0); // staged, not a sample
+    const LiveSampleStore& store = recorded.store;
     DisplayUnitState units;
     units.tempInF = 1;
     units.tempUnitText = "F";

@@ -58,7 +58,7 @@ TEST_F(ReadingFlow, FramesReachTheStoreTheBatteryReadoutAndTheExtremes) {
     recording.run(1);
     ASSERT_TRUE(applier.apply(frame, 101).ok());
     recording.control.sampleTimerTick();
-    ASSERT_EQ(recording.store.sampleCount, 1);
+    ASSERT_EQ(recording.store.sampleCount(), 1);
     EXPECT_EQ(recording.store.sampleAt(0)[AirT], 23.5f);
     EXPECT_EQ(recording.store.sampleAt(0)[AirV], 2.5f);
 }

@@ -93,7 +93,7 @@ TEST_P(RecordingScenario, EndsInStateWithCount) {
         step(h);
     }
     EXPECT_EQ(flagsOf(h.control), GetParam().flags);
-    EXPECT_EQ(h.store.sampleCount, GetParam().sampleCount);
+    EXPECT_EQ(h.store.sampleCount(), GetParam().sampleCount);
 }
 
 const std::vector<Scenario> kScenarios = {
@@ -174,25 +174,25 @@ TEST(RecordingControl, MeterSlowerThanTheSampleRateCommitsOncePerFrame) {
         if (ms % 2000 == 0) {
             h.frame(ms / 1000);
         }
-        const int before = h.store.sampleCount;
+        const int before = h.store.sampleCount();
         h.control.sampleTimerTick();
-        if (ms % 2000 != 0 && h.store.sampleCount != before) {
+        if (ms % 2000 != 0 && h.store.sampleCount() != before) {
             ++commitsAtOddTicks;
         }
     }
     EXPECT_EQ(commitsAtOddTicks, 0);
-    EXPECT_EQ(h.store.sampleCount, 10);
+    EXPECT_EQ(h.store.sampleCount(), 10);
 }
 
 TEST(RecordingControl, StopsByItselfAtFiveThousandSamples) {
     RecordingHarness h;
     h.frame(0);
     h.run(1);
-    for (int i = 1; i <= LiveSampleStore::kMaxSamples + 10; ++i) {
+    for (int i = 1; i <= kMostRecordedSamples + 10; ++i) {
         h.frame(i);
         h.control.sampleTimerTick();
     }
-    EXPECT_EQ(h.store.sampleCount, LiveSampleStore::kMaxSamples);
+    EXPECT_EQ(h.store.sampleCount(), kMostRecordedSamples);
     EXPECT_EQ(h.control.readouts().dataNo, "5000");
     EXPECT_FALSE(h.control.recording());
     EXPECT_FALSE(h.control.stopEnabled());
@@ -204,7 +204,7 @@ TEST(RecordingControl, CapacityCheckRunsOnReceiveEventsWithoutFrames) {
     RecordingHarness h;
     h.frame(0);
     h.run(1);
-    for (int i = 1; i <= LiveSampleStore::kMaxSamples; ++i) {
+    for (int i = 1; i <= kMostRecordedSamples; ++i) {
         h.control.acceptReading({}, i); // frames whose end-of-event check is held back
         h.control.sampleTimerTick();
     }
@@ -219,7 +219,7 @@ TEST(RecordingControl, RunAfterAFullRecordingSurvivesAReceiveEventWithoutFrame) 
     RecordingHarness h;
     h.frame(0);
     h.run(1);
-    for (int i = 1; i <= LiveSampleStore::kMaxSamples; ++i) {
+    for (int i = 1; i <= kMostRecordedSamples; ++i) {
         h.frame(i);
         h.control.sampleTimerTick();
     }
@@ -229,7 +229,7 @@ TEST(RecordingControl, RunAfterAFullRecordingSurvivesAReceiveEventWithoutFrame) 
     h.garbage(); // the count is still 5000 until the next frame
     h.frame(9001);
     EXPECT_EQ(flagsOf(h.control), kRecording);
-    EXPECT_EQ(h.store.sampleCount, 0);
+    EXPECT_EQ(h.store.sampleCount(), 0);
 }
 
 TEST(RecordingControl, StopAfterAnInterruptedRunKeepsTheNextRecording) {
@@ -247,8 +247,8 @@ TEST(RecordingControl, StopAfterAnInterruptedRunKeepsTheNextRecording) {
     h.control.sampleTimerTick();
     h.control.stop();
     h.frame(302);
-    EXPECT_EQ(h.store.sampleCount, 2);
-    EXPECT_EQ(h.store.startTime, 300);
+    EXPECT_EQ(h.store.sampleCount(), 2);
+    EXPECT_EQ(h.store.startTime(), 300);
 }
 
 TEST(RecordingControl, StopStaysAvailableWhenTheLinkIsLostDuringTheRateDialog) {
@@ -285,7 +285,7 @@ TEST(RecordingControl, ReadoutsShowStartTimeCountAndRate) {
     h.control.sampleTimerTick();
     EXPECT_EQ(h.control.readouts().startTime, "14/11/23 22:13:20");
     EXPECT_EQ(h.control.readouts().dataNo, "1");
-    EXPECT_EQ(h.store.startTime, 1700000000);
+    EXPECT_EQ(h.store.startTime(), 1700000000);
 }
 
 struct RateCase {
@@ -304,7 +304,7 @@ TEST_P(SampleRate, AppliesWholeSecondsOfAtLeastOne) {
     RecordingHarness h;
     h.frame(100);
     h.run(GetParam().entered);
-    EXPECT_EQ(h.store.samplePeriodMs, GetParam().periodMs);
+    EXPECT_EQ(h.store.samplePeriod(), std::chrono::milliseconds(GetParam().periodMs));
     EXPECT_EQ(h.control.readouts().sampleRate, GetParam().readout);
 }
 
@@ -352,33 +352,34 @@ TEST(RecordingControl, EveryRunAfterAConfirmedRunAsksTheSaveQuestion) {
 
 TEST(RecordingControl, EveryRunRearmsTheTimerOnceAtTheNextPaint) {
     RecordingHarness h;
-    EXPECT_EQ(h.control.takeTimerRearm(), std::nullopt);
+    EXPECT_EQ(h.control.graphPainted(), std::nullopt);
     h.frame(100);
     h.run(std::nullopt);
-    EXPECT_EQ(h.control.takeTimerRearm(), 0) << "set even when the dialog was cancelled";
+    EXPECT_EQ(h.control.graphPainted(), std::chrono::milliseconds{0})
+        << "set even when the dialog was cancelled";
     h.run(5);
-    EXPECT_EQ(h.control.takeTimerRearm(), 5000);
-    EXPECT_EQ(h.control.takeTimerRearm(), std::nullopt);
+    EXPECT_EQ(h.control.graphPainted(), std::chrono::milliseconds{5000});
+    EXPECT_EQ(h.control.graphPainted(), std::nullopt);
 }
 
-TEST(RecordingControl, SampleTickSetByCommitClearedByStopAndLinkLoss) {
+TEST(RecordingControl, ACommitAsksForTheCursorLineStopAndLinkLossTakeItBack) {
     RecordingHarness h;
     h.frame(100);
     h.run(1);
     h.frame(101);
     h.control.sampleTimerTick();
-    EXPECT_TRUE(h.store.sampleTick);
+    EXPECT_TRUE(h.control.cursorPending());
     EXPECT_EQ(h.observer.commits, 1);
     h.control.stop();
-    EXPECT_FALSE(h.store.sampleTick);
+    EXPECT_FALSE(h.control.cursorPending());
 
     h.frame(102);
     h.run(1);
     h.frame(103);
     h.control.sampleTimerTick();
-    EXPECT_TRUE(h.store.sampleTick);
+    EXPECT_TRUE(h.control.cursorPending());
     h.control.stopForLinkLoss();
-    EXPECT_FALSE(h.store.sampleTick);
+    EXPECT_FALSE(h.control.cursorPending());
 }
 
 TEST(RecordingControl, ViewsUpdateOnConfirmedRunAndFreshStore) {
@@ -411,7 +412,7 @@ TEST(RecordingControl, AFreshStoreGoesOnWithTheNextSampleAfterACut) {
     const auto saveFile = [&] {
         const auto samples = h.store.committed(AirT);
         files.emplace_back(samples.begin(), samples.end());
-        starts.push_back(h.store.startTime);
+        starts.push_back(h.store.startTime());
     };
     h.frame(99);
     h.run(kRate);
@@ -419,7 +420,7 @@ TEST(RecordingControl, AFreshStoreGoesOnWithTheNextSampleAfterACut) {
     commit(2);
     saveFile();
     h.control.continueInFreshStore(); // as record cuts: right after the commit
-    EXPECT_EQ(h.store.sampleCount, 0);
+    EXPECT_EQ(h.store.sampleCount(), 0);
     EXPECT_EQ(h.control.readouts().dataNo, "0");
     EXPECT_EQ(flagsOf(h.control), kRecording) << "no new Run: the timer keeps its beat";
     commit(3);
@@ -447,8 +448,8 @@ TEST(RecordingControl, OnlyARunningRecordingGoesOnInAFreshStore) {
         }
         const LiveSampleStore before = h.store;
         h.control.continueInFreshStore();
-        EXPECT_EQ(h.store.sampleCount, before.sampleCount) << (armed ? "armed" : "stopped");
-        EXPECT_EQ(h.store.startTime, before.startTime) << (armed ? "armed" : "stopped");
+        EXPECT_EQ(h.store.sampleCount(), before.sampleCount()) << (armed ? "armed" : "stopped");
+        EXPECT_EQ(h.store.startTime(), before.startTime()) << (armed ? "armed" : "stopped");
     }
 }
 
@@ -477,25 +478,27 @@ TEST(RecordingControl, ARestoredRecordingIsAsStopLeavesOne) {
     EXPECT_EQ(flagsOf(h.control), kReady) << "stopped; Run stays as the meter made it";
     EXPECT_TRUE(h.control.graphDataExists());
     EXPECT_EQ(h.observer.viewUpdates, 1);
-    ASSERT_EQ(h.store.sampleCount, 4);
+    ASSERT_EQ(h.store.sampleCount(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(h.store.sampleAt(i), restored.samples[static_cast<std::size_t>(i)]) << i;
     }
-    EXPECT_EQ(h.store.startTime, 1700000000);
-    EXPECT_EQ(h.store.samplePeriodMs, 3000);
+    EXPECT_EQ(h.store.startTime(), 1700000000);
+    EXPECT_EQ(h.store.samplePeriod(), SamplePeriod{3});
     EXPECT_EQ(h.control.readouts().startTime, "14/11/23 22:13:20");
     EXPECT_EQ(h.control.readouts().dataNo, "4");
     EXPECT_EQ(h.control.readouts().sampleRate, "3");
-    EXPECT_EQ(h.store.restoredUnits, restored.units) << "the units it was recorded with";
+    EXPECT_EQ(h.store.recordingUnits(DisplayUnitState{}), restored.units)
+        << "the units it was recorded with";
 
     h.control.sampleTimerTick();
-    EXPECT_EQ(h.store.sampleCount, 4) << "a stopped recording commits nothing";
+    EXPECT_EQ(h.store.sampleCount(), 4) << "a stopped recording commits nothing";
     h.run(1);
     EXPECT_EQ(h.prompts.questionsAsked, 1) << "Run asks to save it first";
     EXPECT_EQ(h.prompts.presets.back(), 3) << "the rate dialog starts at its rate";
     h.frame(200);
-    EXPECT_EQ(h.store.sampleCount, 0) << "the new recording starts afresh";
-    EXPECT_FALSE(h.store.restoredUnits) << "in the meter's units";
+    EXPECT_EQ(h.store.sampleCount(), 0) << "the new recording starts afresh";
+    const DisplayUnitState meterUnits;
+    EXPECT_EQ(&h.store.recordingUnits(meterUnits), &meterUnits) << "in the meter's units";
 }
 
 TEST(RecordingControl, ARestoreIsRefusedWhereItWouldLoseOrNotFitARecording) {
@@ -509,9 +512,7 @@ TEST(RecordingControl, ARestoreIsRefusedWhereItWouldLoseOrNotFitARecording) {
          recordingOf(3, 1)},
         {"while armed", {frameAt(100), runWith(1)}, recordingOf(3, 1)},
         {"no sample", {frameAt(100)}, recordingOf(0, 1)},
-        {"more than the store holds",
-         {frameAt(100)},
-         recordingOf(LiveSampleStore::kMaxSamples + 1, 1)},
+        {"more than the store holds", {frameAt(100)}, recordingOf(kMostRecordedSamples + 1, 1)},
     };
     for (const Case& c : cases) {
         RecordingHarness h;
@@ -519,17 +520,17 @@ TEST(RecordingControl, ARestoreIsRefusedWhereItWouldLoseOrNotFitARecording) {
             step(h);
         }
         const Flags flags = flagsOf(h.control);
-        const int count = h.store.sampleCount;
+        const int count = h.store.sampleCount();
         EXPECT_FALSE(h.control.restore(c.recording)) << c.what;
         EXPECT_EQ(flagsOf(h.control), flags) << c.what;
-        EXPECT_EQ(h.store.sampleCount, count) << c.what;
+        EXPECT_EQ(h.store.sampleCount(), count) << c.what;
     }
 }
 
 TEST(RecordingControl, ARestoredRateIsAtLeastOneWholeSecond) {
     RecordingHarness h;
     ASSERT_TRUE(h.control.restore(recordingOf(2, 0)));
-    EXPECT_EQ(h.store.samplePeriodMs, 1000);
+    EXPECT_EQ(h.store.samplePeriod(), SamplePeriod{1});
     EXPECT_EQ(h.control.readouts().sampleRate, "1");
 }
 

@@ -98,7 +98,7 @@ TEST(RunPromptDialogs, YesToTheSaveQuestionRunsSaveThenTheRateApplies) {
     EXPECT_EQ(question, "Do you want to save the existing graph data before continuing?");
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(preset, 1);
-    EXPECT_EQ(h.store.samplePeriodMs, 1000);
+    EXPECT_EQ(h.store.samplePeriod(), SamplePeriod{1});
     EXPECT_TRUE(h.control.runPending());
 }
 
@@ -126,14 +126,14 @@ TEST(RecordingDriver, RunRearmsTheSampleTimerAtTheNextPaint) {
     CRecordingDriver driver(h.control);
     SignalCounter updates(&driver, &CRecordingDriver::viewsNeedUpdate);
     SignalCounter commits(&driver, &CRecordingDriver::sampleCommitted);
-    driver.afterPaint();
+    driver.graphPainted();
     EXPECT_FALSE(driver.sampleTimer().isActive()) << "no period before the first Run";
 
     h.frame(100);
     h.run(3);
     EXPECT_EQ(updates.count(), 1);
     EXPECT_FALSE(driver.sampleTimer().isActive());
-    driver.afterPaint();
+    driver.graphPainted();
     EXPECT_TRUE(driver.sampleTimer().isActive());
     EXPECT_EQ(driver.sampleTimer().interval(), 3000);
 
@@ -149,7 +149,7 @@ TEST(RecordingDriver, TheSampleTimerRunsOnlyWhileARecordingRuns) {
     CRecordingDriver driver(h.control);
     const auto runAndPaint = [&](std::optional<int> seconds) {
         h.run(seconds);
-        driver.afterPaint();
+        driver.graphPainted();
     };
     h.frame(100);
 
@@ -172,14 +172,14 @@ TEST(RecordingDriver, TheSampleTimerRunsOnlyWhileARecordingRuns) {
 
     h.frame(103);
     runAndPaint(1);
-    for (int i = 0; i < LiveSampleStore::kMaxSamples; ++i) {
+    for (int i = 0; i < kMostRecordedSamples; ++i) {
         ASSERT_TRUE(driver.sampleTimer().isActive()) << i;
         h.frame(104 + i);
         h.control.sampleTimerTick();
     }
     h.frame(200000);
     EXPECT_FALSE(driver.sampleTimer().isActive()) << "a full store";
-    EXPECT_EQ(h.store.sampleCount, LiveSampleStore::kMaxSamples);
+    EXPECT_EQ(h.store.sampleCount(), kMostRecordedSamples);
 }
 
 } // namespace

@@ -138,18 +138,20 @@ TEST(ReportLayout, NineSamplesTenSecondsApartMarkEveryTwentySeconds) {
     }
 }
 
-TEST(ReportLayout, TimeMarkOffsetsDoNotOverflowForLongIntervals) {
-    // 5000 samples 430 s apart: mark 4 lies 2 150 000 000 ms on, past 32 bits.
-    EXPECT_EQ(reportTimeMarkOffset(4, 5000, 430000), 2150000);
-    EXPECT_EQ(reportTimeMarkOffset(1, 5000, 430000), 537500);
-    EXPECT_EQ(reportTimeMarkOffset(4, 6000, 2147483647LL * 1000), 1500LL * 4 * 2147483647LL);
-    EXPECT_EQ(reportTimeMarkOffset(3, 9, 1500), 9) << "6 × 1.5 s, truncated to whole seconds";
-    EXPECT_EQ(reportTimeMarkOffset(2, 9, -10000), -40);
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    EXPECT_EQ(reportTimeMarkOffset(4, kMax, kMax), kMax / 1000) << "held, not wrapped";
-    EXPECT_EQ(reportTimeMarkOffset(4, kMax, -kMax),
-              std::numeric_limits<std::int64_t>::min() / 1000);
+TEST(ReportLayout, TimeMarksShowEveryQuarterOfTheSamplesAndLongIntervalsDoNotOverflow) {
+    struct Case {
+        int mark;
+        int count;
+        int sample;
+    };
+    const Case cases[] = {{0, 5000, 0}, {1, 5000, 1250}, {4, 5000, 5000}, {4, 6000, 6000},
+                          {3, 9, 6},    {2, 9, 4},       {4, 3, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(reportTimeMarkSample(c.mark, c.count), c.sample)
+            << "mark " << c.mark << " of " << c.count;
+    }
 
+    // 5000 samples 430 s apart: mark 4 lies 2 150 000 000 ms on, past 32 bits.
     useUtcTimeZone();
     Recording recording = recordingWith(5000);
     recording.start = recordingStartAt(0);

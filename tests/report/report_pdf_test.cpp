@@ -7,6 +7,7 @@
 #include "core/realtime/live_sample_store.h"
 #include "support/modal_dialog_responder.h"
 #include "support/poppler_tools.h"
+#include "support/recorded_store.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
@@ -161,13 +162,11 @@ TEST_F(ReportPdf, AnUnwritableFileIsAFailureWithItsPath) {
 
 TEST_F(ReportPdf, ThePrintDialogsFileChoiceWritesTheSamePage) {
     const QString pdf = path("dialog.pdf");
-    LiveSampleStore store;
-    for (int i = 0; i < 9; ++i) {
-        store.writeStaging({10.0f * static_cast<float>(i), 0, 0, 0, 0});
-        ++store.sampleCount;
-    }
-    store.startTime = kNoon;
-    store.samplePeriodMs = 10000;
+    test::RecordedStore recorded(10, kNoon);
+    recorded.recorder.addMany(9, [](int i) {
+        return ChannelValues{10.0f * static_cast<float>(i), 0, 0, 0, 0};
+    });
+    const LiveSampleStore& store = recorded.store;
     ModalResponder responder([&](QWidget* modal) {
         auto* dialog = qobject_cast<QPrintDialog*>(modal);
         ASSERT_NE(dialog, nullptr);

@@ -3,6 +3,7 @@
 #include "core/meter/meter_reading.h"
 #include "core/realtime/live_sample_store.h"
 #include "support/modal_dialog_responder.h"
+#include "support/recorded_store.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +148,9 @@ TEST(ReportPrint, AGraphRecordWithSamplesAsksForAPrinter) {
 }
 
 TEST(ReportPrint, TheLivePrintAsksForAPrinterWithoutSelectionOrRange) {
-    LiveSampleStore store;
-    store.writeStaging({20, 25, 3, 100, 2});
-    ++store.sampleCount;
+    test::RecordedStore recorded;
+    recorded.recorder.add({20, 25, 3, 100, 2});
+    const LiveSampleStore& store = recorded.store;
     bool sawDialog = false;
     ModalResponder responder([&](QWidget* modal) {
         auto* dialog = qobject_cast<QPrintDialog*>(modal);

@@ -48,13 +48,13 @@ TEST_F(LiveSessionTest, AFrameReachesTheRecordingTheAlarmsAndOnceCommittedTheJou
     EXPECT_TRUE(session.alarms().flags().airTHigh) << "judged against the limits given";
     EXPECT_FALSE(session.alarms().flags().airTLow);
 
-    session.recording().sampleTimerTick();
-    ASSERT_EQ(session.store().sampleCount, 1);
+    const SampleTick tick = session.sampleTick();
+    ASSERT_TRUE(tick.committed);
+    ASSERT_EQ(session.store().sampleCount(), 1);
     EXPECT_EQ(session.store().sampleAt(0)[AirT], 35.0f);
-    EXPECT_TRUE(journal.path().empty()) << "journaled only when the session keeps it";
-
-    const Status kept = session.keepJournal();
+    const Status kept = tick.journal.status;
     ASSERT_TRUE(kept.ok()) << kept.reason();
+    EXPECT_FALSE(journal.path().empty()) << "journaled at the commit";
     const JournalReadResult read = readJournal(journal.path());
     ASSERT_TRUE(read.ok()) << read.reason();
     const Recording saved = session.snapshot();
@@ -96,7 +96,7 @@ TEST_F(LiveSessionTest, ARestoredRecordingIsSavedAsItWasRecorded) {
     EXPECT_EQ(saved.sampleRate, recorded.sampleRate);
     EXPECT_EQ(saved.units, recorded.units);
     EXPECT_EQ(saved.yAxis, recorded.yAxis);
-    ASSERT_TRUE(session.keepJournal().ok());
+    ASSERT_TRUE(journal.follow(session.store(), session.recordingUnits(), session.yScale()).ok());
     EXPECT_EQ(readJournal(journal.path()).recording.units, recorded.units);
 
     PresetRunPrompts prompts(kRateSeconds);
@@ -140,8 +140,7 @@ TEST(LiveSessionRun, ARecordingDeclinedAtRunGoesWithItsJournal) {
         PresetRunPrompts first(kRateSeconds);
         ASSERT_TRUE(session.run(first).ok()) << "nothing recorded yet to ask about";
         ASSERT_TRUE(session.reading().apply(reading, kStart).ok());
-        session.recording().sampleTimerTick();
-        ASSERT_TRUE(session.keepJournal().ok());
+        ASSERT_TRUE(session.sampleTick().journal.status.ok());
         session.recording().stop();
         const std::filesystem::path recorded = journal.path();
         ASSERT_TRUE(std::filesystem::exists(recorded));

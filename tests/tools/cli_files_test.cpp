@@ -172,7 +172,7 @@ TEST_F(CliFiles, BadFilesAndBadUsage) {
 // of megabytes would ask for an export of tens of gigabytes.
 TEST_F(CliFiles, AFileWithHostileUnitTextsIsRefusedAsDamaged) {
     Recording hostile = threeSamples();
-    hostile.samples.resize(kDataFileMostSamples, hostile.samples.front());
+    hostile.samples.resize(kMostStoredSamples, hostile.samples.front());
     hostile.units.tempUnitText = std::string(2 * 1024 * 1024, 'F');
     hostile.units.velocityUnitText = std::string(2 * 1024 * 1024, 'v');
     const auto file = dir_.path() / "hostile.RavDat";

@@ -1,6 +1,8 @@
 // Every quelm-cli command checks its reads and writes: a stream that fails ends the
 // command with a message naming the stream and a non-zero status.
 
+#include "cli/commands.h"
+
 #include "core/saving/save_command.h"
 
 #include "support/temp_dir.h"
@@ -139,8 +141,8 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
 // Every command's help goes to standard output, checked as its results are; an unknown
 // option is a usage error of the command that names it.
 TEST(CliStreams, EveryCommandsHelpIsCheckedAndItsUsageErrorsExitWithTwo) {
-    for (const char* command :
-         {"decode", "monitor", "simulate", "record", "info", "export", "render", "report"}) {
+    for (const cli::Command& c : cli::kCommands) {
+        const char* command = c.name;
         QProcess p;
         p.setStandardInputFile(QProcess::nullDevice());
         p.setStandardOutputFile("/dev/full");

@@ -1,6 +1,9 @@
 // Every quelm-cli command reads its command line one way: a usage error of any kind ends it
 // with status 2 and the same two lines, its help names it as the user types it, and the
-// commands that draw say nothing on standard error when they succeed.
+// commands that draw say nothing on standard error when they succeed. The checks that apply
+// to every command go over the program's own list of them, so a new command gets them too.
+
+#include "cli/commands.h"
 
 #include "core/saving/save_command.h"
 
@@ -190,13 +193,11 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
 // Every option of every command that takes a value, as its --help lists them, refuses an
 // empty one as a usage error before anything else is looked at.
 TEST_F(CliUsage, AnEmptyValueOfAnyOptionIsAUsageError) {
-    const CliRun commands = cli({"--help"});
-    const QRegularExpression commandLine("^  ([a-z]+) ", QRegularExpression::MultilineOption);
     const QRegularExpression optionLine("^  (-[a-z], )?(--[a-z-]+) <",
                                         QRegularExpression::MultilineOption);
     int checked = 0;
-    for (auto command = commandLine.globalMatch(commands.out); command.hasNext();) {
-        const QString name = command.next().captured(1);
+    for (const cli::Command& command : cli::kCommands) {
+        const QString name = command.name;
         const CliRun help = cli({name, "--help"});
         for (auto option = optionLine.globalMatch(help.out); option.hasNext();) {
             const QRegularExpressionMatch match = option.next();
@@ -231,18 +232,39 @@ TEST_F(CliUsage, AnEmptyChannelNameIsRefusedByRenderAndReport) {
     }
 }
 
+// The arguments a command's help lists under "Arguments:", by name, in order.
+QStringList listedArguments(const QString& help) {
+    const QRegularExpression argumentLine("^  (\\S+)");
+    QStringList names;
+    const QStringList lines = help.section("\nArguments:\n", 1).split('\n');
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = argumentLine.match(line);
+        if (match.hasMatch()) {
+            names << match.captured(1);
+        }
+    }
+    return names;
+}
+
+// The usage line shows each argument as the user types it: NAME, [NAME] when optional or
+// NAME... when repeated, in the order the help lists them.
 TEST_F(CliUsage, HelpNamesTheCommandAsTheUserTypesIt) {
-    const std::pair<const char*, const char*> usages[] = {
-        {"decode", "decode [FILE]"},  {"monitor", "monitor"},       {"simulate", "simulate"},
-        {"record", "record"},         {"recover", "recover [DIR]"}, {"info", "info FILE"},
-        {"export", "export FILE..."}, {"render", "render FILE"},    {"report", "report FILE"},
-    };
     const QString buildFolder = q(fs::path(QUELM_CLI_PATH).parent_path());
-    for (const auto& [command, usage] : usages) {
+    for (const cli::Command& c : cli::kCommands) {
+        const char* command = c.name;
         const CliRun run = cli({command, "--help"});
         EXPECT_EQ(run.exitCode, 0) << command;
-        EXPECT_EQ(run.out.section('\n', 0, 0), QString("Usage: quelm-cli [options] ") + usage)
-            << command;
+        const QString start = QString("Usage: quelm-cli [options] ") + command;
+        const QString usage = run.out.section('\n', 0, 0);
+        ASSERT_TRUE(usage == start || usage.startsWith(start + ' ')) << usage.toStdString();
+        const QStringList shown = usage.mid(start.size()).split(' ', Qt::SkipEmptyParts);
+        const QStringList listed = listedArguments(run.out);
+        ASSERT_EQ(shown.size(), listed.size()) << usage.toStdString();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(shown[i] == listed[i] || shown[i] == "[" + listed[i] + "]" ||
+                        shown[i] == listed[i] + "...")
+                << command << ": " << shown[i].toStdString();
+        }
         EXPECT_FALSE(run.out.contains(buildFolder)) << command << ": " << run.out.toStdString();
         EXPECT_FALSE(run.out.contains("The command.")) << command << ": " << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << command << ": " << run.err.toStdString();

@@ -34,7 +34,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kFramePeriodMs = 1;
-constexpr int kTimerMsPerSecond = 2;
+constexpr std::chrono::milliseconds kTimerSecond{2};
 constexpr int kSamplesPerFile = 20;
 constexpr int kFiles = 3;
 constexpr auto kPatience = 30s;
@@ -44,7 +44,7 @@ class Commits final : public RecordingObserver {
 public:
     explicit Commits(const LiveSampleStore& store) : store_(store) {}
     void onSampleCommitted() override {
-        samples.push_back(store_.sampleAt(store_.sampleCount - 1));
+        samples.push_back(store_.sampleAt(store_.sampleCount() - 1));
     }
 
     std::vector<ChannelValues> samples;
@@ -103,7 +103,7 @@ TEST(RecordCuts, AFileHeldOnItsWayToTheDiskNeitherStopsNorShiftsTheRecording) {
             .places = {dir.path()},
             .saveFile = [&disk](const RecordingFileSave& file,
                                 const Recording& recording) { return disk.save(file, recording); }},
-        1, progress, kTimerMsPerSecond);
+        1, progress, kTimerSecond);
     MeterLinkQt driver(link, session.reading());
     driver.session().addListener(recorder);
     driver.start();

@@ -39,7 +39,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kFramePeriodMs = 1;
-constexpr int kTimerMsPerSecond = 2;
+constexpr std::chrono::milliseconds kTimerSecond{2};
 // The meter vanishes once the first file holds this many samples; the second file then
 // fills a whole store, and the third takes the rest.
 constexpr int kSamplesBeforeVanish = 100;
@@ -98,8 +98,8 @@ public:
         }
     }
     void onSampleCommitted() override {
-        committed.push_back(store_.sampleAt(store_.sampleCount - 1));
-        if (lostAfter.size() == 1 && store_.sampleCount == kSteadyFromSample && !steady) {
+        committed.push_back(store_.sampleAt(store_.sampleCount() - 1));
+        if (lostAfter.size() == 1 && store_.sampleCount() == kSteadyFromSample && !steady) {
             steady = resourcesNow();
         }
         if (committed.size() == static_cast<std::size_t>(kTarget)) {
@@ -147,10 +147,10 @@ std::filesystem::path folderForFiles() {
 // the witness listening.
 struct RecordRig {
     RecordRig(const std::string& device, RecordingFiles files, const std::filesystem::path& folder,
-              int timerMsPerSecond)
+              std::chrono::milliseconds timerSecond)
         : journal({folder}),
           recorder(session, journal, std::move(files), Recorder::Saving{.places = {folder}}, 1,
-                   progress, timerMsPerSecond),
+                   progress, timerSecond),
           driver(linkTo(device), session.reading()) {
         session.recording().addObserver(witness);
         driver.session().addListener(recorder);
@@ -190,7 +190,7 @@ TEST(RecordSoak, AFullStoreRecordedThroughFaultsAndALostLinkIsSavedWholeAndNothi
     RecordRig rig(meter.devicePath(),
                   RecordingFiles::numbered(dir.path() / "soak", RecordingFiles::kMostSamplesPerFile,
                                            kTarget, kSeriesFirstNumber),
-                  dir.path(), kTimerMsPerSecond);
+                  dir.path(), kTimerSecond);
     Witness& witness = rig.witness;
     MeterLinkQt& driver = rig.driver;
 
@@ -290,7 +290,7 @@ TEST(RecordSoak, TicksFallBetweenTheFramesSoLateFramesAreSavedToo) {
     ASSERT_TRUE(meter.start().ok());
     RecordRig rig(meter.devicePath(),
                   RecordingFiles::oneFile(dir.path() / "late.RavDat", kLateSamples), dir.path(),
-                  RecordingControl::kMillisecondsPerSecond);
+                  std::chrono::seconds{1});
     std::size_t seen = 0;
     std::size_t latened = 0;
     QTimer lateningEveryOther;

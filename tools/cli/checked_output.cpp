@@ -1,5 +1,8 @@
 #include "cli/checked_output.h"
 
+#include "cli/commands.h"
+
+#include "core/common/program_message.h"
 #include "qt/common/filesystem_path_qt.h"
 
 #include <cerrno>
@@ -11,8 +14,7 @@ namespace quelm::cli {
 namespace {
 
 void tell(const QString& command, const QString& what, const QString& reason) {
-    std::fprintf(stderr, "quelm-cli %s: %s: %s\n", qPrintable(command), qPrintable(what),
-                 qPrintable(reason));
+    printMessage(kProgramName, qPrintable(command), qPrintable(what + ": " + reason));
 }
 
 } // namespace

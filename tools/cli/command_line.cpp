@@ -3,6 +3,8 @@
 #include "cli/checked_output.h"
 #include "cli/commands.h"
 
+#include "core/common/program_message.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -86,8 +88,8 @@ QString CommandLine::typed(const QCommandLineOption& option) {
 }
 
 int CommandLine::usageError(const QString& message) const {
-    std::fprintf(stderr, "quelm-cli %s: %s\nTry 'quelm-cli %s --help'.\n", command_,
-                 qPrintable(message), command_);
+    printMessage(kProgramName, command_, qPrintable(message));
+    std::fprintf(stderr, "Try '%s %s --help'.\n", kProgramName, command_);
     return kExitUsage;
 }
 

@@ -2,12 +2,16 @@
 // The subcommands of quelm-cli. Each reads its own arguments (the command name first) into
 // the work it was asked for, which then runs to the process exit status.
 
+#include <QAnyStringView>
 #include <QStringList>
 
 #include <functional>
 #include <utility>
 
 namespace quelm::cli {
+
+// The program as it is typed, and as its messages name it.
+inline constexpr char kProgramName[] = "quelm-cli";
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
@@ -47,22 +51,45 @@ ParsedCommand parseRender(const QStringList& arguments);
 ParsedCommand parseReport(const QStringList& arguments);
 
 struct Command {
+    // What a command's application is: one that draws needs fonts, so it runs a GUI
+    // application, which needs no display unless one is asked for.
+    enum class Application { Core, Drawing };
+
     const char* name;
     const char* summary;
     ParsedCommand (*parse)(const QStringList& arguments);
+    Application application;
 };
 
 // In the order the usage lists them.
 inline constexpr Command kCommands[] = {
-    {"decode", "decode receive events given as hex lines into JSON lines", parseDecode},
-    {"monitor", "run the meter link and print each frame as a JSON line", parseMonitor},
-    {"simulate", "serve the virtual meter on a pseudo-terminal", parseSimulate},
-    {"record", "record the meter as Run does and save as Save does", parseRecord},
-    {"recover", "save the recordings of interrupted journals", parseRecover},
-    {"info", "print what a data file holds as JSON", parseInfo},
-    {"export", "write the export of data files: the program's own, CSV or JSON", parseExport},
-    {"render", "draw the Graph window's graph of a data file into a PNG", parseRender},
-    {"report", "write the Test Report of a data file to PDF", parseReport},
+    {"decode", "decode receive events given as hex lines into JSON lines", parseDecode,
+     Command::Application::Core},
+    {"monitor", "run the meter link and print each frame as a JSON line", parseMonitor,
+     Command::Application::Core},
+    {"simulate", "serve the virtual meter on a pseudo-terminal", parseSimulate,
+     Command::Application::Core},
+    {"record", "record the meter as Run does and save as Save does", parseRecord,
+     Command::Application::Core},
+    {"recover", "save the recordings of interrupted journals", parseRecover,
+     Command::Application::Core},
+    {"info", "print what a data file holds as JSON", parseInfo, Command::Application::Core},
+    {"export", "write the export of data files: the program's own, CSV or JSON", parseExport,
+     Command::Application::Core},
+    {"render", "draw the Graph window's graph of a data file into a PNG", parseRender,
+     Command::Application::Drawing},
+    {"report", "write the Test Report of a data file to PDF", parseReport,
+     Command::Application::Drawing},
 };
+
+// The command `name` names; none for a name no command has.
+inline const Command* findCommand(QAnyStringView name) {
+    for (const Command& command : kCommands) {
+        if (QAnyStringView::equal(name, QLatin1StringView(command.name))) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace quelm::cli

@@ -5,13 +5,14 @@
 #include "cli/commands.h"
 #include "cli/decode_line.h"
 
+#include "core/common/program_message.h"
 #include "core/session/live_session.h"
 
 #include <QStringList>
 
 #include <array>
-#include <cstdio>
 #include <optional>
+#include <string>
 
 namespace quelm::cli {
 
@@ -96,8 +97,8 @@ int decodeLines(CheckedInput& input, LiveSession& session) {
             if (!output.finish()) {
                 return kExitFailure;
             }
-            std::fprintf(stderr, "quelm-cli decode: line %d is not hexadecimal byte pairs\n",
-                         lineNumber);
+            printMessage(kProgramName, "decode",
+                         "line " + std::to_string(lineNumber) + " is not hexadecimal byte pairs");
             return kExitUsage;
         }
         if (decoded.kind == DecodedLine::Kind::Event && !output.write(decoded.json)) {

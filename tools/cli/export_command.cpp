@@ -4,8 +4,10 @@
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "cli/saved_file_input.h"
 
+#include "core/common/program_message.h"
 #include "core/formats/csv_export.h"
 #include "core/formats/json_export.h"
 #include "core/formats/save_paths.h"
@@ -13,7 +15,6 @@
 #include "core/storage/atomic_file.h"
 #include "qt/common/filesystem_path_qt.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +67,7 @@ int writeExport(std::string_view bytes, const std::optional<fs::path>& out) {
     }
     const Status written = replaceFileContents(*out, bytes);
     if (!written) {
-        std::fprintf(stderr, "quelm-cli export: %s\n", written.reason().c_str());
+        printMessage(kProgramName, "export", written.reason());
         return kExitFailure;
     }
     return kExitOk;
@@ -91,8 +92,8 @@ int exportTable(ExportFormat format, const QStringList& files, const std::option
         auto recording = readSavedFile(file);
         if (!recording) {
             if (files.size() > 1) {
-                std::fprintf(stderr, "quelm-cli export: %s cannot be read; nothing was written.\n",
-                             qPrintable(file));
+                printMessage(kProgramName, "export",
+                             qPrintable(file + " cannot be read; nothing was written."));
             }
             return kExitFailure;
         }
@@ -104,10 +105,65 @@ int exportTable(ExportFormat format, const QStringList& files, const std::option
     }
     const Result<std::string> csv = encodeCsvExport(recordings, names);
     if (!csv) {
-        std::fprintf(stderr, "quelm-cli export: %s\n", csv.reason().c_str());
+        printMessage(kProgramName, "export", csv.reason());
         return kExitFailure;
     }
     return writeExport(csv.value(), out);
+}
+
+struct ExportRequest {
+    ExportFormat format = ExportFormat::Text;
+    QStringList files;
+    std::optional<fs::path> out; // -o OUT
+};
+
+class ExportOptions {
+public:
+    explicit ExportOptions(CommandLine& line) {
+        line.addArgument(
+            "FILE", "The data file (.RavDat); several for csv and json, exported in this order.",
+            CommandLine::Presence::Repeated);
+        line.addOption(format_);
+        line.addOption(out_);
+    }
+
+    Result<ExportRequest> read(const CommandLine& line) const {
+        const Result<ExportFormat> format = exportFormat(line.value(format_));
+        if (!format) {
+            return format.status();
+        }
+        ExportRequest request{.format = format.value(), .files = line.arguments(), .out = {}};
+        if (request.format == ExportFormat::Text && request.files.size() > 1) {
+            return Status::failure(
+                ("Unexpected argument '" + request.files[1] +
+                 "': the text export takes one FILE (csv and json take several).")
+                    .toStdString());
+        }
+        if (line.isSet(out_)) {
+            request.out = toFilesystemPath(line.value(out_));
+            if (const auto input = inputAt(*request.out, request.files)) {
+                return Status::failure(
+                    ("-o names the data file '" + *input + "' itself; choose another OUT.")
+                        .toStdString());
+            }
+        }
+        return request;
+    }
+
+private:
+    QCommandLineOption format_{"format", "The export's form: txt, csv or json.", "FORMAT", "txt"};
+    QCommandLineOption out_ = outputOption(
+        "The file to write, replaced whole (default for txt: FILE without a trailing .RavDat, "
+        "then .csv; for csv and json: standard output).",
+        "OUT");
+};
+
+int exportFiles(const ExportRequest& request) {
+    if (request.format == ExportFormat::Text) {
+        const QString& file = request.files[0];
+        return exportText(file, request.out.value_or(exportPathFor(toFilesystemPath(file))));
+    }
+    return exportTable(request.format, request.files, request.out);
 }
 
 } // namespace
@@ -136,46 +192,15 @@ ParsedCommand parseExport(const QStringList& arguments) {
         "given.\n"
         "Sample times are the stored start as local time plus the sample rate per sample. A "
         "bad file exits with status 1 as for info, and nothing is written.");
-    line.addArgument("FILE",
-                     "The data file (.RavDat); several for csv and json, exported in this order.",
-                     CommandLine::Presence::Repeated);
-    const QCommandLineOption formatOption("format", "The export's form: txt, csv or json.",
-                                          "FORMAT", "txt");
-    const QCommandLineOption outOption(
-        QStringList{"o", "output"},
-        "The file to write, replaced whole (default for txt: FILE without a trailing .RavDat, "
-        "then .csv; for csv and json: standard output).",
-        "OUT");
-    line.addOption(formatOption);
-    line.addOption(outOption);
+    const ExportOptions options(line);
     if (const auto end = line.parse(arguments)) {
         return ParsedCommand::ended(*end);
     }
-    const Result<ExportFormat> format = exportFormat(line.value(formatOption));
-    if (!format) {
-        return ParsedCommand::ended(line.usageError(format.status()));
+    const Result<ExportRequest> request = options.read(line);
+    if (!request) {
+        return ParsedCommand::ended(line.usageError(request.status()));
     }
-    const QStringList files = line.arguments();
-    if (format.value() == ExportFormat::Text && files.size() > 1) {
-        return ParsedCommand::ended(
-            line.usageError("Unexpected argument '" + files[1] +
-                            "': the text export takes one FILE (csv and json take several)."));
-    }
-    std::optional<fs::path> out;
-    if (line.isSet(outOption)) {
-        out = toFilesystemPath(line.value(outOption));
-        if (const auto input = inputAt(*out, files)) {
-            return ParsedCommand::ended(line.usageError("-o names the data file '" + *input +
-                                                        "' itself; choose another OUT."));
-        }
-    }
-    if (format.value() == ExportFormat::Text) {
-        const fs::path textOut = out.value_or(exportPathFor(toFilesystemPath(files[0])));
-        return ParsedCommand::ready(
-            [file = files[0], textOut] { return exportText(file, textOut); });
-    }
-    return ParsedCommand::ready(
-        [format = format.value(), files, out] { return exportTable(format, files, out); });
+    return ParsedCommand::ready([request = request.value()] { return exportFiles(request); });
 }
 
 } // namespace quelm::cli

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 
+#include "core/common/program_message.h"
 #include "qt/common/filesystem_path_qt.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,10 +29,6 @@ void printUsage(std::FILE* to) {
         std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
     }
 }
-
-// Commands that draw need fonts, so they run a GUI application; it needs no
-// display unless one is asked for.
-const char* const kDrawingCommands[] = {"render", "report"};
 
 struct Application {
     // Outlives the application, which may use it to the end.
@@ -55,15 +53,14 @@ std::unique_ptr<QTemporaryDir> provideRuntimeFolder() {
 }
 
 Application makeApplication(int& argc, char* argv[]) {
-    for (const char* name : kDrawingCommands) {
-        if (argc > 1 && std::strcmp(argv[1], name) == 0) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            }
-            Application drawing{.runtimeFolder = provideRuntimeFolder(), .app = nullptr};
-            drawing.app = std::make_unique<QGuiApplication>(argc, argv);
-            return drawing;
+    const quelm::cli::Command* command = argc > 1 ? quelm::cli::findCommand(argv[1]) : nullptr;
+    if (command != nullptr && command->application == quelm::cli::Command::Application::Drawing) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        Application drawing{.runtimeFolder = provideRuntimeFolder(), .app = nullptr};
+        drawing.app = std::make_unique<QGuiApplication>(argc, argv);
+        return drawing;
     }
     return Application{.runtimeFolder = nullptr,
                        .app = std::make_unique<QCoreApplication>(argc, argv)};
@@ -87,19 +84,18 @@ int main(int argc, char* argv[]) {
     if (args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
         printUsage(stdout);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "quelm-cli: cannot write to standard output: %s\n",
-                         std::strerror(errno));
+            quelm::printMessage(quelm::cli::kProgramName,
+                                std::string("cannot write to standard output: ") +
+                                    std::strerror(errno));
             return quelm::cli::kExitFailure;
         }
         return quelm::cli::kExitOk;
     }
-    for (const auto& c : quelm::cli::kCommands) {
-        if (args[1] == c.name) {
-            // The command sees itself as its first argument, after the program name.
-            return c.parse(args).run();
-        }
+    if (const quelm::cli::Command* command = quelm::cli::findCommand(args[1])) {
+        // The command sees itself as its first argument, after the program name.
+        return command->parse(args).run();
     }
-    std::fprintf(stderr, "quelm-cli: unknown command '%s'\n", qPrintable(args[1]));
+    quelm::printMessage(quelm::cli::kProgramName, qPrintable("unknown command '" + args[1] + "'"));
     printUsage(stderr);
     return quelm::cli::kExitUsage;
 }

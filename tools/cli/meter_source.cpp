@@ -2,6 +2,8 @@
 
 #include "cli/option_values.h"
 
+#include "qt/app/meter_source_options_qt.h"
+
 namespace quelm::cli {
 
 namespace {
@@ -15,8 +17,8 @@ QString portHelp() {
 } // namespace
 
 MeterSourceOptions::MeterSourceOptions(CommandLine& line, const QString& simulateHelp)
-    : device_("device", "The serial device to use.", "PATH"), port_("port", portHelp(), "N"),
-      simulate_("simulate", simulateHelp) {
+    : device_(meterDeviceOption("The serial device to use.")), port_("port", portHelp(), "N"),
+      simulate_(simulatedMeterOption(simulateHelp)) {
     line.addOption(device_);
     line.addOption(port_);
     line.addOption(simulate_);

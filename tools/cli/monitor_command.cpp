@@ -8,14 +8,15 @@
 #include "cli/reading_json.h"
 #include "cli/run_loop_app.h"
 
+#include "core/common/program_message.h"
 #include "core/meter/link_trace.h"
 #include "core/session/live_session.h"
+#include "qt/app/meter_source_options_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/meter/meter_link_qt.h"
 
 #include <QJsonObject>
 
-#include <cstdio>
 #include <optional>
 
 namespace quelm::cli {
@@ -72,12 +73,10 @@ public:
 private:
     MeterSourceOptions source_;
     QCommandLineOption seconds_ = runSecondsOption();
-    QCommandLineOption trace_{
-        "trace",
+    QCommandLineOption trace_ = lineTraceOption(
         QString("Append every read (hex line) and write (# comment) to FILE; tracing stops when "
                 "the file reaches %1 MiB.")
-            .arg(TraceWriter::kDefaultLimitBytes / kBytesPerMiB),
-        "FILE"};
+            .arg(TraceWriter::kDefaultLimitBytes / kBytesPerMiB));
 };
 
 // Prints each decoded frame and each loss of the link.
@@ -104,7 +103,7 @@ private:
 void traceInto(const QString& file, MeterLinkOptions& link) {
     link.traceFile = toFilesystemPath(file);
     link.traceStopped = [](const std::string& notice) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", notice.c_str());
+        printMessage(kProgramName, "monitor", notice);
         stopWithFailure(); // the trace asked for is incomplete
     };
 }
@@ -115,14 +114,14 @@ int runLink(const MonitorRequest& request, const MeterLinkOptions& options, Chec
     LiveSession session([] { return AlarmLimits{}; }, nullptr);
     MeterLinkQt driver(options, session.reading());
     if (!driver.traceOk()) {
-        std::fprintf(stderr, "quelm-cli monitor: cannot write the trace to %s\n",
-                     qPrintable(*request.traceFile));
+        printMessage(kProgramName, "monitor",
+                     qPrintable("cannot write the trace to " + *request.traceFile));
         return kExitFailure;
     }
     MonitorPrinter printer(session, out);
     driver.session().addListener(printer);
     QObject::connect(&driver.comm(), &CMSComm::openFailed, [](const Status& failure) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", failure.reason().c_str());
+        printMessage(kProgramName, "monitor", failure.reason());
     });
     driver.start();
     const int status = runUntilDoneOrInterrupted(request.duration);
@@ -134,7 +133,7 @@ int monitor(const MonitorRequest& request) {
     catchStopSignals(); // before the virtual meter makes its device link
     Result<StartedMeterSource> source = startMeterSource(request.source);
     if (!source) {
-        std::fprintf(stderr, "quelm-cli monitor: %s\n", source.reason().c_str());
+        printMessage(kProgramName, "monitor", source.reason());
         return kExitFailure;
     }
     if (request.traceFile) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace quelm::cli {
 
@@ -48,16 +49,63 @@ Status usage(const QString& message) {
     return Status::failure(message.toStdString());
 }
 
-} // namespace
-
-Result<int> wholeNumber(const QString& option, const QString& text, int lowest, int highest) {
+// A whole number from `lowest` to `highest`, as every option reads one.
+std::optional<int> numberIn(const QString& text, int lowest, int highest) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < lowest || value > highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+Result<int> wholeNumber(const QString& option, const QString& text, int lowest, int highest) {
+    const std::optional<int> value = numberIn(text, lowest, highest);
+    if (!value) {
         return usage(
             QString("%1 needs a whole number from %2 to %3.").arg(option).arg(lowest).arg(highest));
     }
+    return *value;
+}
+
+Result<int> listedNumber(const QString& option, const QString& text, std::span<const int> allowed) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
+        return usage(QString("%1 takes one of %2.").arg(option, numberList(allowed)));
+    }
     return value;
+}
+
+QString numberList(std::span<const int> numbers) {
+    QStringList texts;
+    for (int number : numbers) {
+        texts << QString::number(number);
+    }
+    return texts.join(", ");
+}
+
+Result<QSize> pictureSize(const QString& option, const QString& text, QSize smallest,
+                          int largestSide) {
+    const QStringList sides = text.toLower().split('x');
+    const std::optional<int> width =
+        sides.size() == 2 ? numberIn(sides[0], smallest.width(), largestSide) : std::nullopt;
+    const std::optional<int> height =
+        sides.size() == 2 ? numberIn(sides[1], smallest.height(), largestSide) : std::nullopt;
+    if (!width || !height) {
+        return usage(QString("%1 takes WxH, from %2x%3 to %4x%4.")
+                         .arg(option)
+                         .arg(smallest.width())
+                         .arg(smallest.height())
+                         .arg(largestSide));
+    }
+    return QSize(*width, *height);
+}
+
+QCommandLineOption outputOption(const QString& description, const QString& valueName) {
+    return QCommandLineOption(QStringList{"o", "output"}, description, valueName);
 }
 
 QCommandLineOption shownChannelsOption() {

@@ -7,15 +7,31 @@
 #include "core/realtime/graph_channels.h"
 
 #include <QCommandLineOption>
+#include <QSize>
 #include <QString>
 
 #include <chrono>
+#include <span>
 
 namespace quelm::cli {
 
 // A whole number from `lowest` to `highest`, or "OPTION needs a whole number from LOWEST to
 // HIGHEST." (`option` as the user types it: "--port").
 Result<int> wholeNumber(const QString& option, const QString& text, int lowest, int highest);
+
+// One of `allowed`, or "OPTION takes one of A, B, C." (listed as numberList lists them).
+Result<int> listedNumber(const QString& option, const QString& text, std::span<const int> allowed);
+// "A, B, C": the numbers an option takes, in their order, for its help and its message.
+QString numberList(std::span<const int> numbers);
+
+// WxH (the x in either case): a picture's width and height in pixels, each from `smallest`'s
+// to `largestSide`, or "OPTION takes WxH, from MINWxMINH to MAXxMAX.".
+Result<QSize> pictureSize(const QString& option, const QString& text, QSize smallest,
+                          int largestSide);
+
+// -o FILE, --output=FILE: what a command writes; `description` says what it is for the
+// command, `valueName` how its help names the file ("OUT.png").
+QCommandLineOption outputOption(const QString& description, const QString& valueName);
 
 // --show LIST: the channels drawn, airt, irt, airv and flow separated by commas, each at
 // most once in any order. An empty name (as in "airt,") is refused like an unknown one.

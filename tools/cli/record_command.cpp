@@ -10,6 +10,7 @@
 #include "cli/run_loop_app.h"
 
 #include "core/common/file_error_text.h"
+#include "core/common/program_message.h"
 #include "core/formats/save_paths.h"
 #include "core/realtime/fallback_journal.h"
 #include "core/saving/fallback_save_places.h"
@@ -23,7 +24,6 @@
 #include "qt/files/user_folders_qt.h"
 #include "qt/meter/meter_link_qt.h"
 
-#include <cstdio>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -159,7 +159,7 @@ private:
     QCommandLineOption count_ = sampleCountOption();
     QCommandLineOption duration_ = recordingDurationOption();
     QCommandLineOption split_ = samplesPerFileOption();
-    QCommandLineOption out_{{"o", "output"}, "The data file to save.", "FILE"};
+    QCommandLineOption out_ = outputOption("The data file to save.", "FILE");
     QCommandLineOption quiet_{"quiet", "Tell only what went wrong."};
 };
 
@@ -254,14 +254,13 @@ int record(const RecordRequest& request) {
     // Refused before the first sample: a long recording must not end in a file that
     // could never have been written.
     if (const Status target = checkSaveTarget(files.current()); !target) {
-        std::fprintf(stderr, "quelm-cli record: %s Nothing was recorded.\n",
-                     target.reason().c_str());
+        printMessage(kProgramName, "record", target.reason() + " Nothing was recorded.");
         return kExitFailure;
     }
     catchStopSignals(); // before the virtual meter makes its device link
     const Result<StartedMeterSource> source = startMeterSource(request.source);
     if (!source) {
-        std::fprintf(stderr, "quelm-cli record: %s\n", source.reason().c_str());
+        printMessage(kProgramName, "record", source.reason());
         return kExitFailure;
     }
     // Beside FILE, so that a recording killed midway is recovered where it was meant to go;

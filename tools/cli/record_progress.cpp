@@ -1,6 +1,9 @@
 #include "cli/record_progress.h"
 
+#include "cli/commands.h"
+
 #include "core/common/channel_descriptors.h"
+#include "core/common/program_message.h"
 #include "core/common/value_format.h"
 
 #include <sys/ioctl.h>
@@ -14,7 +17,6 @@ namespace quelm::cli {
 
 namespace {
 
-constexpr const char* kPrefix = "quelm-cli record: ";
 // Back to the line's start and clear it: the terminal's line is drawn over itself.
 constexpr const char* kRedrawLine = "\r\033[K";
 constexpr std::size_t kAssumedColumns = 80;
@@ -98,7 +100,10 @@ void RecordProgress::error(const std::string& text) {
 
 void RecordProgress::say(const std::string& text) {
     // Over the terminal's line, which is drawn again below it.
-    std::fprintf(stderr, "%s%s%s\n", shown_.empty() ? "" : kRedrawLine, kPrefix, text.c_str());
+    if (!shown_.empty()) {
+        std::fputs(kRedrawLine, stderr);
+    }
+    printMessage(kProgramName, "record", text);
     if (!shown_.empty()) {
         std::fprintf(stderr, "%s", shown_.c_str());
         std::fflush(stderr);

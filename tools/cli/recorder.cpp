@@ -29,33 +29,32 @@ std::filesystem::path folderOf(const std::filesystem::path& dataPath) {
 }
 
 Recorder::Recorder(LiveSession& session, FallbackJournal& journal, RecordingFiles files,
-                   Saving saving, int rateSeconds, RecordProgress& progress, int timerMsPerSecond)
+                   Saving saving, int rateSeconds, RecordProgress& progress,
+                   std::chrono::milliseconds timerSecond)
     : session_(session), control_(session.recording()), journal_(journal), files_(std::move(files)),
-      saving_(std::move(saving)), prompts_(rateSeconds), progress_(progress),
-      timerMsPerSecond_(timerMsPerSecond) {
+      saving_(std::move(saving)), runAtFirstFrame_(control_, rateSeconds, [this] { ran(); }),
+      progress_(progress), timerSecond_(timerSecond) {
     nameJournalDestination();
     QObject::connect(&sampleTimer_, &QTimer::timeout, [this] { sampleTick(); });
     tickPhase_.setSingleShot(true);
-    QObject::connect(&tickPhase_, &QTimer::timeout,
-                     [this] { sampleTimer_.start(samplePeriodMs_); });
+    QObject::connect(&tickPhase_, &QTimer::timeout, [this] { sampleTimer_.start(samplePeriod_); });
 }
 
-void Recorder::frameDecoded(std::span<const std::uint8_t>, const MeterReading&) {
-    if (ran_ || !control_.runEnabled()) {
-        return;
-    }
-    ran_ = true;
-    control_.run(prompts_);
-    if (const auto periodMs = control_.takeTimerRearm()) {
-        samplePeriodMs_ = *periodMs / RecordingControl::kMillisecondsPerSecond * timerMsPerSecond_;
-        tickPhase_.start(timerMsPerSecond_ / 2);
+void Recorder::frameDecoded(std::span<const std::uint8_t> bytes, const MeterReading& reading) {
+    runAtFirstFrame_.frameDecoded(bytes, reading);
+}
+
+void Recorder::ran() {
+    // No graph is painted here: the timer starts at once, on its own phase.
+    if (control_.graphPainted()) {
+        samplePeriod_ = control_.store().samplePeriod().count() * timerSecond_;
+        tickPhase_.start(timerSecond_ / 2);
     }
     if (waitingForMeter_) {
         waitingForMeter_ = false;
-        const std::string news = everRan_ ? "the meter is back" : "the meter answers";
+        const std::string news = meterWasThere_ ? "the meter is back" : "the meter answers";
         progress_.note(news + "; recording into " + pathText(files_.current()));
     }
-    everRan_ = true;
 }
 
 void Recorder::linkLost() {
@@ -68,13 +67,14 @@ void Recorder::linkLost() {
         return;
     }
     waitingForMeter_ = true;
-    ran_ = false; // the next frame carries out Run again: a fresh store, the next file
+    meterWasThere_ = runAtFirstFrame_.everRan();
+    runAtFirstFrame_.again(); // a fresh store at the next frame, for the next file
     stopSampleTimer();
     if (unsaved_) {
         closeFile();
     }
-    progress_.note(everRan_ ? "the meter stopped answering; waiting for it to come back"
-                            : "the meter does not answer; waiting for it");
+    progress_.note(meterWasThere_ ? "the meter stopped answering; waiting for it to come back"
+                                  : "the meter does not answer; waiting for it");
 }
 
 void Recorder::stopSampleTimer() {
@@ -84,16 +84,16 @@ void Recorder::stopSampleTimer() {
 
 void Recorder::sampleTick() {
     const LiveSampleStore& store = control_.store();
-    if (!control_.sampleTimerTick()) {
+    const SampleTick tick = session_.sampleTick();
+    if (!tick.committed) {
         return;
     }
     unsaved_ = true;
-    // Journaled before it is shown: a sample seen on the screen survives a kill.
-    keepJournal();
+    sayJournalNews(tick.journal);
     if (files_.recorded() == 0) {
-        firstSampleTime_ = store.startTime;
+        firstSampleTime_ = store.startTime();
     }
-    const RecordingFiles::Next next = files_.committed(store.sampleCount);
+    const RecordingFiles::Next next = files_.committed(store.sampleCount());
     showProgress();
     switch (next) {
     case RecordingFiles::Next::Record:
@@ -112,28 +112,25 @@ void Recorder::sampleTick() {
 
 void Recorder::showProgress() {
     const LiveSampleStore& store = control_.store();
-    const int newest = store.sampleCount - 1;
-    const std::int64_t period = store.samplePeriodMs / RecordingControl::kMillisecondsPerSecond;
+    const int newest = store.sampleCount() - 1;
     progress_.sample({
         .recorded = files_.recorded(),
         .target = files_.target(),
         .file = files_.current(),
-        .secondsSinceFirst = store.startTime + newest * period - firstSampleTime_,
+        .secondsSinceFirst = store.sampleTime(newest) - firstSampleTime_,
         .values = store.sampleAt(newest),
         .units = session_.reading().state().units,
     });
 }
 
-// A journal that no place takes does not stop the recording; the user is told once, and
-// each later commit tries again. A journal that moves to another place is said each time.
-void Recorder::keepJournal() {
-    const Status kept = session_.keepJournal();
-    for (const std::string& move : journal_.takeMoves()) {
+// A journal that no place takes does not stop the recording, and each later commit tries
+// again. A journal that moves to another place is said each time.
+void Recorder::sayJournalNews(const JournalNews& news) {
+    for (const std::string& move : news.moves) {
         progress_.error(move);
     }
-    if (!kept && !journalFailureShown_) {
-        journalFailureShown_ = true;
-        progress_.error(kept.reason() + " Recording goes on without it.");
+    if (news.startedFailing) {
+        progress_.error(news.status.reason() + " Recording goes on without it.");
     }
 }
 
@@ -155,33 +152,32 @@ void Recorder::closeFile() {
         .places = saving_.places,
     };
     // Its journal goes with it, to be removed once it is saved; the next file starts one.
-    auto journal = std::make_shared<JournalWriter>(journal_.handOver());
+    auto release = std::make_shared<RecordingRelease>(session_.handOver());
     unsaved_ = false;
     files_.nextFile();
     nameJournalDestination();
-    Recording recording = session_.snapshot();
-    saves_.save(std::move(save), recording,
-                [this, meant, recording, journal](const SavedRecordingFile& saved) {
-                    fileSaved(meant, recording, *journal, saved);
+    saves_.save(std::move(save), release->recording(),
+                [this, meant, release](const SavedRecordingFile& saved) {
+                    fileSaved(meant, release->recording(), release->finish(saved));
                 });
 }
 
 void Recorder::fileSaved(const std::filesystem::path& meant, const Recording& recording,
-                         JournalWriter& journal, const SavedRecordingFile& saved) {
+                         const ReleaseOutcome& released) {
+    const SavedRecordingFile& saved = released.saved;
     const std::filesystem::path& savedAs = saved.report.savedAs;
     if (!saved.status) {
         misplaced_ = true;
         progress_.error(saved.status.reason());
-        if (journal.isOpen()) {
-            progress_.error("the recording stays in its journal " + pathText(journal.path()) +
-                            "; quelm-cli recover " + pathText(journal.path().parent_path()) +
+        if (!released.keptIn.empty()) {
+            progress_.error("the recording stays in its journal " + pathText(released.keptIn) +
+                            "; quelm-cli recover " + pathText(released.keptIn.parent_path()) +
                             " saves it");
         }
-        journal.close();
         return;
     }
-    if (const Status discarded = journal.discard(); !discarded) {
-        progress_.error(discarded.reason());
+    if (!released.journalRemoved) {
+        progress_.error(released.journalRemoved.reason());
     }
     for (const std::string& reason : saved.report.passedOver) {
         progress_.error(reason);

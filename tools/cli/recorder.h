@@ -19,6 +19,8 @@
 #include "core/realtime/recording_control.h"
 #include "core/session/live_session.h"
 #include "core/session/recording_files.h"
+#include "core/session/recording_release.h"
+#include "core/session/run_at_first_frame.h"
 
 #include <QTimer>
 
@@ -41,12 +43,12 @@ public:
     };
 
     // The journal is the session's; the files say where the samples go and when it ends.
-    // The sample timer ticks every `timerMsPerSecond` milliseconds for each second of the
-    // rate; a test that records thousands of samples in seconds shortens it (the files
-    // still carry the rate given).
+    // The sample timer ticks every `timerSecond` for each second of the rate; a test that
+    // records thousands of samples in seconds shortens it (the files still carry the rate
+    // given).
     Recorder(LiveSession& session, FallbackJournal& journal, RecordingFiles files, Saving saving,
              int rateSeconds, RecordProgress& progress,
-             int timerMsPerSecond = RecordingControl::kMillisecondsPerSecond);
+             std::chrono::milliseconds timerSecond = std::chrono::seconds{1});
 
     void frameDecoded(std::span<const std::uint8_t> bytes, const MeterReading& reading) override;
     void linkLost() override;
@@ -59,15 +61,16 @@ public:
 private:
     enum class End { NotYet, Counted, LinkLost };
 
+    void ran();
     void sampleTick();
     void stopSampleTimer();
-    void keepJournal();
+    void sayJournalNews(const JournalNews& news);
     void showProgress();
     // Hands the current file to the saves, with its journal; later samples go to the next.
     void closeFile();
     // What became of a file handed to the saves.
     void fileSaved(const std::filesystem::path& meant, const Recording& recording,
-                   JournalWriter& journal, const SavedRecordingFile& saved);
+                   const ReleaseOutcome& released);
     void nameJournalDestination();
     void end(End reason);
 
@@ -76,7 +79,8 @@ private:
     FallbackJournal& journal_;
     RecordingFiles files_;
     Saving saving_;
-    PresetRunPrompts prompts_;
+    // Run is carried out at the first frame, and again when the meter comes back.
+    RunAtFirstFrame runAtFirstFrame_;
     RecordProgress& progress_;
     QTimer sampleTimer_;
     // Starts the sample timer half a second (half a frame) after the frame that carried out
@@ -84,18 +88,16 @@ private:
     // them: a tick on a frame takes it or not by a hair, and a frame that comes a little
     // late is then replaced by the next one before any tick takes it.
     QTimer tickPhase_;
-    int timerMsPerSecond_;
-    int samplePeriodMs_ = 0;
-    // Run is carried out at the first frame, and again when the meter comes back.
-    bool ran_ = false;
-    bool everRan_ = false;
+    std::chrono::milliseconds timerSecond_;
+    std::chrono::milliseconds samplePeriod_{0};
     bool waitingForMeter_ = false;
+    // The meter had answered before the wait began.
+    bool meterWasThere_ = false;
     // Samples were committed to the current file since it was last saved.
     bool unsaved_ = false;
     // A file could not be saved where it was meant to go.
     bool misplaced_ = false;
-    bool journalFailureShown_ = false;
-    std::int64_t firstSampleTime_ = 0;
+    CalendarTime firstSampleTime_ = 0;
     End end_ = End::NotYet;
     // Last: its thread ends before what the saves report to goes.
     BackgroundSaves saves_{saving_.saveFile};

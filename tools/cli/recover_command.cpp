@@ -3,8 +3,10 @@
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 
 #include "core/common/file_error_text.h"
+#include "core/common/program_message.h"
 #include "core/formats/save_paths.h"
 #include "core/saving/journal_recovery.h"
 #include "core/settings/settings_file.h"
@@ -12,7 +14,6 @@
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/documents_folder_qt.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void say(const std::string& message) {
-    std::fprintf(stderr, "quelm-cli recover: %s\n", message.c_str());
+    printMessage(kProgramName, "recover", message);
 }
 
 // FILE's folder, made absolute so that a FILE named without a folder has one too.
@@ -118,8 +119,7 @@ public:
     }
 
 private:
-    QCommandLineOption out_{QStringList{"o", "output"}, "The data file for the one journal in DIR.",
-                            "FILE"};
+    QCommandLineOption out_ = outputOption("The data file for the one journal in DIR.", "FILE");
 };
 
 // The interrupted journals of `folder`; those whose program still runs are skipped, and

@@ -5,6 +5,7 @@
 #include "cli/option_values.h"
 #include "cli/saved_file_input.h"
 
+#include "core/common/program_message.h"
 #include "core/logger/logger_review.h"
 #include "core/realtime/y_scale.h"
 #include "qt/common/filesystem_path_qt.h"
@@ -14,55 +15,19 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
-#include <cstdio>
 #include <optional>
-#include <string_view>
 
 namespace quelm::cli {
 
 namespace {
 
 // The plot needs room inside its margins; larger pictures are refused as a mistake.
-constexpr int kMinWidth = kLoggerPlotLeftInset + kLoggerPlotRightInset + 1;
-constexpr int kMinHeight = kLoggerPlotTopInset + kLoggerPlotBottomInset + 1;
+constexpr QSize kMinSize(kLoggerPlotLeftInset + kLoggerPlotRightInset + 1,
+                         kLoggerPlotTopInset + kLoggerPlotBottomInset + 1);
 constexpr int kMaxSide = 8192;
 // The "Graph" window's client area.
 constexpr int kDefaultWidth = 946;
 constexpr int kDefaultHeight = 598;
-
-std::optional<QSize> parseSize(const QString& text) {
-    const QStringList parts = text.toLower().split('x');
-    if (parts.size() != 2) {
-        return std::nullopt;
-    }
-    bool okW = false;
-    bool okH = false;
-    const int w = parts[0].toInt(&okW);
-    const int h = parts[1].toInt(&okH);
-    if (!okW || !okH || w < kMinWidth || h < kMinHeight || w > kMaxSide || h > kMaxSide) {
-        return std::nullopt;
-    }
-    return QSize(w, h);
-}
-
-template <std::size_t N>
-std::optional<int> parseTableValue(const QString& text, const std::array<int, N>& table) {
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || std::find(table.begin(), table.end(), v) == table.end()) {
-        return std::nullopt;
-    }
-    return v;
-}
-
-template <std::size_t N> QString listOf(const std::array<int, N>& table) {
-    QStringList values;
-    for (int v : table) {
-        values << QString::number(v);
-    }
-    return values.join(", ");
-}
 
 struct RenderRequest {
     QString file;
@@ -90,14 +55,11 @@ public:
         request.file = line.argument(0);
         request.out = toFilesystemPath(line.value(out_));
         if (line.isSet(size_)) {
-            const auto size = parseSize(line.value(size_));
+            const Result<QSize> size = pictureSize("--size", line.value(size_), kMinSize, kMaxSide);
             if (!size) {
-                return usage(QString("--size takes WxH, from %1x%2 to %3x%3.")
-                                 .arg(kMinWidth)
-                                 .arg(kMinHeight)
-                                 .arg(kMaxSide));
+                return size.status();
             }
-            request.size = *size;
+            request.size = size.value();
         }
         if (line.isSet(show_)) {
             const Result<GraphChannels> show = shownChannels(line.value(show_));
@@ -106,21 +68,26 @@ public:
             }
             request.show = show.value();
         }
-        if (line.isSet(gain_) &&
-            !(request.gain = parseTableValue(line.value(gain_), kYGainTable))) {
-            return usage("--y-gain takes one of " + listOf(kYGainTable) + ".");
+        if (line.isSet(gain_)) {
+            const Result<int> gain = listedNumber("--y-gain", line.value(gain_), kYGainTable);
+            if (!gain) {
+                return gain.status();
+            }
+            request.gain = gain.value();
         }
-        if (line.isSet(offset_) &&
-            !(request.offset = parseTableValue(line.value(offset_), kYOffsetTable))) {
-            return usage("--y-offset takes one of " + listOf(kYOffsetTable) + ".");
+        if (line.isSet(offset_)) {
+            const Result<int> offset =
+                listedNumber("--y-offset", line.value(offset_), kYOffsetTable);
+            if (!offset) {
+                return offset.status();
+            }
+            request.offset = offset.value();
         }
         return request;
     }
 
 private:
-    static Status usage(const QString& message) { return Status::failure(message.toStdString()); }
-
-    QCommandLineOption out_{{"o", "output"}, "The PNG file to write.", "OUT.png"};
+    QCommandLineOption out_ = outputOption("The PNG file to write.", "OUT.png");
     QCommandLineOption size_{"size",
                              QString("Client area in pixels (default %1x%2, the window's).")
                                  .arg(kDefaultWidth)
@@ -128,10 +95,12 @@ private:
                              "WxH"};
     QCommandLineOption show_ = shownChannelsOption();
     QCommandLineOption gain_{
-        "y-gain", "Value per division instead of the file's: " + listOf(kYGainTable) + ".", "G"};
+        "y-gain", "Value per division instead of the file's: " + numberList(kYGainTable) + ".",
+        "G"};
     QCommandLineOption offset_{
         "y-offset",
-        "Bottom grid line in divisions instead of the file's: " + listOf(kYOffsetTable) + ".", "O"};
+        "Bottom grid line in divisions instead of the file's: " + numberList(kYOffsetTable) + ".",
+        "O"};
 };
 
 // The window's first paint after the load: the record joins the store and is shown, with
@@ -166,7 +135,7 @@ int render(const RenderRequest& request) {
     loadAsTheWindowDoes(std::move(*recording), request, review);
     const Status written = savePngFile(paintGraph(review, request.size), request.out);
     if (!written) {
-        std::fprintf(stderr, "quelm-cli render: %s\n", written.reason().c_str());
+        printMessage(kProgramName, "render", written.reason());
         return kExitFailure;
     }
     return kExitOk;

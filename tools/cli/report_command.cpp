@@ -5,13 +5,13 @@
 #include "cli/option_values.h"
 #include "cli/saved_file_input.h"
 
+#include "core/common/program_message.h"
 #include "core/report/report_layout.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/report/report_pdf_qt.h"
 
 #include <QDateTime>
 
-#include <cstdio>
 #include <optional>
 
 namespace quelm::cli {
@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    QCommandLineOption out_{{"o", "output"}, "The PDF to write.", "OUT.pdf"};
+    QCommandLineOption out_ = outputOption("The PDF to write.", "OUT.pdf");
     QCommandLineOption show_ = shownChannelsOption();
     QCommandLineOption paper_{"paper", "a4 or letter (default: the paper of the locale, else a4).",
                               "PAPER"};
@@ -85,15 +85,15 @@ int report(const ReportRequest& request) {
         return kExitFailure;
     }
     if (recording->samples.empty()) {
-        std::fprintf(stderr, "quelm-cli report: %s holds no samples; there is no report\n",
-                     qPrintable(request.file));
+        printMessage(kProgramName, "report",
+                     qPrintable(request.file + " holds no samples; there is no report"));
         return kExitFailure;
     }
     const Status written =
         writeReportPdf(request.out, *recording, {request.shown, QDateTime::currentSecsSinceEpoch()},
                        request.paper);
     if (!written) {
-        std::fprintf(stderr, "quelm-cli report: %s\n", written.reason().c_str());
+        printMessage(kProgramName, "report", written.reason());
         return kExitFailure;
     }
     return kExitOk;

@@ -6,6 +6,7 @@
 #include "cli/option_values.h"
 #include "cli/run_loop_app.h"
 
+#include "core/common/program_message.h"
 #include "virtual_meter/pty_meter_server.h"
 
 #include <QStringList>
@@ -13,8 +14,8 @@
 
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quelm::cli {
@@ -124,7 +125,7 @@ private:
     void injectNext() {
         const vmeter::Fault fault = faults_[next_];
         next_ = (next_ + 1) % faults_.size();
-        std::fprintf(stderr, "quelm-cli simulate: fault %s\n", vmeter::faultName(fault).data());
+        printMessage(kProgramName, "simulate", "fault " + std::string(vmeter::faultName(fault)));
         server_.inject(fault);
         if (lasts(fault)) {
             QTimer::singleShot(kFaultDuration, &timer_, [this, fault] { server_.lift(fault); });
@@ -142,7 +143,7 @@ int simulate(const SimulateRequest& request) {
     vmeter::PtyMeterServer server(
         vmeter::PtyMeterServer::Options{.periodMs = request.periodMs, .drift = request.drift});
     if (const Status started = server.start(); !started) {
-        std::fprintf(stderr, "quelm-cli simulate: %s\n", started.reason().c_str());
+        printMessage(kProgramName, "simulate", started.reason());
         return kExitFailure;
     }
     CheckedOutput out("simulate");

@@ -7,6 +7,7 @@
 // THEME_DIR/scalable/apps/NAME.svg. Runs at build time: it paints onto images, as a
 // pixmap without a display is, so it needs no GUI application and no display.
 
+#include "core/common/program_message.h"
 #include "qt/resources/program_icon_draw.h"
 
 #include <QDir>
@@ -16,9 +17,11 @@
 #include <QSvgGenerator>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
+constexpr char kProgram[] = "quelm-theme-icons";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // The scalable picture is drawn as at this size, with every detail of the large icons.
@@ -28,7 +31,7 @@ bool makeFolder(const QString& path) {
     if (QDir().mkpath(path)) {
         return true;
     }
-    std::fprintf(stderr, "quelm-theme-icons: cannot make the folder %s\n", qPrintable(path));
+    quelm::printMessage(kProgram, qPrintable("cannot make the folder " + path));
     return false;
 }
 
@@ -45,7 +48,7 @@ bool writePng(const QString& themeDir, const QString& name, int size) {
     quelm::paintProgramIcon(painter, size);
     painter.end();
     if (!image.save(file, "PNG")) {
-        std::fprintf(stderr, "quelm-theme-icons: cannot write %s\n", qPrintable(file));
+        quelm::printMessage(kProgram, qPrintable("cannot write " + file));
         return false;
     }
     return true;
@@ -64,7 +67,7 @@ bool writeSvg(const QString& themeDir, const QString& name) {
     svg.setViewBox(QRect(0, 0, kScalableDrawingSize, kScalableDrawingSize));
     QPainter painter;
     if (!painter.begin(&svg)) {
-        std::fprintf(stderr, "quelm-theme-icons: cannot write %s\n", qPrintable(file));
+        quelm::printMessage(kProgram, qPrintable("cannot write " + file));
         return false;
     }
     quelm::paintProgramIcon(painter, kScalableDrawingSize);
@@ -85,7 +88,7 @@ int main(int argc, char* argv[]) {
         bool isNumber = false;
         const int size = QString::fromLocal8Bit(argv[i]).toInt(&isNumber);
         if (!isNumber || size <= 0) {
-            std::fprintf(stderr, "quelm-theme-icons: not a size in pixels: %s\n", argv[i]);
+            quelm::printMessage(kProgram, std::string("not a size in pixels: ") + argv[i]);
             return kExitUsage;
         }
         if (!writePng(themeDir, name, size)) {

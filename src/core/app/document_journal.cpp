@@ -9,25 +9,17 @@ Status DocumentJournal::follow(const LiveSampleStore& store, const DisplayUnitSt
                                const YScale& yScale) {
     // Another recording took the store: the restored one was not saved, so its source
     // is left for the next start, held until this program ends.
-    if (restoredSource_ && store.startTime != restoredStart_) {
+    if (restoredSource_ && store.recordingId() != restoredRecording_) {
         unsavedSources_.push_back(std::move(restoredSource_));
     }
-    return followInPlaces(store, units, yScale);
-}
-
-Status DocumentJournal::followInPlaces(const LiveSampleStore& store, const DisplayUnitState& units,
-                                       const YScale& yScale) {
-    const Status followed = journal_.follow(store, units, yScale);
-    // The journal keeps every sample wherever it moved; the window says nothing of where.
-    static_cast<void>(journal_.takeMoves());
-    return followed;
+    return journal_.follow(store, units, yScale);
 }
 
 Status DocumentJournal::adoptRestored(const LiveSampleStore& store, const DisplayUnitState& units,
                                       const YScale& yScale, std::unique_ptr<JournalClaim> source) {
     restoredSource_ = std::move(source);
-    restoredStart_ = store.startTime;
-    const Status followed = followInPlaces(store, units, yScale);
+    restoredRecording_ = store.recordingId();
+    const Status followed = journal_.follow(store, units, yScale);
     if (!followed || !restoredSource_) {
         return followed;
     }

@@ -51,19 +51,18 @@ public:
     // The recording is saved or declined: its journal is removed, with the one it was
     // restored from when that is still held.
     Status discard() override;
+    JournalWriter handOver() override { return journal_.handOver(); }
+    std::vector<std::string> takeMoves() override { return journal_.takeMoves(); }
 
     const std::vector<std::filesystem::path>& places() const { return journal_.places(); }
     // The journal being written; empty when there is none.
-    const std::filesystem::path& path() const { return journal_.path(); }
+    const std::filesystem::path& path() const override { return journal_.path(); }
 
 private:
-    Status followInPlaces(const LiveSampleStore& store, const DisplayUnitState& units,
-                          const YScale& yScale);
-
     FallbackJournal journal_;
     // The journal a restored recording came from, until a journal of this program holds it.
     std::unique_ptr<JournalClaim> restoredSource_;
-    std::int64_t restoredStart_ = 0;
+    RecordingId restoredRecording_ = 0;
     // Sources of restored recordings that another recording replaced unsaved.
     std::vector<std::unique_ptr<JournalClaim>> unsavedSources_;
 };

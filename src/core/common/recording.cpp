@@ -52,7 +52,8 @@ RecordingStart recordingStartOfParts(const StartTimeParts& parts) {
 }
 
 CalendarTime sampleTime(const Recording& recording, std::size_t k) {
-    return recording.start.seconds + static_cast<CalendarTime>(k) * recording.sampleRate;
+    return sampleTime(recording.start.seconds, SamplePeriod{recording.sampleRate},
+                      static_cast<std::int64_t>(k));
 }
 
 std::optional<std::string> startCalendarProblem(const StartTimeParts& parts) {

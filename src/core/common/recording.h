@@ -8,6 +8,7 @@
 #include "core/common/display_units.h"
 #include "core/common/local_time.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,18 @@ inline constexpr std::int32_t kLastStartYear = 3000;
 // milliseconds must fit the sample timer's 32-bit interval.
 inline constexpr std::int32_t kShortestSampleRate = 1;
 inline constexpr std::int32_t kLongestSampleRate = 2147483;
+
+// The time between two samples; whole seconds, as files and journals store it.
+using SamplePeriod = std::chrono::seconds;
+
+// The most samples one recording holds: Run's recording stops there, and a journal claiming
+// more is damaged.
+inline constexpr int kMostRecordedSamples = 5000;
+// Room for samples in the live store's arrays and the "Graph" window's tables, and so the
+// most a data file may hold. More than a recording takes: the live store's staging slot,
+// one past the newest sample, always lies inside.
+inline constexpr int kMostStoredSamples = 6000;
+static_assert(kMostRecordedSamples < kMostStoredSamples);
 
 // When sample 0 was taken. The data file stores local calendar fields and
 // everything else reckons in seconds; both are kept, so a recording read from
@@ -62,7 +75,11 @@ struct Recording {
     int sampleCount() const { return static_cast<int>(samples.size()); }
 };
 
-// When sample k (0-based) was taken: the start plus k times the sample rate.
+// When sample k (0-based) was taken: the start plus k periods. Every time the program shows
+// or writes for a sample is this one.
+constexpr CalendarTime sampleTime(CalendarTime start, SamplePeriod period, std::int64_t k) {
+    return start + k * period.count();
+}
 CalendarTime sampleTime(const Recording& recording, std::size_t k);
 
 // What makes a start and a sample rate read from a file (only a damaged or hostile one)

@@ -345,7 +345,6 @@ namespace quelm::fmt {
 namespace {
 constexpr const char* kGroupGap = "    ";
 constexpr const char* kBlankGap = "         ";
-constexpr std::int64_t kMsPerSecond = 1000;
 
 std::string withUnit(std::string number, const std::string& unit) {
     if (number == kMissing) {
@@ -359,10 +358,8 @@ std::string labelOf(const ChannelDescriptor& channel) {
 }
 } // namespace
 
-std::string cursorTimeText(std::int64_t startTime, int samplePeriodMs, int sample) {
-    // 64 bits: a long period times a late sample does not fit in 32.
-    const std::int64_t offset = std::int64_t{samplePeriodMs} * sample / kMsPerSecond;
-    return std::string(kCursorTimeBlank) + formatLocalTime(startTime + offset, kClockFormat);
+std::string cursorTimeText(CalendarTime sampleTime) {
+    return std::string(kCursorTimeBlank) + formatLocalTime(sampleTime, kClockFormat);
 }
 
 std::string cursorValuesBlank() {

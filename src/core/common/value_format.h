@@ -4,6 +4,7 @@
 // shown digit is taken off before printf-style formatting.
 
 #include "core/common/channels.h"
+#include "core/common/local_time.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -112,8 +113,8 @@ namespace quelm::fmt {
 inline constexpr const char* kCursorTimeBlank = "time:";
 std::string cursorValuesBlank();
 
-// "time:" and the moment of a sample, "%H:%M:%S" in local time.
-std::string cursorTimeText(std::int64_t startTime, int samplePeriodMs, int sample);
+// "time:" and the moment of a sample (sampleTime), "%H:%M:%S" in local time.
+std::string cursorTimeText(CalendarTime sampleTime);
 
 // The values of a sample after their channels' labels, with their units, four blanks
 // between the groups. Temperatures take "C" or "F" by the unit flag; the velocity its

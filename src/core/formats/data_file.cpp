@@ -268,10 +268,10 @@ Result<Recording> readDataFile(std::span<const std::uint8_t> bytes) {
     if (!in.i32(count, "sample count")) {
         return endsEarly(in, bytes.size());
     }
-    if (count < 0 || count > kDataFileMostSamples) {
+    if (count < 0 || count > kMostStoredSamples) {
         return Status::failure(std::string(kInvalidFormatMessage) + " The file claims " +
                                std::to_string(count) + " samples; a recording holds 0 to " +
-                               std::to_string(kDataFileMostSamples) + ".");
+                               std::to_string(kMostStoredSamples) + ".");
     }
     Recording recording;
     recording.samples.resize(static_cast<std::size_t>(count), kNoReadings);

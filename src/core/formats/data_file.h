@@ -3,7 +3,7 @@
 // with the counted text "VELKOR". The writer produces the layout into bytes;
 // the reader takes bytes or a path and fills a Recording. Files are
 // untrusted: nothing is read past the bytes given, and a count beyond
-// kDataFileMostSamples is refused before anything is stored.
+// kMostStoredSamples is refused before anything is stored.
 
 #include "core/common/recording.h"
 #include "core/common/status.h"
@@ -24,8 +24,6 @@ inline constexpr const char* kInvalidFormatMessage = "Invalid Format!";
 // Far longer than any unit the meter shows ("ft/min"); a longer unit text marks a damaged
 // or hostile file, whose texts would be copied onto every line of the export.
 inline constexpr std::size_t kLongestUnitText = 255;
-// Samples a data file holds at most; the "Graph" window's tables are made for as many.
-inline constexpr int kDataFileMostSamples = 6000;
 // Each sample of a data file holds these channels, in this order, as single-precision
 // values. The format is five channels wide whatever the program measures: a channel the
 // program adds is not stored, and reads back as no reading.

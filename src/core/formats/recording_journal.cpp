@@ -357,9 +357,9 @@ Status JournalWriter::append(const JournalDescription& description,
     if (samples.empty()) {
         return Status::success();
     }
-    if (samples.size() > static_cast<std::size_t>(kJournalMostSamples - samplesWritten_)) {
+    if (samples.size() > static_cast<std::size_t>(kMostRecordedSamples - samplesWritten_)) {
         return Status::failure("The recording journal " + quoted(path()) + " holds no more than " +
-                               std::to_string(kJournalMostSamples) + " samples.");
+                               std::to_string(kMostRecordedSamples) + " samples.");
     }
     RecordWriter out;
     const bool describe = !described_ || !(description == lastDescription_);
@@ -497,8 +497,8 @@ JournalReadResult readJournal(std::span<const std::uint8_t> bytes) {
             } else if (index != count) {
                 damage = "the sample there is numbered " + std::to_string(index) +
                          " where sample " + std::to_string(count) + " belongs";
-            } else if (count >= static_cast<std::size_t>(kJournalMostSamples)) {
-                damage = "a recording holds no more than " + std::to_string(kJournalMostSamples) +
+            } else if (count >= static_cast<std::size_t>(kMostRecordedSamples)) {
+                damage = "a recording holds no more than " + std::to_string(kMostRecordedSamples) +
                          " samples";
             } else {
                 result.recording.samples.push_back(values);

@@ -42,9 +42,6 @@ inline constexpr std::uint32_t kJournalVersion = 2;
 inline constexpr std::uint32_t kJournalFirstVersion = 1;
 // Every journal's name ends with this; nothing else in a folder is taken for one.
 inline constexpr const char* kJournalExtension = ".quelm-journal";
-// A recording never holds more samples than the live store (LiveSampleStore::kMaxSamples);
-// a journal claiming more is damaged.
-inline constexpr int kJournalMostSamples = 5000;
 // The channels of a sample record, in this order. The journal is five channels wide whatever
 // the program measures: a channel the program adds is not journaled, and reads back as no
 // reading.
@@ -91,7 +88,7 @@ public:
 
     // Appends `description` when it differs from the last one written (always before the
     // first sample), then one record per sample, numbered on from samplesWritten(), and
-    // flushes them to the disk. Refused past kJournalMostSamples samples.
+    // flushes them to the disk. Refused past kMostRecordedSamples samples.
     Status append(const JournalDescription& description, std::span<const ChannelValues> samples);
 
     // Removes the file and releases the lock; the writer is closed afterwards either way.

@@ -46,7 +46,7 @@ int yLabelsLeft(const LoggerPlotRect& plot) {
 
 void LoggerGraphLayout::computeLevel0(const Recording& shown, const LoggerPlotRect& plot) {
     plot_ = plot;
-    sampleCount_ = std::clamp(shown.sampleCount(), 0, kDataFileMostSamples);
+    sampleCount_ = std::clamp(shown.sampleCount(), 0, kMostStoredSamples);
     const float w = plot.width();
     const float h = plot.height();
     xStep_ = sampleCount_ > 1 ? w / static_cast<float>(sampleCount_ - 1) : 0.0f;

@@ -28,14 +28,12 @@ public:
 
     // As LiveJournal's.
     void setDestination(std::filesystem::path dataFile);
-    JournalWriter handOver();
-
-    // Where the journal moved since the last call, and why: one sentence each.
-    std::vector<std::string> takeMoves() { return std::exchange(moves_, {}); }
+    JournalWriter handOver() override;
+    std::vector<std::string> takeMoves() override { return std::exchange(moves_, {}); }
 
     const std::vector<std::filesystem::path>& places() const { return places_; }
     // The journal being written; empty when there is none.
-    const std::filesystem::path& path() const { return journal_.path(); }
+    const std::filesystem::path& path() const override { return journal_.path(); }
 
 private:
     // Makes `journal` the one written, in `places_[place]`.

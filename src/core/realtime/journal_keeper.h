@@ -6,9 +6,14 @@
 // fallbacks and the journal a restored recording came from (app/document_journal.h).
 
 #include "core/common/status.h"
+#include "core/formats/recording_journal.h"
 #include "core/meter/meter_reading.h"
 #include "core/realtime/live_sample_store.h"
 #include "core/realtime/y_scale.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace quelm {
 
@@ -23,6 +28,15 @@ public:
                           const YScale& yScale) = 0;
     // The recording is saved or declined: its journal is removed.
     virtual Status discard() = 0;
+    // Gives up the current journal to whoever saves the samples it holds, so that it goes
+    // only once they are safe; the next commit starts a new one. A closed writer when there
+    // is none.
+    virtual JournalWriter handOver() = 0;
+    // Where the journal moved since the last call, and why: one sentence each. A keeper
+    // that writes in one place only never moves.
+    virtual std::vector<std::string> takeMoves() { return {}; }
+    // The journal being written; empty when there is none.
+    virtual const std::filesystem::path& path() const = 0;
 
 protected:
     JournalKeeper() = default;

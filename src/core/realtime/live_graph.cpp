@@ -15,7 +15,6 @@ constexpr int kFullViewDivisions = 6;   // D = W / 6
 constexpr int kEmptyGridDivisions = 12; // 13 lines with nothing recorded
 constexpr int kLabelledLineStep = 3;    // full view: a time every third line
 constexpr int kFullViewTimeLabels = 5;
-constexpr std::int64_t kMsPerSecond = 1000;
 // A Y division of this many value units or less is refused as a zoom.
 constexpr float kSmallestDivision = 0.1f;
 // The drag-cancel margins around the plot.
@@ -57,12 +56,13 @@ GridValues fullViewGridValues(const YScale& scale) {
     return g;
 }
 
-LiveGraph::LiveGraph(LiveSampleStore& store, const DisplayUnitState& meterUnits,
+LiveGraph::LiveGraph(RecordingControl& recording, const DisplayUnitState& meterUnits,
                      const GraphChannels& channels, const YScale& yScale)
-    : store_(store), meterUnits_(meterUnits), channels_(channels), yScale_(yScale) {}
+    : recording_(recording), store_(recording.store()), meterUnits_(meterUnits),
+      channels_(channels), yScale_(yScale) {}
 
 int LiveGraph::committedCount() const {
-    return std::clamp(store_.sampleCount, 0, LiveSampleStore::kArrayCapacity);
+    return std::clamp(store_.sampleCount(), 0, kMostStoredSamples);
 }
 
 void LiveGraph::resetXScale() {
@@ -85,10 +85,10 @@ const LiveGraphFrame& LiveGraph::layout(const PlotRect& plot) {
     f.timeLabelCount = 0;
     f.curves = {};
 
-    if (store_.sampleTick) {
+    if (recording_.cursorPending()) {
         if (!cursorFresh_) {
             f.cursorLineX = cursorX_ - plot.left;
-            store_.sampleTick = false;
+            recording_.cursorDrawn();
         }
     } else {
         cursorFresh_ = true;
@@ -150,7 +150,7 @@ std::optional<LiveGraphAppendKey> LiveGraph::appendKey() const {
     const DisplayUnitState& shownUnits = units();
     return LiveGraphAppendKey{f.plot,  xScale_.samplesAcross, xScale_.pixelsPerSample,
                               yScale_, shownUnits.tempInF,    shownUnits.velocityFactor,
-                              f.shown, store_.startTime,      store_.samplePeriodMs};
+                              f.shown, store_.recordingId(),  store_.samplePeriod()};
 }
 
 PlotRect LiveGraph::appendedColumns(int fromCount) const {
@@ -264,9 +264,7 @@ void LiveGraph::layoutFullViewGrid(int n) {
         return;
     }
     for (int k = 0; k < kFullViewTimeLabels; ++k) {
-        xLabelTimes_[static_cast<std::size_t>(k)] =
-            store_.startTime +
-            std::int64_t{kLabelledLineStep} * k * s * store_.samplePeriodMs / kMsPerSecond;
+        xLabelTimes_[static_cast<std::size_t>(k)] = store_.sampleTime(kLabelledLineStep * k * s);
     }
     // Drawn right to left, the first one just inside the plot.
     for (int k = kFullViewTimeLabels - 1; k >= 1; --k) {
@@ -291,9 +289,8 @@ void LiveGraph::layoutZoomedGrid(int n) {
         f.scrollPosition = scrollBarPosition();
         firstVisibleValid_ = true;
     }
-    const std::int64_t leftTime =
-        store_.startTime +
-        (std::int64_t{firstVisibleSample_} - scrollOffset_) * store_.samplePeriodMs / kMsPerSecond;
+    const CalendarTime leftTime = sampleTime(store_.startTime(), store_.samplePeriod(),
+                                             std::int64_t{firstVisibleSample_} - scrollOffset_);
     const int v = fmt::truncToInt(w / p);
     int g = 1;
     if (v == 2) {
@@ -311,7 +308,7 @@ void LiveGraph::layoutZoomedGrid(int n) {
             fmt::truncToInt(static_cast<double>(sample) * p + levelOrigin_);
         xLabelSamples_[static_cast<std::size_t>(j)] = fmt::truncToInt(static_cast<double>(sample));
         xLabelTimes_[static_cast<std::size_t>(j)] =
-            leftTime + std::int64_t{j} * g * store_.samplePeriodMs / kMsPerSecond;
+            sampleTime(leftTime, store_.samplePeriod(), std::int64_t{j} * g);
     }
     if (n < 1) {
         return;
@@ -369,7 +366,7 @@ void LiveGraph::recordCorner(IntPoint point, bool first) {
 }
 
 bool LiveGraph::buttonDown(IntPoint point) {
-    if (store_.sampleCount < 1 || !frame_.plot.hasArea()) {
+    if (store_.sampleCount() < 1 || !frame_.plot.hasArea()) {
         return false;
     }
     const IntPoint p = clampToPlot(point, frame_.plot);
@@ -382,7 +379,7 @@ bool LiveGraph::buttonDown(IntPoint point) {
 
 PointerMove LiveGraph::pointerMoved(IntPoint point) {
     PointerMove move;
-    if (store_.sampleCount < 1 || !frame_.plot.hasArea()) {
+    if (store_.sampleCount() < 1 || !frame_.plot.hasArea()) {
         return move;
     }
     move.handled = true;
@@ -400,7 +397,7 @@ PointerMove LiveGraph::pointerMoved(IntPoint point) {
             ++sample; // the nearer sample wins; a tie keeps the left one
         }
         cursorSample_ = sample;
-        if (sample >= 0 && sample < store_.sampleCount) {
+        if (sample >= 0 && sample < store_.sampleCount()) {
             move.readoutSample = sample;
         }
     }
@@ -431,7 +428,7 @@ PointerMove LiveGraph::pointerMoved(IntPoint point) {
 
 ButtonUp LiveGraph::buttonUp(IntPoint point) {
     ButtonUp up;
-    if (store_.sampleCount < 1 || !frame_.plot.hasArea()) {
+    if (store_.sampleCount() < 1 || !frame_.plot.hasArea()) {
         return up;
     }
     up.handled = true;

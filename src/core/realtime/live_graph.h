@@ -18,6 +18,7 @@
 #include "core/realtime/graph_rules.h"
 #include "core/realtime/live_plot_geometry.h"
 #include "core/realtime/live_sample_store.h"
+#include "core/realtime/recording_control.h"
 #include "core/realtime/y_scale.h"
 
 #include <array>
@@ -125,8 +126,8 @@ struct LiveGraphAppendKey {
     std::uint8_t tempInF = 0;
     float velocityFactor = 1.0f;
     std::array<bool, kChannelCount> shown{};
-    std::int64_t startTime = 0;
-    int samplePeriodMs = 0;
+    RecordingId recording = 0;
+    SamplePeriod samplePeriod{0};
 
     bool operator==(const LiveGraphAppendKey&) const = default;
 };
@@ -150,7 +151,7 @@ struct ButtonUp {
 
 class LiveGraph {
 public:
-    LiveGraph(LiveSampleStore& store, const DisplayUnitState& meterUnits,
+    LiveGraph(RecordingControl& recording, const DisplayUnitState& meterUnits,
               const GraphChannels& channels, const YScale& yScale);
 
     // The units the recording is shown in.
@@ -224,7 +225,8 @@ private:
     // reaches that depth.
     ZoomRecord& recordAtDepth();
 
-    LiveSampleStore& store_;
+    RecordingControl& recording_;
+    const LiveSampleStore& store_;
     const DisplayUnitState& meterUnits_;
     const GraphChannels& channels_;
     const YScale& yScale_;

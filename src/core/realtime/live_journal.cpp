@@ -1,9 +1,6 @@
 #include "core/realtime/live_journal.h"
 
-#include "core/realtime/recording_control.h"
-
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -11,22 +8,22 @@ namespace quelm {
 
 Status LiveJournal::follow(const LiveSampleStore& store, const DisplayUnitState& units,
                            const YScale& yScale) {
-    const int count = std::clamp(store.sampleCount, 0, LiveSampleStore::kMaxSamples);
+    const int count = std::clamp(store.sampleCount(), 0, kMostRecordedSamples);
     if (count == 0) {
         return Status::success();
     }
-    if (writer_.isOpen() && !isSameRecording(store)) {
+    if (writer_.isOpen() && followed_ != store.recordingId()) {
         // Not discarded, so not saved: kept for recovery, and still held while this
         // program runs, so no other program recovers it meanwhile.
         earlier_.push_back(std::move(writer_));
         writer_ = JournalWriter{};
     }
     if (!writer_.isOpen()) {
-        if (const Status created = writer_.createIn(folder_, store.startTime, destination_);
+        if (const Status created = writer_.createIn(folder_, store.startTime(), destination_);
             !created) {
             return created;
         }
-        followed_ = Followed{store.startTime, store.samplePeriodMs, store.sampleAt(0)};
+        followed_ = store.recordingId();
     }
     const int from = writer_.samplesWritten();
     if (from >= count) {
@@ -38,8 +35,8 @@ Status LiveJournal::follow(const LiveSampleStore& store, const DisplayUnitState&
         fresh.push_back(store.sampleAt(i));
     }
     const JournalDescription description{
-        .startTime = store.startTime,
-        .sampleRate = store.samplePeriodMs / RecordingControl::kMillisecondsPerSecond,
+        .startTime = store.startTime(),
+        .sampleRate = static_cast<std::int32_t>(store.samplePeriod().count()),
         .units = units,
         .yAxis = {yScale.yGain, yScale.yOffset},
     };
@@ -54,17 +51,6 @@ Status LiveJournal::discard() {
 JournalWriter LiveJournal::handOver() {
     followed_.reset();
     return std::exchange(writer_, JournalWriter{});
-}
-
-bool LiveJournal::isSameRecording(const LiveSampleStore& store) const {
-    if (!followed_ || followed_->startTime != store.startTime ||
-        followed_->samplePeriodMs != store.samplePeriodMs ||
-        store.sampleCount < writer_.samplesWritten()) {
-        return false;
-    }
-    // Bit for bit, so that a sample holding no number still compares equal to itself.
-    const ChannelValues first = store.sampleAt(0);
-    return std::memcmp(first.data(), followed_->firstSample.data(), sizeof(first)) == 0;
 }
 
 } // namespace quelm

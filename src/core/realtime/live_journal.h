@@ -7,8 +7,8 @@
 //
 // What the session calls, and when:
 //   - follow(store, units, yScale) after every commit of a sample
-//     (LiveSession::keepJournal). The first commit of a recording creates its journal
-//     in the folder given; each later one appends the new samples.
+//     (the live session, the first to hear of it). The first commit of a recording creates its
+//     journal in the folder given; each later one appends the new samples.
 //   - discard() once the recording is safe or unwanted: after a Save that succeeded,
 //     after the close question or Run's question whether to save it first was answered
 //     "No", and at a new Run after the recording was saved. Nothing else removes a
@@ -16,8 +16,8 @@
 //   - Nothing at exit, a crash or a stop signal: the destructor releases the lock and
 //     keeps the file; it is recovered at the next start or by `quelm-cli recover`.
 //
-// A fresh recording (the store restarted: another start time or sample rate, fewer
-// samples, or a different first sample) gets a new journal. The previous one, not
+// A fresh recording (the store holds another recording: LiveSampleStore::recordingId) gets
+// a new journal. The previous one, not
 // discarded, stays on disk, locked until the keeper goes, and is recovered then. Samples
 // committed after a discard (a Save while the recording goes on) start a new journal
 // holding the whole recording again.
@@ -50,31 +50,21 @@ public:
     // The data file the recording is meant for, named in every journal started from now on
     // (recording_journal.h), so that recovery saves it there; empty for none.
     void setDestination(std::filesystem::path dataFile) { destination_ = std::move(dataFile); }
-    // Gives up the current journal to whoever saves the samples it holds, so that it goes
-    // only once they are safe; the next commit starts a new one. A closed writer when there
-    // is none.
-    JournalWriter handOver();
+    JournalWriter handOver() override;
 
     // The folder journals are made in.
     const std::filesystem::path& folder() const { return folder_; }
     // The journal being written; empty when there is none.
-    const std::filesystem::path& path() const { return writer_.path(); }
+    const std::filesystem::path& path() const override { return writer_.path(); }
 
 private:
-    // The identity of the recording the open journal holds.
-    struct Followed {
-        std::int64_t startTime = 0;
-        int samplePeriodMs = 0;
-        ChannelValues firstSample{};
-    };
-    bool isSameRecording(const LiveSampleStore& store) const;
-
     std::filesystem::path folder_;
     std::filesystem::path destination_;
     JournalWriter writer_;
     // Journals of earlier recordings that were never saved, locked until the program ends.
     std::vector<JournalWriter> earlier_;
-    std::optional<Followed> followed_;
+    // The recording the open journal holds.
+    std::optional<RecordingId> followed_;
 };
 
 } // namespace quelm

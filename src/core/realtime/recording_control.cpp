@@ -13,23 +13,22 @@ void RecordingControl::acceptReading(const ChannelValues& values, CalendarTime e
     if (armed()) {
         runPending_ = false;
         stopped_ = false;
-        store_.startTime = eventTime;
-        store_.sampleCount = 0;
+        store_.startAfresh(eventTime);
         // The new recording takes the meter's units.
-        store_.restoredUnits.reset();
+        store_.restoredUnits_.reset();
         tell(&RecordingObserver::onViewsNeedUpdate);
     }
     if (!recording_) {
         runEnabled_ = true;
     }
-    store_.newReading = true;
+    newReading_ = true;
     store_.writeStaging(values);
 }
 
 void RecordingControl::endReceiveEvent() {
     // While armed the count is about to restart at 0, and nothing is staged
     // before that, so a full previous recording must not cancel the new Run.
-    if (store_.sampleCount >= LiveSampleStore::kMaxSamples && !armed()) {
+    if (store_.sampleCount_ >= kMostRecordedSamples && !armed()) {
         stopped_ = true;
         stopEnabled_ = false;
         endRecording();
@@ -41,7 +40,7 @@ bool RecordingControl::run(RunPrompts& prompts) {
         return false;
     }
     const int presetSeconds =
-        std::max(store_.samplePeriodMs / kMillisecondsPerSecond, kDefaultSampleRateSeconds);
+        std::max(static_cast<int>(store_.samplePeriod_.count()), kDefaultSampleRateSeconds);
     bool declined = false;
     if (graphDataExists_) {
         declined = !prompts.askSaveExistingData();
@@ -56,13 +55,13 @@ bool RecordingControl::run(RunPrompts& prompts) {
     if (recording_) {
         graphDataExists_ = true;
     }
-    store_.timerRearm = true;
+    timerRearm_ = true;
     return declined && seconds.has_value();
 }
 
 void RecordingControl::applySampleRate(int seconds) {
     seconds = std::clamp(seconds, kShortestSampleRateSeconds, kLongestSampleRateSeconds);
-    store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
+    store_.samplePeriod_ = SamplePeriod{seconds};
     readouts_.sampleRate = fmt::printfInt("%d", seconds);
     // Stop becomes available even when the link was lost while the dialog was
     // open: the recording starts with the next frame and must be stoppable.
@@ -78,7 +77,7 @@ void RecordingControl::stop() {
         return;
     }
     stopped_ = true;
-    store_.sampleTick = false;
+    cursorPending_ = false;
     stopEnabled_ = false;
     disarm();
     endRecording();
@@ -95,30 +94,30 @@ void RecordingControl::removeObserver(RecordingObserver& observer) {
 bool RecordingControl::sampleTimerTick() {
     // Only a started recording commits: while armed, the staged reading is one
     // from before Run and belongs to no recording.
-    if (!store_.newReading || !recording_ || armed()) {
+    if (!newReading_ || !recording_ || armed()) {
         return false;
     }
-    store_.sampleTick = true;
-    readouts_.startTime = formatLocalTime(store_.startTime, kDateClockFormat);
-    ++store_.sampleCount;
-    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
-    store_.newReading = false;
+    cursorPending_ = true;
+    readouts_.startTime = formatLocalTime(store_.startTime_, kDateClockFormat);
+    ++store_.sampleCount_;
+    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount_);
+    newReading_ = false;
     tell(&RecordingObserver::onSampleCommitted);
     return true;
 }
 
-std::optional<int> RecordingControl::takeTimerRearm() {
-    if (!store_.timerRearm) {
+std::optional<std::chrono::milliseconds> RecordingControl::graphPainted() {
+    if (!timerRearm_) {
         return std::nullopt;
     }
-    store_.timerRearm = false;
-    return store_.samplePeriodMs;
+    timerRearm_ = false;
+    return store_.samplePeriod_;
 }
 
 void RecordingControl::stopForLinkLoss() {
     runEnabled_ = false;
     stopEnabled_ = false;
-    store_.sampleTick = false;
+    cursorPending_ = false;
     stopped_ = true;
     disarm();
     endRecording();
@@ -128,34 +127,32 @@ void RecordingControl::continueInFreshStore() {
     if (!recording_ || armed()) {
         return;
     }
-    const ChannelValues staged = store_.sampleAt(store_.sampleCount);
-    store_.startTime +=
-        std::int64_t{store_.sampleCount} * (store_.samplePeriodMs / kMillisecondsPerSecond);
-    store_.sampleCount = 0;
+    const ChannelValues staged = store_.sampleAt(store_.sampleCount_);
+    store_.startAfresh(store_.sampleTime(store_.sampleCount_));
     store_.writeStaging(staged);
-    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
+    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount_);
     tell(&RecordingObserver::onViewsNeedUpdate);
 }
 
 bool RecordingControl::restore(const Recording& recording) {
     const auto count = recording.samples.size();
     if (recording_ || runPending_ || count == 0 ||
-        count > static_cast<std::size_t>(LiveSampleStore::kMaxSamples)) {
+        count > static_cast<std::size_t>(kMostRecordedSamples)) {
         return false;
     }
+    store_.startAfresh(recording.start.seconds);
     for (std::size_t i = 0; i < count; ++i) {
-        store_.sampleCount = static_cast<int>(i);
+        store_.sampleCount_ = static_cast<int>(i);
         store_.writeStaging(recording.samples[i]);
     }
-    store_.sampleCount = static_cast<int>(count);
-    store_.startTime = recording.start.seconds;
-    store_.restoredUnits = recording.units;
+    store_.sampleCount_ = static_cast<int>(count);
+    store_.restoredUnits_ = recording.units;
     const int seconds =
         std::clamp(recording.sampleRate, kShortestSampleRateSeconds, kLongestSampleRateSeconds);
-    store_.samplePeriodMs = seconds * kMillisecondsPerSecond;
-    store_.sampleTick = false;
-    readouts_.startTime = formatLocalTime(store_.startTime, kDateClockFormat);
-    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount);
+    store_.samplePeriod_ = SamplePeriod{seconds};
+    cursorPending_ = false;
+    readouts_.startTime = formatLocalTime(store_.startTime_, kDateClockFormat);
+    readouts_.dataNo = fmt::printfInt("%d", store_.sampleCount_);
     readouts_.sampleRate = fmt::printfInt("%d", seconds);
     graphDataExists_ = true;
     stopped_ = true;

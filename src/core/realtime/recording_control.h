@@ -7,6 +7,7 @@
 #include "core/meter/reading_sinks.h"
 #include "core/realtime/live_sample_store.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +65,6 @@ public:
     // The Sample Rate Setup edit starts here when no rate was chosen before.
     static constexpr int kDefaultSampleRateSeconds = 1;
     static constexpr int kShortestSampleRateSeconds = kShortestSampleRate;
-    static constexpr int kMillisecondsPerSecond = 1000;
     static constexpr int kLongestSampleRateSeconds = kLongestSampleRate;
 
     explicit RecordingControl(LiveSampleStore& store) : store_(store) {}
@@ -87,9 +87,14 @@ public:
     // Tick of the sample timer: commits the staging slot when a new reading arrived, and
     // says whether it did.
     bool sampleTimerTick();
-    // At each paint of the live graph: the period to restart the sample timer
-    // with, once after every Run.
-    std::optional<int> takeTimerRearm();
+    // The live graph was painted: the period to restart the sample timer with, once after
+    // every Run. A front end without a graph says so right after Run.
+    std::optional<std::chrono::milliseconds> graphPainted();
+    // A commit asks the live graph to draw its cursor line at the newest sample once; Stop
+    // and a lost link take the request back.
+    bool cursorPending() const { return cursorPending_; }
+    // The live graph drew the cursor line the commit asked for.
+    void cursorDrawn() { cursorPending_ = false; }
     // The link watchdog found no frame for a whole period.
     void stopForLinkLoss() override;
     // A recording that goes on over several files: once the committed samples were saved,
@@ -134,6 +139,11 @@ private:
     std::vector<RecordingObserver*> observers_;
     RecordingReadouts readouts_;
 
+    // Set by every valid frame, cleared by each commit.
+    bool newReading_ = false;
+    bool cursorPending_ = false;
+    // Set by every Run; the next paint restarts the sample timer and clears it.
+    bool timerRearm_ = false;
     bool runPending_ = false;
     bool recording_ = false;
     bool stopped_ = true;

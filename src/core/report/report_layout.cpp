@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace quelm {
 
 namespace {
 
 constexpr float kNoDataFloor = kNoData;
-constexpr std::int64_t kMillisecondsPerSecond = 1000;
 constexpr int kMarkDivisor = 4;
 constexpr int kGridLineCount = 10;
 constexpr const char* kAxisLabelFormat = "%.1f";
@@ -27,42 +25,6 @@ constexpr double kCoordinateLimit = 1.0e6;
 // The channels' names side by side above the frame, in channel order.
 constexpr int kLegendFirstX = -600;
 constexpr int kLegendStep = 100;
-
-std::int64_t saturatingMultiply(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
-    if (a == 0 || b == 0) {
-        return 0;
-    }
-    const bool negative = (a < 0) != (b < 0);
-    // Compare magnitudes as unsigned so that the lowest value has one too.
-    const auto magnitude = [](std::int64_t v) {
-        return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v)
-                     : static_cast<std::uint64_t>(v);
-    };
-    const std::uint64_t ma = magnitude(a);
-    const std::uint64_t mb = magnitude(b);
-    const std::uint64_t limit = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(min)
-                                         : static_cast<std::uint64_t>(max);
-    if (ma > limit / mb) {
-        return negative ? min : max;
-    }
-    const std::uint64_t product = ma * mb;
-    return negative ? static_cast<std::int64_t>(std::uint64_t{0} - product)
-                    : static_cast<std::int64_t>(product);
-}
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
-    if (b > 0 && a > max - b) {
-        return max;
-    }
-    if (b < 0 && a < min - b) {
-        return min;
-    }
-    return a + b;
-}
 
 } // namespace
 
@@ -124,11 +86,8 @@ AxisValues unzoomedAxisValues(const YAxis& axis) {
     return values;
 }
 
-std::int64_t reportTimeMarkOffset(int mark, std::int64_t count, std::int64_t intervalMs) {
-    const std::int64_t samplesPerMark = count / kMarkDivisor;
-    const std::int64_t ms =
-        saturatingMultiply(saturatingMultiply(mark, samplesPerMark), intervalMs);
-    return ms / kMillisecondsPerSecond;
+int reportTimeMarkSample(int mark, int count) {
+    return mark * (count / kMarkDivisor);
 }
 
 int reportOriginDrop(int printableHeight) {
@@ -184,10 +143,9 @@ ReportPage layoutReportPage(const Recording& recording, const ReportChoices& cho
         page.axisLabels.push_back(
             PageText{fmt::printfValue(kAxisLabelFormat, axisValues[k]), {kReportAxisLabelX, y}});
     }
-    const std::int64_t intervalMs = std::int64_t{recording.sampleRate} * kMillisecondsPerSecond;
     for (int j = 0; j < kReportTimeMarkCount; ++j) {
-        const std::int64_t at =
-            saturatingAdd(recording.start.seconds, reportTimeMarkOffset(j, count, intervalMs));
+        const CalendarTime at =
+            sampleTime(recording, static_cast<std::size_t>(reportTimeMarkSample(j, count)));
         page.timeMarks.push_back(
             PageText{formatLocalTime(at, kClockFormat),
                      {kReportTimeMarkX[static_cast<std::size_t>(j)], kReportTimeMarkY}});

@@ -155,10 +155,8 @@ std::optional<int> reportValueY(float value, float lo, float hi);
 float reportPlotValue(const ChannelValues& sample, Channel channel, bool tempInF,
                       float velocityFactor);
 
-// Seconds after the start that time mark j (0 … 4) shows for n samples:
-// j × (n ÷ 4) × interval, n ÷ 4 truncated, the product then truncated to whole
-// seconds. Held at the ends of the 64-bit range instead of wrapping.
-std::int64_t reportTimeMarkOffset(int mark, std::int64_t count, std::int64_t intervalMs);
+// The sample whose time mark j (0 … 4) shows for n samples: j × (n ÷ 4), n ÷ 4 truncated.
+int reportTimeMarkSample(int mark, int count);
 
 // How far below the printable area's bottom edge the origin goes so that the
 // title fits on a printable area of this height (0 when it fits as it is); at

@@ -5,6 +5,11 @@ namespace quelm {
 LiveSession::LiveSession(AlarmMonitor::LimitSource limits, JournalKeeper* journal, YScale yScale)
     : alarms_(std::move(limits)), yScale_(yScale), journal_(journal) {
     showReadingsOn(nullptr, nullptr);
+    recording_.addObserver(*this);
+}
+
+LiveSession::~LiveSession() {
+    recording_.removeObserver(*this);
 }
 
 void LiveSession::showReadingsOn(MeterDisplaySink* display, BatterySink* battery) {
@@ -12,11 +17,37 @@ void LiveSession::showReadingsOn(MeterDisplaySink* display, BatterySink* battery
         {.recording = &recording_, .display = display, .alarms = &alarms_, .battery = battery});
 }
 
-Status LiveSession::keepJournal() {
+void LiveSession::onSampleCommitted() {
     if (!journal_) {
-        return Status::success();
+        return;
     }
-    return journal_->follow(store_, recordingUnits(), yScale_);
+    const bool wasFailing = !journalNews_.status;
+    journalNews_.status = journal_->follow(store_, recordingUnits(), yScale_);
+    journalNews_.startedFailing = !journalNews_.status && !wasFailing;
+    journalNews_.moves = journal_->takeMoves();
+}
+
+SampleTick LiveSession::sampleTick() {
+    if (!recording_.sampleTimerTick()) {
+        return {};
+    }
+    return {.committed = true, .journal = journalNews_};
+}
+
+ReleaseOutcome
+LiveSession::saveAndRelease(const std::function<SavedRecordingFile(const Recording&)>& save) {
+    ReleaseOutcome outcome;
+    outcome.saved = save(snapshot());
+    if (outcome.saved.status) {
+        outcome.journalRemoved = discardJournal();
+    } else if (journal_) {
+        outcome.keptIn = journal_->path();
+    }
+    return outcome;
+}
+
+RecordingRelease LiveSession::handOver() {
+    return RecordingRelease(snapshot(), journal_ ? journal_->handOver() : JournalWriter{});
 }
 
 Status LiveSession::discardJournal() {

@@ -19,7 +19,7 @@ class RecordingFiles {
 public:
     // At most what the live store holds; at least two samples, the fewest that draw a line.
     static constexpr int kFewestSamplesPerFile = 2;
-    static constexpr int kMostSamplesPerFile = LiveSampleStore::kMaxSamples;
+    static constexpr int kMostSamplesPerFile = kMostRecordedSamples;
 
     // `target` samples (1 to kMostSamplesPerFile) saved as `dataPath`.
     static RecordingFiles oneFile(std::filesystem::path dataPath, std::int64_t target);

@@ -180,9 +180,8 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client, con
             clearMargins(painter, client, plot);
             drawText(painter, largeFont_, left, bottom + kTimeLabelGap,
                      timeText(shown.start.seconds));
-            const std::int64_t end =
-                shown.start.seconds +
-                static_cast<std::int64_t>(std::max(count - 1, 0)) * shown.sampleRate;
+            const CalendarTime end =
+                sampleTime(shown, static_cast<std::size_t>(std::max(count - 1, 0)));
             drawText(painter, largeFont_, right - kEndTimeInset, bottom + kTimeLabelGap,
                      timeText(end));
         } else {
@@ -277,8 +276,8 @@ void LoggerGraphPainter::drawZoomedView(QPainter& painter, QSize client, const R
             tickSample[i] = firstVisible + m * i;
             x = layout.x(firstVisible, d) + static_cast<double>(m) * i * step;
         }
-        tickTime[i] = shown.start.seconds +
-                      (static_cast<std::int64_t>(tickSample[i]) - offset) * shown.sampleRate;
+        tickTime[i] = sampleTime(shown.start.seconds, SamplePeriod{shown.sampleRate},
+                                 static_cast<std::int64_t>(tickSample[i]) - offset);
         if (drawn) {
             const int xi = px(std::clamp(x, -kPixelLimit, kPixelLimit));
             painter.drawLine(xi, px(plot.bottom), xi, px(plot.top));

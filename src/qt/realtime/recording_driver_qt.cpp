@@ -12,8 +12,8 @@ CRecordingDriver::~CRecordingDriver() {
     control_.removeObserver(*this);
 }
 
-void CRecordingDriver::afterPaint() {
-    const auto period = control_.takeTimerRearm();
+void CRecordingDriver::graphPainted() {
+    const auto period = control_.graphPainted();
     if (period && control_.recording()) {
         sampleTimer_.start(*period);
     }

@@ -19,14 +19,14 @@ public:
     // restarts the sample timer with the chosen period. The timer runs only
     // while a recording runs or waits for its first frame: its ticks commit
     // nothing otherwise, and the next Run's re-arm gives it its beat again.
-    void afterPaint();
+    void graphPainted();
 
     const QTimer& sampleTimer() const { return sampleTimer_; }
 
 signals:
     // The document asks every view to repaint (Run applied, fresh store).
     void viewsNeedUpdate();
-    // A reading became a sample.
+    // A reading became a sample, and the journal has it (or said why not).
     void sampleCommitted();
 
 private:

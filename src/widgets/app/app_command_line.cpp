@@ -1,21 +1,20 @@
 #include "widgets/app/app_command_line.h"
 
 #include "core/realtime/recording_control.h"
+#include "qt/app/meter_source_options_qt.h"
 
 namespace quelm {
 
 AppCommandLine::AppCommandLine()
-    : deviceOption_(QStringLiteral("device"),
-                    QStringLiteral("Talk to the meter on serial device PATH instead of the "
-                                   "port chosen in the COM Port menu."),
-                    QStringLiteral("PATH")),
-      simulateOption_(QStringLiteral("simulate"),
-                      QStringLiteral("Start the built-in virtual meter and connect to it.")),
-      traceOption_(QStringLiteral("trace"),
-                   QStringLiteral("Append every read from the meter as a hex line and every "
-                                  "write as a # comment to FILE (replay it with quelm-cli "
-                                  "decode)."),
-                   QStringLiteral("FILE")),
+    : deviceOption_(
+          meterDeviceOption(QStringLiteral("Talk to the meter on serial device PATH instead of the "
+                                           "port chosen in the COM Port menu."))),
+      simulateOption_(simulatedMeterOption(
+          QStringLiteral("Start the built-in virtual meter and connect to it."))),
+      traceOption_(
+          lineTraceOption(QStringLiteral("Append every read from the meter as a hex line and every "
+                                         "write as a # comment to FILE (replay it with quelm-cli "
+                                         "decode)."))),
       screenshotOption_(QStringLiteral("screenshot"),
                         QStringLiteral("Save a picture of the main window to FILE and quit."),
                         QStringLiteral("FILE")),
@@ -94,7 +93,7 @@ bool AppCommandLine::parse(const QStringList& arguments) {
 QString AppCommandLine::helpText() const {
     // Before the application object exists the parser cannot name the program.
     QString text = parser_.helpText();
-    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("quelm"));
+    text.replace(QStringLiteral("<executable_name>"), QLatin1StringView(kProgramName));
     return text;
 }
 

@@ -8,6 +8,9 @@
 
 namespace quelm {
 
+// The program as it is typed, and as its messages name it.
+inline constexpr char kProgramName[] = "quelm";
+
 struct StartOptions {
     QString device; // a serial device to use instead of the port number
     bool simulate = false;

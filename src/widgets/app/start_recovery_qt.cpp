@@ -2,12 +2,12 @@
 
 #include "core/app/start_recovery.h"
 #include "core/app/tav_doc.h"
+#include "core/common/program_message.h"
+#include "widgets/app/app_command_line.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/app/recovery_question_box.h"
 
 #include <QMessageBox>
-
-#include <cstdio>
 
 namespace quelm {
 
@@ -22,7 +22,7 @@ QString text(const std::string& sentence) {
 
 // Says it on the terminal too: the status bar keeps it only for a while.
 void tellProblem(CMainFrame& frame, const std::string& problem) {
-    std::fprintf(stderr, "quelm: %s\n", problem.c_str());
+    printMessage(kProgramName, problem);
     frame.showTimedMessage(text(problem), kProblemMessageMs);
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/app/tav_doc.h"
 #include "core/common/file_error_text.h"
+#include "core/common/program_message.h"
 #include "core/meter/meter_session.h"
 #include "core/realtime/recording_control.h"
 #include "core/saving/close_sequence.h"
+#include "core/session/run_at_first_frame.h"
 #include "core/settings/close_settings.h"
 #include "qt/app/app_profile_qt.h"
 #include "qt/common/filesystem_path_qt.h"
@@ -23,7 +25,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -31,30 +32,8 @@ namespace quelm {
 namespace {
 
 void note(const QString& text) {
-    std::fprintf(stderr, "quelm: %s\n", qPrintable(text));
+    printMessage(kProgramName, qPrintable(text));
 }
-
-// Carries out Run with a preset rate at the first frame that makes it available.
-class RunAtFirstFrame final : public SessionListener {
-public:
-    RunAtFirstFrame(CMainFrame& frame, RecordingControl& recording, int seconds)
-        : frame_(frame), recording_(recording), prompts_(seconds) {}
-
-    void frameDecoded(std::span<const std::uint8_t>, const MeterReading&) override {
-        if (ran_ || !recording_.runEnabled()) {
-            return;
-        }
-        ran_ = true;
-        recording_.run(prompts_);
-        frame_.updateCommandUi();
-    }
-
-private:
-    CMainFrame& frame_;
-    RecordingControl& recording_;
-    PresetRunPrompts prompts_;
-    bool ran_ = false;
-};
 
 } // namespace
 
@@ -128,7 +107,7 @@ MeterLinkOptions CTavApp::linkOptions() const {
 void CTavApp::installCloseSequence() {
     frame_->setCloseSequence([this] {
         closed_ = true;
-        runCloseSequence(doc_->live().store().sampleCount, closeSteps());
+        runCloseSequence(doc_->live().store().sampleCount(), closeSteps());
     });
 }
 
@@ -159,20 +138,26 @@ void CTavApp::writeSettingsOnClose() {
 }
 
 void CTavApp::saveUnattendedOnClose() {
-    UnattendedSaveReport report;
-    const Status saved = frame_->view()->saveUnattended(userFolders(), report);
-    if (!saved.ok()) {
+    const ReleaseOutcome released = doc_->live().saveAndRelease([this](const Recording&) {
+        SavedRecordingFile saved;
+        saved.status = frame_->view()->saveUnattended(userFolders(), saved.report);
+        return saved;
+    });
+    const SavedRecordingFile& saved = released.saved;
+    if (!saved.status.ok()) {
         // Its journal stays, to be offered at the next start.
-        note(QString::fromStdString(saved.reason()));
+        note(QString::fromStdString(saved.status.reason()));
         return;
     }
     // Why the usual folder did not take it, then where it went.
-    for (const std::string& reason : report.passedOver) {
+    for (const std::string& reason : saved.report.passedOver) {
         note(QString::fromStdString(reason));
     }
     note(QStringLiteral("the recording was saved as %1.")
-             .arg(QString::fromStdString(pathText(report.savedAs))));
-    discardJournal();
+             .arg(QString::fromStdString(pathText(saved.report.savedAs))));
+    if (!released.journalRemoved) {
+        note(QString::fromStdString(released.journalRemoved.reason()));
+    }
 }
 
 void CTavApp::discardJournal() {
@@ -200,8 +185,9 @@ void CTavApp::openDataFiles(const QStringList& files) {
 }
 
 void CTavApp::runAtFirstFrame() {
-    runStarter_ = std::make_unique<RunAtFirstFrame>(*frame_, doc_->live().recording(),
-                                                    options_.runAtStartSeconds);
+    runStarter_ =
+        std::make_unique<RunAtFirstFrame>(doc_->live().recording(), options_.runAtStartSeconds,
+                                          [this] { frame_->updateCommandUi(); });
     link_->session().addListener(*runStarter_);
 }
 

@@ -40,7 +40,7 @@ CTavView::CTavView(CMainFrame& frame)
     live.alarms().setView(alarmPanel_);
     meterPanel_ = new CMeterPanel(&frame);
     scrollStrip_ = new CScrollStrip(&frame);
-    liveGraph_ = new LiveGraphView(*this, live.store(), live.reading().state().units,
+    liveGraph_ = new LiveGraphView(*this, live.recording(), live.reading().state().units,
                                    live.channels(), live.yScale());
     connectLiveGraph();
 
@@ -51,7 +51,7 @@ CTavView::CTavView(CMainFrame& frame)
     connect(graphBar_, &CGraphBar::settingsNotSaved, &frame_, &CMainFrame::showSettingsProblem);
     // The meter panel repaints itself when a frame changes it; a commit does not.
     connect(&recordingDriver_, &CRecordingDriver::sampleCommitted, this, [this] {
-        keepJournal();
+        sayJournalNews();
         liveGraph_->sampleCommitted();
         graphBar_->refreshReadouts();
     });
@@ -74,7 +74,8 @@ void CTavView::connectLiveGraph() {
             });
     connect(liveGraph_, &LiveGraphView::zoomChanged, &frame_, &CMainFrame::updateCommandUi);
     // Drawing the graph afresh is its paint, also when no pixel of it changed.
-    connect(liveGraph_, &LiveGraphView::rendered, this, [this] { recordingDriver_.afterPaint(); });
+    connect(liveGraph_, &LiveGraphView::rendered, this,
+            [this] { recordingDriver_.graphPainted(); });
     frame_.commands().setHandler(
         cmd::kUndoZoom,
         {[this] { liveGraph_->undoZoom(); }, [this] { return liveGraph_->canUndoZoom(); }, {}});
@@ -95,7 +96,7 @@ void CTavView::registerSaveCommand() {
     // Save shows its own failure; these callers go on either way.
     const auto saveCommand = [this] { static_cast<void>(save()); };
     frame_.commands().setHandler(cmd::kSave,
-                                 {saveCommand, [&store] { return store.sampleCount > 0; }, {}});
+                                 {saveCommand, [&store] { return store.sampleCount() > 0; }, {}});
     runPrompts_.setSaveCommand(saveCommand);
 }
 
@@ -118,14 +119,14 @@ SaveResult CTavView::save() {
     return saved;
 }
 
-void CTavView::keepJournal() {
-    const Status kept = doc_.live().keepJournal();
-    if (!kept && !journalFailing_) {
+void CTavView::sayJournalNews() {
+    // The journal keeps every sample wherever it moved; the window says nothing of where.
+    const JournalNews& news = doc_.live().journalNews();
+    if (news.startedFailing) {
         frame_.showTimedMessage(QStringLiteral("The recording is not kept safe against a crash. ") +
-                                    QString::fromStdString(kept.reason()),
+                                    QString::fromStdString(news.status.reason()),
                                 kJournalProblemMessageMs);
     }
-    journalFailing_ = !kept;
 }
 
 void CTavView::registerLoggerCommands() {
@@ -163,7 +164,7 @@ void CTavView::registerPrintCommand() {
     const LiveSession& live = doc_.live();
     frame_.commands().setHandler(
         cmd::kPrint, {[this, &live] { printReport(&frame_, live.snapshot(), live.channels()); },
-                      [&live] { return live.store().sampleCount >= 1; },
+                      [&live] { return live.store().sampleCount() >= 1; },
                       {}});
 }
 
@@ -174,7 +175,7 @@ void CTavView::refresh() {
     // rate would never take effect; re-arm once the command that asked is done.
     QTimer::singleShot(0, this, [this] {
         if (visibleRegion().isEmpty()) {
-            recordingDriver_.afterPaint();
+            recordingDriver_.graphPainted();
         }
     });
 }
@@ -185,7 +186,7 @@ void CTavView::paintEvent(QPaintEvent* event) {
         liveGraph_->paint(painter, event->rect());
     }
     // A Run re-arms the sample timer at the repaint it causes.
-    recordingDriver_.afterPaint();
+    recordingDriver_.graphPainted();
 }
 
 void CTavView::mousePressEvent(QMouseEvent* event) {

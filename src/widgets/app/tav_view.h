@@ -1,8 +1,9 @@
 #pragma once
 // The real-time view: the area of the live graph, and the owner of the four
 // panels around it, which it places in the main frame on every resize. The
-// data it and its panels show belongs to the document; the view keeps only
-// what it paints and places, the sample timer and the Run command's dialogs.
+// data it and its panels show belongs to the document, and the recording loop to
+// the live session; the view keeps what it paints and places, the sample timer,
+// the dialogs of Run and Save, and the words it says about the journal.
 
 #include "core/app/panel_layout.h"
 #include "core/saving/save_command.h"
@@ -79,9 +80,9 @@ private:
     // File > Print, its tool bar button and Ctrl+P: the Test Report of the live recording.
     void registerPrintCommand();
     void refresh();
-    // After each commit: the new samples go to the journal; a failure is said once, until
-    // the journal takes samples again.
-    void keepJournal();
+    // After each commit: a journal that stopped taking samples is said once, until it takes
+    // samples again.
+    void sayJournalNews();
 
     CMainFrame& frame_;
     CTavDoc& doc_;
@@ -96,7 +97,6 @@ private:
     LiveGraphView* liveGraph_;
     PanelHeights heights_;
     bool heightsTaken_ = false;
-    bool journalFailing_ = false;
     QPointer<CLoggerGraphDlg> loggerWindow_;
 };
 

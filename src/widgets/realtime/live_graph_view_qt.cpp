@@ -26,10 +26,11 @@ QRect toQRect(const PlotRect& r) {
 }
 } // namespace
 
-LiveGraphView::LiveGraphView(QWidget& host, LiveSampleStore& store,
+LiveGraphView::LiveGraphView(QWidget& host, RecordingControl& recording,
                              const DisplayUnitState& meterUnits, const GraphChannels& channels,
                              const YScale& yScale)
-    : QObject(&host), host_(host), store_(store), graph_(store, meterUnits, channels, yScale) {
+    : QObject(&host), host_(host), store_(recording.store()),
+      graph_(recording, meterUnits, channels, yScale) {
     host_.setMouseTracking(true);
     dragCancelTimer_.setInterval(kDragCancelTickMs);
     connect(&dragCancelTimer_, &QTimer::timeout, this, &LiveGraphView::dragCancelTick);
@@ -290,8 +291,7 @@ void LiveGraphView::mouseMoved(QMouseEvent* event) {
     if (move.readoutSample) {
         const int sample = *move.readoutSample;
         const DisplayUnitState& units = graph_.units();
-        showReadout(QString::fromStdString(
-                        fmt::cursorTimeText(store_.startTime, store_.samplePeriodMs, sample)),
+        showReadout(QString::fromStdString(fmt::cursorTimeText(store_.sampleTime(sample))),
                     QString::fromStdString(
                         fmt::cursorValuesText(store_.sampleAt(sample), units.tempInF != 0,
                                               units.velocityFactor, units.velocityUnitText)));

@@ -25,7 +25,7 @@ namespace quelm {
 class LiveGraphView : public QObject {
     Q_OBJECT
 public:
-    LiveGraphView(QWidget& host, LiveSampleStore& store, const DisplayUnitState& meterUnits,
+    LiveGraphView(QWidget& host, RecordingControl& recording, const DisplayUnitState& meterUnits,
                   const GraphChannels& channels, const YScale& yScale);
 
     LiveGraph& graph() { return graph_; }
@@ -89,7 +89,7 @@ private:
     void showReadout(const QString& time, const QString& values);
 
     QWidget& host_;
-    LiveSampleStore& store_;
+    const LiveSampleStore& store_;
     LiveGraph graph_;
     LiveGraphPainter painter_;
     LiveGraphLook look_;
