@@ -89,8 +89,7 @@ TEST(CursorReadout, ValueTexts) {
     for (const Case& c : cases) {
         EXPECT_EQ(cursorValuesText(c.values, c.inF, c.factor, c.unit), c.expected);
     }
-    EXPECT_EQ(std::string(kCursorValuesBlank),
-              "AirT:         IRT:         AirV:         CFM:         CMM:");
+    EXPECT_EQ(cursorValuesBlank(), "AirT:         IRT:         AirV:         CFM:         CMM:");
 }
 
 TEST(CursorReadout, TimeOfTheSample) {

@@ -256,7 +256,7 @@ TEST_F(LiveGraphViewTest, EmptyRecordingBlanksTheReadoutAndIgnoresTheMouse) {
     time_ = values_ = QStringLiteral("old");
     const QImage before = shown();
     EXPECT_EQ(time_, QStringLiteral("time:"));
-    EXPECT_EQ(values_, QString::fromLatin1(fmt::kCursorValuesBlank));
+    EXPECT_EQ(values_, QString::fromStdString(fmt::cursorValuesBlank()));
     mouse(QEvent::MouseButtonPress, plotPoint(100, 100));
     mouse(QEvent::MouseMove, plotPoint(300, 300));
     mouse(QEvent::MouseButtonRelease, plotPoint(300, 300));

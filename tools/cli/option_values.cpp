@@ -1,5 +1,6 @@
 #include "cli/option_values.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/realtime/recording_control.h"
 #include "core/session/recording_files.h"
 
@@ -14,18 +15,6 @@
 namespace quelm::cli {
 
 namespace {
-
-struct ChannelName {
-    const char* name;
-    bool GraphChannels::*shown;
-};
-
-constexpr ChannelName kChannelNames[] = {
-    {"airt", &GraphChannels::airT},
-    {"irt", &GraphChannels::irT},
-    {"airv", &GraphChannels::airV},
-    {"flow", &GraphChannels::flow},
-};
 
 // 0 records until stopped.
 constexpr int kFewestSamples = 0;
@@ -50,8 +39,8 @@ constexpr double kMillisecondsPerSecond = 1000.0;
 
 QString channelNameList() {
     QStringList names;
-    for (const ChannelName& channel : kChannelNames) {
-        names << channel.name;
+    for (const ChannelGroupDescriptor& group : kChannelGroups) {
+        names << group.commandLineName;
     }
     return names.join(", ");
 }
@@ -127,19 +116,22 @@ QCommandLineOption shownChannelsOption() {
 }
 
 Result<GraphChannels> shownChannels(const QString& list) {
-    GraphChannels shown{false, false, false, false};
+    GraphChannels shown;
+    for (const ChannelGroupDescriptor& group : kChannelGroups) {
+        shown.setShown(group.group, false);
+    }
     for (const QString& item : list.split(',')) {
         const QString name = item.trimmed().toLower();
-        const auto* channel =
-            std::find_if(std::begin(kChannelNames), std::end(kChannelNames),
-                         [&name](const ChannelName& c) { return name == c.name; });
-        if (channel == std::end(kChannelNames)) {
+        const auto* group = std::find_if(
+            std::begin(kChannelGroups), std::end(kChannelGroups),
+            [&name](const ChannelGroupDescriptor& g) { return name == g.commandLineName; });
+        if (group == std::end(kChannelGroups)) {
             const QString what = item.isEmpty() ? "an empty name" : "'" + item + "'";
             return usage(QString("--show takes channel names from %1, separated by commas; %2 "
                                  "is none of them.")
                              .arg(channelNameList(), what));
         }
-        shown.*(channel->shown) = true;
+        shown.setShown(group->group, true);
     }
     return shown;
 }

@@ -1,5 +1,7 @@
 #include "cli/reading_json.h"
 
+#include "core/common/channel_descriptors.h"
+
 #include <QJsonDocument>
 
 #include <charconv>
@@ -70,13 +72,8 @@ QJsonObject readingJson(const MeterReading& r, const LiveSession& session) {
         {"airTHigh", a.airTHigh}, {"irTHigh", a.irTHigh}, {"airVHigh", a.airVHigh},
         {"airTLow", a.airTLow},   {"irTLow", a.irTLow},   {"airVLow", a.airVLow},
     };
-    return QJsonObject{
+    QJsonObject reading{
         {"frame", true},
-        {"airT", number(r.channels[AirT])},
-        {"irT", number(r.channels[IrT])},
-        {"airV", number(r.channels[AirV])},
-        {"cfm", number(r.channels[Cfm])},
-        {"cmm", number(r.channels[Cmm])},
         {"tempInF", r.units.tempInF},
         {"tempUnitText", text(r.units.tempUnitText)},
         {"velocityUnitIndex", r.units.velocityUnitIndex},
@@ -90,6 +87,10 @@ QJsonObject readingJson(const MeterReading& r, const LiveSession& session) {
         {"extremeTexts", extremeTexts},
         {"alarms", alarms},
     };
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
+        reading.insert(channel.jsonKey, number(r.channels[channel.channel]));
+    }
+    return reading;
 }
 
 QByteArray jsonLine(const QJsonObject& object) {

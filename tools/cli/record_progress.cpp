@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/program_message.h"
 #include "core/common/value_format.h"
 
@@ -52,11 +53,14 @@ std::string elapsedText(std::int64_t seconds) {
 
 // The values of a sample as the export writes them, with their units.
 std::string valuesText(const ChannelValues& values, const DisplayUnitState& units) {
-    const bool inF = units.tempInF != 0;
-    return fmt::airTemperatureText(values[AirT], inF) + units.tempUnitText + " " +
-           fmt::irTemperatureText(values[IrT], inF) + units.tempUnitText + " " +
-           fmt::airVelocityText(values[AirV], units.velocityFactor) + units.velocityUnitText + " " +
-           fmt::flowText(values[Cfm]) + "CFM " + fmt::flowText(values[Cmm]) + "CMM";
+    std::string text;
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
+        const Channel c = channel.channel;
+        text += (c == 0 ? "" : " ") +
+                fmt::channelValueText(c, values[c], units.tempInF != 0, units.velocityFactor) +
+                meterUnitText(c, units);
+    }
+    return text;
 }
 
 } // namespace

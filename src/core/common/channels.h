@@ -14,6 +14,12 @@ using ChannelValues = std::array<float, kChannelCount>;
 
 // A channel value that holds no valid reading.
 inline constexpr float kNoData = -9000.0f;
+// A sample without a reading in any channel: what a file holds of the channels it does not store.
+inline constexpr ChannelValues kNoReadings = [] {
+    ChannelValues values{};
+    values.fill(kNoData);
+    return values;
+}();
 // The meter's infrared over- and under-range, kept as values of the IRT channel.
 inline constexpr float kIrOverRange = 510.0f;
 inline constexpr float kIrUnderRange = -55.0f;

@@ -1,5 +1,6 @@
 #include "core/common/value_format.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/channels.h"
 #include "core/common/local_time.h"
 
@@ -244,14 +245,13 @@ std::string flowText(float value) {
 
 std::string meterResolutionText(Channel channel, float stored, bool inFahrenheit,
                                 float velocityFactor, bool feetPerMinute) {
-    switch (channel) {
-    case AirT:
-    case IrT:
+    switch (describe(channel).quantity) {
+    case Quantity::Temperature:
         if (stored < kLowestTemperature) {
             return kMissing;
         }
         return roundedText(shownTemperature(stored, inFahrenheit), kTenths);
-    case AirV: {
+    case Quantity::Velocity: {
         if (stored < 0.0f) {
             return kMissing;
         }
@@ -262,8 +262,7 @@ std::string meterResolutionText(Channel channel, float stored, bool inFahrenheit
         return roundedText(shown, feetPerMinute ? std::span<const Rung>(kFeetPerMinuteLadder)
                                                 : std::span<const Rung>(kTenths));
     }
-    case Cfm:
-    case Cmm:
+    case Quantity::Flow:
         if (stored < 0.0f) {
             return kMissing;
         }
@@ -311,7 +310,8 @@ float quantiseFlow(float value) {
 std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
                               float velocityFactor, const std::string& tempUnitText,
                               const std::string& velocityUnitText) {
-    const bool temperature = channel == AirT || channel == IrT;
+    const Quantity quantity = describe(channel).quantity;
+    const bool temperature = quantity == Quantity::Temperature;
     // A value that is not a number (only a damaged file holds one) is no reading either.
     if (std::isnan(stored) || stored < (temperature ? kLowestTemperature : 0.0f)) {
         return kLoggerNoReading;
@@ -321,17 +321,15 @@ std::string loggerReadoutText(Channel channel, float stored, bool inFahrenheit,
         return value;
     };
     const std::string value = channelValueText(channel, stored, inFahrenheit, velocityFactor);
-    switch (channel) {
-    case AirT:
-    case IrT:
+    switch (quantity) {
+    case Quantity::Temperature:
         return withUnit(value, tempUnitText);
-    case AirV:
+    case Quantity::Velocity:
         return withUnit(value, velocityUnitText);
-    case Cfm:
-    case Cmm:
-        return value;
+    case Quantity::Flow:
+        break;
     }
-    return kLoggerNoReading;
+    return value;
 }
 
 std::string loggerAxisLabelText(double value) {
@@ -346,6 +344,7 @@ namespace quelm::fmt {
 
 namespace {
 constexpr const char* kGroupGap = "    ";
+constexpr const char* kBlankGap = "         ";
 
 std::string withUnit(std::string number, const std::string& unit) {
     if (number == kMissing) {
@@ -353,29 +352,44 @@ std::string withUnit(std::string number, const std::string& unit) {
     }
     return number + unit;
 }
+
+std::string labelOf(const ChannelDescriptor& channel) {
+    return std::string(channel.name) + ":";
+}
 } // namespace
 
 std::string cursorTimeText(CalendarTime sampleTime) {
     return std::string(kCursorTimeBlank) + formatLocalTime(sampleTime, kClockFormat);
 }
 
+std::string cursorValuesBlank() {
+    std::string text;
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
+        text += (channel.channel == 0 ? "" : kBlankGap) + labelOf(channel);
+    }
+    return text;
+}
+
 std::string cursorValuesText(const ChannelValues& values, bool inFahrenheit, float velocityFactor,
                              const std::string& velocityUnitText) {
-    const std::string tempUnit = inFahrenheit ? " F" : " C";
-    std::string text = "AirT:";
-    text += withUnit(airTemperatureText(values[AirT], inFahrenheit), tempUnit);
-    text += kGroupGap;
-    text += "IRT:";
-    text += withUnit(irTemperatureText(values[IrT], inFahrenheit), tempUnit);
-    text += kGroupGap;
-    text += "AirV:";
-    text += withUnit(airVelocityText(values[AirV], velocityFactor), velocityUnitText);
-    text += kGroupGap;
-    text += "CFM:";
-    text += flowText(values[Cfm]);
-    text += kGroupGap;
-    text += "CMM:";
-    text += flowText(values[Cmm]);
+    const std::string tempUnit = std::string(" ") + temperatureUnitTexts(inFahrenheit).letter;
+    std::string text;
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
+        const Channel c = channel.channel;
+        const std::string number = channelValueText(c, values[c], inFahrenheit, velocityFactor);
+        text += (c == 0 ? "" : kGroupGap) + labelOf(channel);
+        switch (channel.quantity) {
+        case Quantity::Temperature:
+            text += withUnit(number, tempUnit);
+            break;
+        case Quantity::Velocity:
+            text += withUnit(number, velocityUnitText);
+            break;
+        case Quantity::Flow:
+            text += number;
+            break;
+        }
+    }
     return text;
 }
 

@@ -108,16 +108,17 @@ std::string loggerAxisLabelText(double value);
 
 namespace quelm::fmt {
 
-// The two panes while no sample is recorded (nine blanks between the labels).
+// The two panes while no sample is recorded: "time:", and the channels' labels with
+// nine blanks between them ("AirT:         IRT:         AirV: ...").
 inline constexpr const char* kCursorTimeBlank = "time:";
-inline constexpr const char* kCursorValuesBlank =
-    "AirT:         IRT:         AirV:         CFM:         CMM:";
+std::string cursorValuesBlank();
 
 // "time:" and the moment of a sample (sampleTime), "%H:%M:%S" in local time.
 std::string cursorTimeText(CalendarTime sampleTime);
 
-// The five values of a sample with their units, four blanks between the groups.
-// Temperatures take "C" or "F" by the unit flag; the velocity its unit text.
+// The values of a sample after their channels' labels, with their units, four blanks
+// between the groups. Temperatures take "C" or "F" by the unit flag; the velocity its
+// unit text; the flows, named by their units, none.
 std::string cursorValuesText(const ChannelValues& values, bool inFahrenheit, float velocityFactor,
                              const std::string& velocityUnitText);
 

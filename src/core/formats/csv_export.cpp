@@ -1,6 +1,6 @@
 #include "core/formats/csv_export.h"
 
-#include <iterator>
+#include "core/common/channel_descriptors.h"
 
 namespace quelm {
 
@@ -12,8 +12,12 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr std::string_view kCharactersToQuote = ",\"\r\n";
 constexpr const char* kTimeColumn = "time";
 
-std::string withUnit(const char* name, const std::string& unit) {
-    return unit.empty() ? std::string(name) : std::string(name) + " (" + unit + ")";
+// "AirT (degC)"; a column without a unit, or of a channel named by its unit, goes by
+// its name alone.
+std::string columnName(const ColumnUnits& units, Channel channel) {
+    const std::string name = describe(channel).name;
+    const std::string unit = columnUnit(units, channel);
+    return unit.empty() || namedByItsUnit(channel) ? name : name + " (" + unit + ")";
 }
 
 void appendRows(std::string& out, const Recording& recording) {
@@ -45,18 +49,10 @@ std::string csvField(std::string_view text) {
 }
 
 std::string csvHeader(const ColumnUnits& units) {
-    const std::string columns[] = {
-        kTimeColumn,
-        withUnit("AirT", units.temperature),
-        withUnit("IRT", units.temperature),
-        withUnit("AirV", units.velocity),
-        "CFM",
-        "CMM",
-    };
-    std::string header = csvField(columns[0]);
-    for (std::size_t i = 1; i < std::size(columns); ++i) {
+    std::string header = csvField(kTimeColumn);
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
         header += kSeparator;
-        header += csvField(columns[i]);
+        header += csvField(columnName(units, channel.channel));
     }
     return header;
 }

@@ -224,8 +224,8 @@ std::vector<std::uint8_t> encodeDataFile(const Recording& recording) {
     out.text(kDataFileSignature);
     out.i32(static_cast<std::int32_t>(recording.samples.size()));
     for (const ChannelValues& sample : recording.samples) {
-        for (const float value : sample) {
-            out.f32(value);
+        for (const Channel channel : kDataFileChannels) {
+            out.f32(sample[channel]);
         }
     }
     out.u8(recording.units.tempInF);
@@ -273,10 +273,10 @@ Result<Recording> readDataFile(std::span<const std::uint8_t> bytes) {
                                std::to_string(kMostStoredSamples) + ".");
     }
     Recording recording;
-    recording.samples.resize(static_cast<std::size_t>(count));
+    recording.samples.resize(static_cast<std::size_t>(count), kNoReadings);
     for (ChannelValues& sample : recording.samples) {
-        for (float& value : sample) {
-            if (!in.f32(value, kSampleField)) {
+        for (const Channel channel : kDataFileChannels) {
+            if (!in.f32(sample[channel], kSampleField)) {
                 return endsEarly(in, bytes.size());
             }
         }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,12 @@ inline constexpr const char* kInvalidFormatMessage = "Invalid Format!";
 // Far longer than any unit the meter shows ("ft/min"); a longer unit text marks a damaged
 // or hostile file, whose texts would be copied onto every line of the export.
 inline constexpr std::size_t kLongestUnitText = 255;
+// Each sample of a data file holds these channels, in this order, as single-precision
+// values. The format is five channels wide whatever the program measures: a channel the
+// program adds is not stored, and reads back as no reading.
+inline constexpr std::size_t kDataFileChannelCount = 5;
+inline constexpr Channel kDataFileChannels[] = {AirT, IrT, AirV, Cfm, Cmm};
+static_assert(std::size(kDataFileChannels) == kDataFileChannelCount);
 
 // The whole file for a recording.
 std::vector<std::uint8_t> encodeDataFile(const Recording& recording);

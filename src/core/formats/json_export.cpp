@@ -1,5 +1,6 @@
 #include "core/formats/json_export.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/formats/table_export.h"
 
 #include <cstdio>
@@ -10,8 +11,6 @@ namespace {
 
 constexpr const char* kIndent = "  ";
 constexpr const char* kNull = "null";
-// The keys of the channels' values, as quelm-cli decode names them.
-constexpr const char* kChannelKeys[kChannelCount] = {"airT", "irT", "airV", "cfm", "cmm"};
 constexpr unsigned char kFirstPrintable = 0x20;
 
 std::string member(const char* key, const std::string& value) {
@@ -22,22 +21,21 @@ std::string stringOrNull(const std::string& text) {
     return text.empty() ? kNull : jsonString(text);
 }
 
+// A unit the recording does not name (no velocity unit) is null.
 std::string unitsObject(const ColumnUnits& units) {
-    const std::string values[kChannelCount] = {
-        jsonString(units.temperature), jsonString(units.temperature), stringOrNull(units.velocity),
-        jsonString("CFM"), jsonString("CMM")};
     std::string out = "{";
-    for (std::size_t c = 0; c < kChannelCount; ++c) {
-        out += (c == 0 ? "" : ", ") + member(kChannelKeys[c], values[c]);
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
+        out += (channel.channel == 0 ? "" : ", ") +
+               member(channel.jsonKey, stringOrNull(columnUnit(units, channel.channel)));
     }
     return out + "}";
 }
 
 std::string sampleObject(const Recording& recording, std::size_t k) {
     std::string out = "{" + member("time", stringOrNull(isoSampleTime(recording, k)));
-    for (std::size_t c = 0; c < kChannelCount; ++c) {
-        out += ", " + member(kChannelKeys[c],
-                             plainValue(recording, k, static_cast<Channel>(c)).value_or(kNull));
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
+        out += ", " +
+               member(channel.jsonKey, plainValue(recording, k, channel.channel).value_or(kNull));
     }
     return out + "}";
 }

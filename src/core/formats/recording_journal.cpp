@@ -42,7 +42,8 @@ constexpr std::size_t kRecordTail = 4;
 
 enum RecordType : std::uint8_t { Description = 1, Sample = 2, Destination = 3 };
 
-constexpr std::size_t kSamplePayload = 4 + kChannelCount * 4;
+// The index and the values.
+constexpr std::size_t kSamplePayload = 4 + kJournalChannelCount * 4;
 // Start, rate, two unit texts of at most kLongestUnitText with their lengths, the unit
 // index and flag, the factor and the Y axis.
 constexpr std::size_t kLongestDescriptionPayload =
@@ -120,8 +121,8 @@ void writeDestination(RecordWriter& out, const fs::path& destination) {
 void writeSample(RecordWriter& out, int index, const ChannelValues& values) {
     out.beginRecord(Sample);
     out.u32(static_cast<std::uint32_t>(index));
-    for (const float value : values) {
-        out.f32(value);
+    for (const Channel channel : kJournalChannels) {
+        out.f32(values[channel]);
     }
     out.endRecord();
 }
@@ -246,8 +247,8 @@ bool readSample(std::span<const std::uint8_t> payload, std::uint32_t& index,
     if (!in.u32(index)) {
         return false;
     }
-    for (float& value : values) {
-        if (!in.f32(value)) {
+    for (const Channel channel : kJournalChannels) {
+        if (!in.f32(values[channel])) {
             return false;
         }
     }
@@ -506,7 +507,7 @@ std::optional<std::string> JournalSoFar::take(const FramedRecord& record) {
     }
     if (record.type == Sample) {
         std::uint32_t index = 0;
-        ChannelValues values{};
+        ChannelValues values = kNoReadings;
         const std::size_t count = result.recording.samples.size();
         if (payload.size() != kSamplePayload || !readSample(payload, index, values)) {
             return "a sample there does not have its layout";

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ inline constexpr std::uint32_t kJournalVersion = 2;
 inline constexpr std::uint32_t kJournalFirstVersion = 1;
 // Every journal's name ends with this; nothing else in a folder is taken for one.
 inline constexpr const char* kJournalExtension = ".quelm-journal";
+// The channels of a sample record, in this order. The journal is five channels wide whatever
+// the program measures: a channel the program adds is not journaled, and reads back as no
+// reading.
+inline constexpr std::size_t kJournalChannelCount = 5;
+inline constexpr Channel kJournalChannels[] = {AirT, IrT, AirV, Cfm, Cmm};
+static_assert(std::size(kJournalChannels) == kJournalChannelCount);
 
 // What a data file needs beside the samples, as it stands when a sample is appended.
 struct JournalDescription {

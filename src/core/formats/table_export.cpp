@@ -1,5 +1,6 @@
 #include "core/formats/table_export.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/local_time.h"
 #include "core/common/value_format.h"
 
@@ -7,11 +8,6 @@ namespace quelm {
 
 namespace {
 
-// ASCII, so a spreadsheet that guesses the file's encoding wrongly still shows them
-// (LibreOffice opens a CSV as Windows-1252 unless told otherwise, and the degree sign's
-// UTF-8 bytes become "Â°").
-constexpr const char* kCelsius = "degC";
-constexpr const char* kFahrenheit = "degF";
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr unsigned char kUtf8LeadOfTwo = 0xC0;
 constexpr unsigned char kUtf8Continuation = 0x80;
@@ -36,7 +32,20 @@ std::string utf8OfLatin1(const std::string& latin1) {
 } // namespace
 
 ColumnUnits columnUnits(const DisplayUnitState& units) {
-    return {units.tempInF != 0 ? kFahrenheit : kCelsius, utf8OfLatin1(units.velocityUnitText)};
+    return {temperatureUnitTexts(units.tempInF != 0).ascii, utf8OfLatin1(units.velocityUnitText)};
+}
+
+std::string columnUnit(const ColumnUnits& units, Channel channel) {
+    const ChannelDescriptor& descriptor = describe(channel);
+    switch (descriptor.quantity) {
+    case Quantity::Temperature:
+        return units.temperature;
+    case Quantity::Velocity:
+        return units.velocity;
+    case Quantity::Flow:
+        break;
+    }
+    return descriptor.name;
 }
 
 std::string unitsText(const ColumnUnits& units) {

@@ -27,6 +27,9 @@ struct ColumnUnits {
 
 ColumnUnits columnUnits(const DisplayUnitState& units);
 
+// The unit of a channel's column: the temperature or the velocity unit, a flow's name.
+std::string columnUnit(const ColumnUnits& units, Channel channel);
+
 // "degC and m/s", as a message names a recording's units.
 std::string unitsText(const ColumnUnits& units);
 

@@ -1,5 +1,6 @@
 #include "core/formats/text_export.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/local_time.h"
 #include "core/common/value_format.h"
 
@@ -10,6 +11,9 @@ namespace {
 constexpr std::uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kCellSeparator = '\t';
+constexpr const char* kNumberColumn = "NO";
+constexpr const char* kDateColumn = "DATE";
+constexpr const char* kTimeColumn = "TIME";
 
 // 8-bit texts are Latin-1: each byte is the UTF-16 character of the same code.
 void appendUtf16(std::vector<std::uint8_t>& out, const std::string& line) {
@@ -25,25 +29,29 @@ std::string exportLine(const Recording& recording, std::size_t k) {
     return exportLine(k, recording.samples.at(k), sampleTime(recording, k), recording.units);
 }
 
+std::string exportHeader() {
+    std::string line = kNumberColumn;
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
+        line += kCellSeparator;
+        line += channel.name;
+    }
+    return line + kCellSeparator + kDateColumn + kCellSeparator + kTimeColumn;
+}
+
 std::string exportLine(std::size_t k, const ChannelValues& x, std::int64_t when,
                        const DisplayUnitState& units) {
-    const auto value = [&x, &units](Channel channel) {
-        return fmt::channelValueText(channel, x[channel], units.tempInF != 0, units.velocityFactor);
-    };
-    const std::string cells[] = {
-        std::to_string(k + 1),
-        value(AirT) + units.tempUnitText,
-        value(IrT) + units.tempUnitText,
-        value(AirV) + units.velocityUnitText,
-        value(Cfm),
-        value(Cmm),
-        formatLocalTime(when, kExportDateFormat),
-        formatLocalTime(when, kExportTimeFormat),
-    };
-    std::string line = cells[0];
-    for (std::size_t i = 1; i < std::size(cells); ++i) {
+    std::string line = std::to_string(k + 1);
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
         line += kCellSeparator;
-        line += cells[i];
+        line += fmt::channelValueText(channel.channel, x[channel.channel], units.tempInF != 0,
+                                      units.velocityFactor);
+        if (!namedByItsUnit(channel.channel)) {
+            line += meterUnitText(channel.channel, units);
+        }
+    }
+    for (const char* format : {kExportDateFormat, kExportTimeFormat}) {
+        line += kCellSeparator;
+        line += formatLocalTime(when, format);
     }
     return line;
 }
@@ -51,7 +59,7 @@ std::string exportLine(std::size_t k, const ChannelValues& x, std::int64_t when,
 std::vector<std::uint8_t> encodeTextExport(const Recording& recording) {
     std::vector<std::uint8_t> out(std::begin(kByteOrderMark), std::end(kByteOrderMark));
     const auto addLine = [&out](const std::string& line) { appendUtf16(out, line + kLineEnd); };
-    addLine(kExportHeader);
+    addLine(exportHeader());
     for (std::size_t k = 0; k < recording.samples.size(); ++k) {
         addLine(exportLine(recording, k));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The text export saved beside each data file: UTF-16LE with a byte order
-// mark, a header line, then one tab-separated line of eight cells per sample,
-// each line ending in CR LF.
+// mark, a header line, then one tab-separated line per sample: its number, a cell
+// per channel, its date and its time; each line ending in CR LF.
 
 #include "core/common/recording.h"
 
@@ -12,11 +12,12 @@
 
 namespace quelm {
 
-inline constexpr const char* kExportHeader = "NO\tAirT\tIRT\tAirV\tCFM\tCMM\tDATE\tTIME";
 // Sample date (with its leading blank) and time, in local time.
 inline constexpr const char* kExportDateFormat = " %m/%d/%y";
 inline constexpr const char* kExportTimeFormat = "%H:%M:%S";
 
+// "NO\tAirT\tIRT\tAirV\tCFM\tCMM\tDATE\tTIME", without its line end.
+std::string exportHeader();
 // The 8-bit line of sample k (0-based), without its line end.
 std::string exportLine(const Recording& recording, std::size_t k);
 // The same line for one sample taken at `when` (whole seconds since 1970).

@@ -1,5 +1,6 @@
 #include "core/meter/frame_decoder.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/value_format.h"
 #include "core/meter/frame_layout.h"
 #include "core/meter/hex_line.h"
@@ -397,7 +398,7 @@ DecodeResult decodeFrame(std::span<const std::uint8_t> bytes, const DecoderState
 
 ExtremeTexts formatExtremes(const RunningExtremes& e, const DisplayUnitState& units) {
     const bool inF = units.tempInF != 0;
-    const std::string tempSuffix = inF ? " F" : " C";
+    const std::string tempSuffix = std::string(" ") + temperatureUnitTexts(inF).letter;
     auto seenMax = [](float v) { return v != RunningExtremes::kMaxUnseen; };
     auto seenMin = [](float v) { return v != RunningExtremes::kMinUnseen; };
     auto airT = [&](float v) { return fmt::airTemperatureText(v, inF) + tempSuffix; };

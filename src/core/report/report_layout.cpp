@@ -1,5 +1,6 @@
 #include "core/report/report_layout.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/local_time.h"
 #include "core/common/value_format.h"
 
@@ -21,21 +22,14 @@ constexpr const char* kAxisLabelFormat = "%.1f";
 // moves by less than a unit.
 constexpr double kCoordinateLimit = 1.0e6;
 
-struct LegendEntry {
-    Channel channel;
-    const char* name;
-    int x;
-};
-constexpr std::array<LegendEntry, kChannelCount> kLegend = {{
-    {AirT, "AirT", -600},
-    {IrT, "IRT", -500},
-    {AirV, "AirV", -400},
-    {Cfm, "CFM", -300},
-    {Cmm, "CMM", -200},
-}};
+// The channels' names side by side above the frame, in channel order.
+constexpr int kLegendFirstX = -600;
+constexpr int kLegendStep = 100;
 
 } // namespace
 
+// The printed page has colours of its own, on purpose: dark shades of the screen's, which
+// would hardly show on white paper.
 Rgb reportCurveColour(Channel channel) {
     switch (channel) {
     case AirT:
@@ -71,14 +65,12 @@ std::optional<int> reportValueY(float value, float lo, float hi) {
 float reportPlotValue(const ChannelValues& sample, Channel channel, bool tempInF,
                       float velocityFactor) {
     const float stored = sample[channel];
-    switch (channel) {
-    case AirT:
-    case IrT:
+    switch (describe(channel).quantity) {
+    case Quantity::Temperature:
         return std::max(fmt::shownTemperature(stored, tempInF), kNoDataFloor);
-    case AirV:
+    case Quantity::Velocity:
         return std::max(stored * velocityFactor, kNoDataFloor);
-    case Cfm:
-    case Cmm:
+    case Quantity::Flow:
         break;
     }
     return stored;
@@ -118,7 +110,7 @@ ReportPage layoutReportPage(const Recording& recording, const ReportChoices& cho
     const bool tempInF = recording.units.tempInF != 0;
     // One sample draws no segment, and neither does an axis without a range.
     if (count >= 2 && reportValueY(lo, lo, hi).has_value()) {
-        for (const auto& entry : kLegend) {
+        for (const ChannelDescriptor& entry : kChannelDescriptors) {
             if (!choices.channels.shows(entry.channel)) {
                 continue;
             }
@@ -140,9 +132,10 @@ ReportPage layoutReportPage(const Recording& recording, const ReportChoices& cho
                  kReportFrameBottom}};
 
     page.title = PageText{kReportTitle, {kReportTitleX, kReportTitleY}, ReportFont::Title};
-    for (const auto& entry : kLegend) {
+    for (const ChannelDescriptor& entry : kChannelDescriptors) {
         if (choices.channels.shows(entry.channel)) {
-            page.legend.push_back(PageText{entry.name, {entry.x, kReportLegendY}});
+            const int x = kLegendFirstX + kLegendStep * static_cast<int>(entry.channel);
+            page.legend.push_back(PageText{entry.name, {x, kReportLegendY}});
         }
     }
     for (std::size_t k = 0; k < kAxisValueCount; ++k) {

@@ -1,5 +1,6 @@
 #include "qt/logger/logger_graph_draw.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/local_time.h"
 #include "core/common/value_format.h"
 #include "qt/common/font_row_draw.h"
@@ -63,6 +64,7 @@ constexpr std::array<LegendEntry, kChannelCount> kLegend = {{
     {Cfm, 400, 380, 440},
     {Cmm, 520, 500, 560},
 }};
+static_assert(rowsAtTheirIndex(kLegend, &LegendEntry::channel));
 
 struct ReadoutBlock {
     Channel channel;
@@ -79,6 +81,7 @@ constexpr std::array<ReadoutBlock, kChannelCount> kReadoutBlocks = {{
     {Cfm, 360, 50, 370, 410, 422},
     {Cmm, 480, 50, 490, 530, 542},
 }};
+static_assert(rowsAtTheirIndex(kReadoutBlocks, &ReadoutBlock::channel));
 
 int px(double v) {
     return fmt::truncToInt(v);
@@ -337,8 +340,7 @@ void LoggerGraphPainter::drawLegend(QPainter& painter, const GraphChannels& show
         if (!show.shows(e.channel)) {
             continue;
         }
-        drawText(painter, largeFont_, left + e.nameX, kLegendNameY,
-                 live_graph::kChannelNames[e.channel]);
+        drawText(painter, largeFont_, left + e.nameX, kLegendNameY, describe(e.channel).name);
         painter.setPen(legendPens_[e.channel]);
         painter.drawLine(left + e.lineFrom, kLegendLineY, left + e.lineTo, kLegendLineY);
     }

@@ -117,7 +117,8 @@ void LiveGraphPainter::drawLegend(QPainter& painter, const LiveGraphFrame& frame
         }
         const int step = kLegendStep * static_cast<int>(c);
         painter.setPen(tickPen_);
-        drawText(painter, plot.left + kLegendTextIndent + step, textTop, kChannelNames[c]);
+        drawText(painter, plot.left + kLegendTextIndent + step, textTop,
+                 describe(static_cast<Channel>(c)).name);
         painter.setPen(legendPens_[c]);
         const int x0 = plot.left + kLegendLineStart + step;
         painter.drawLine(x0, lineY, x0 + kLegendLineLength, lineY);

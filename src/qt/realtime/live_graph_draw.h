@@ -4,7 +4,9 @@
 // LiveGraph; the painter owns only its point and text buffers, which grow to
 // the longest curve and label drawn so far.
 
+#include "core/common/channel_descriptors.h"
 #include "core/realtime/live_graph.h"
+#include "qt/common/dialog_rect_qt.h"
 
 #include <QBrush>
 #include <QColor>
@@ -38,10 +40,14 @@ inline const QColor kPlotBackground{0, 0, 0};
 inline const QColor kGridColor{170, 170, 170};
 inline const QColor kStripColor{217, 218, 212};
 inline const QColor kCursorColor{255, 255, 255};
-// Line colours in channel order AirT, IRT, AirV, CFM, CMM, in both graphs.
-inline const QColor kChannelColors[kChannelCount] = {
-    {255, 0, 0}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {0, 255, 0}};
-inline constexpr const char* kChannelNames[kChannelCount] = {"AirT", "IRT", "AirV", "CFM", "CMM"};
+// The channels' screen colours as Qt's, in channel order: the lines of both graphs.
+inline const std::array<QColor, kChannelCount> kChannelColors = [] {
+    std::array<QColor, kChannelCount> colours;
+    for (const ChannelDescriptor& channel : kChannelDescriptors) {
+        colours[channel.channel] = toQColor(channel.screenColour);
+    }
+    return colours;
+}();
 inline constexpr int kLegendPenWidth = 2;
 } // namespace live_graph
 

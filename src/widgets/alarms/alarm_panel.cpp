@@ -1,5 +1,6 @@
 #include "widgets/alarms/alarm_panel.h"
 
+#include "core/common/channel_descriptors.h"
 #include "qt/alarms/alarm_indicators_draw.h"
 #include "qt/common/font_row_draw.h"
 #include "widgets/alarms/spin_button.h"
@@ -19,7 +20,8 @@ constexpr FontRow kTextFont{"Arial", -14, 0, 500};
 constexpr FontRow kLimitFieldFont{"black ROMAN", -12, 0, 100};
 
 struct RowLayout {
-    const char* label;
+    Channel channel;
+    const char* labelEnd; // after the channel's name, as the panel pads it
     int y;
     LimitField high;
     LimitField low;
@@ -27,9 +29,9 @@ struct RowLayout {
 
 // The rows share the columns; the labels sit a little lower than the fields.
 constexpr RowLayout kRows[] = {
-    {"AirT: ", 0, LimitField::AirTHigh, LimitField::AirTLow},
-    {"IRT :   ", 16, LimitField::IrTHigh, LimitField::IrTLow},
-    {"AirV:", 32, LimitField::AirVHigh, LimitField::AirVLow},
+    {AirT, ": ", 0, LimitField::AirTHigh, LimitField::AirTLow},
+    {IrT, " :   ", 16, LimitField::IrTHigh, LimitField::IrTLow},
+    {AirV, ":", 32, LimitField::AirVHigh, LimitField::AirVLow},
 };
 constexpr int kLabelDrop = 2;
 constexpr int kLabelHeight = 9;
@@ -86,7 +88,8 @@ void CAlarmPanel::buildRow(std::size_t row) {
     const QFont textFont = fontFromRow(kTextFont);
     const QFont fieldFont = fontFromRow(kLimitFieldFont);
 
-    makePanelLabel(layout.label, labelRect(kRowLabel, y), fontFromRow(kRowLabelFont), this);
+    const std::string label = std::string(describe(layout.channel).name) + layout.labelEnd;
+    makePanelLabel(label.c_str(), labelRect(kRowLabel, y), fontFromRow(kRowLabelFont), this);
     makePanelLabel("Max", labelRect(kMaxLabel, y), textFont, this);
     maxReadouts_[row] = makeReadout(kMaxReadout, y, textFont, this);
     makePanelLabel("Min", labelRect(kMinLabel, y), textFont, this);

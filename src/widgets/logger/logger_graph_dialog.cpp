@@ -41,13 +41,16 @@ constexpr std::array<ToolButtonRow, 9> kToolButtons = {{
     {cmd::kLoggerLoad, "Open", "Download"},
     {cmd::kLoggerPrint, "Print", nullptr},
     {cmd::kLoggerUndoZoom, "Undozoom", "ZoomOut"},
-    {cmd::kLoggerAirT, "AirT", nullptr},
-    {cmd::kLoggerIrT, "IRT", nullptr},
-    {cmd::kLoggerAirV, "AirV", nullptr},
-    {cmd::kLoggerFlow, "Flow", nullptr},
-    {cmd::kLoggerCombine, "Combine", nullptr},
+    {cmd::kLoggerAirT, channelButtonName(ChannelButton::AirT), nullptr},
+    {cmd::kLoggerIrT, channelButtonName(ChannelButton::IrT), nullptr},
+    {cmd::kLoggerAirV, channelButtonName(ChannelButton::AirV), nullptr},
+    {cmd::kLoggerFlow, channelButtonName(ChannelButton::Flow), nullptr},
+    {cmd::kLoggerCombine, channelButtonName(ChannelButton::Combine), nullptr},
     {cmd::kLoggerYAxis, "Y Axis", nullptr},
 }};
+// Open, Print, Undozoom and Y Axis, and a button for each of the graph bar's channel buttons.
+constexpr std::size_t kOtherToolButtons = 4;
+static_assert(kToolButtons.size() == kOtherToolButtons + kChannelButtonCount);
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 18;
 constexpr int kToolBarHeight = 23;

@@ -17,7 +17,6 @@ constexpr FontRow kControlFont{"Arial", -14, 0, 500};
 
 struct ButtonRow {
     ChannelButton button;
-    const char* text;
     int x;
     int width;
 };
@@ -25,10 +24,10 @@ struct ButtonRow {
 constexpr int kButtonTop = 13;
 constexpr int kButtonHeight = 14;
 constexpr ButtonRow kChannelButtons[] = {
-    {ChannelButton::AirT, "AirT", 0, 16},        {ChannelButton::IrT, "IRT", 16, 16},
-    {ChannelButton::AirV, "AirV", 32, 16},       {ChannelButton::Flow, "Flow", 48, 18},
-    {ChannelButton::Combine, "Combine", 68, 30},
+    {ChannelButton::AirT, 0, 16},  {ChannelButton::IrT, 16, 16},     {ChannelButton::AirV, 32, 16},
+    {ChannelButton::Flow, 48, 18}, {ChannelButton::Combine, 68, 30},
 };
+static_assert(std::size(kChannelButtons) == kChannelButtonCount);
 
 QLineEdit* makeReadout(const char* name, QRect rect, const QFont& font, QWidget* parent) {
     QLineEdit* readout = makePanelReadout(rect, font, parent);
@@ -52,7 +51,7 @@ CGraphBar::CGraphBar(const RecordingControl& recording, GraphChannels& channels,
 
     for (std::size_t i = 0; i < std::size(kChannelButtons); ++i) {
         const ButtonRow& row = kChannelButtons[i];
-        auto* button = new QPushButton(row.text, this);
+        auto* button = new QPushButton(channelButtonName(row.button), this);
         button->setGeometry(dialogUnitRect(row.x, kButtonTop, row.width, kButtonHeight));
         button->setFont(font);
         button->setAutoDefault(false);

@@ -66,7 +66,7 @@ private:
     QLineEdit* dataNo_;
     QLineEdit* battery_;
     QLineEdit* sampleRate_;
-    QPushButton* channelButtons_[5];
+    QPushButton* channelButtons_[kChannelButtonCount];
     QPushButton* yAxis_;
 };
 

@@ -126,7 +126,7 @@ QRegion LiveGraphView::render() {
     syncScrollBar();
     if (frame.blankReadout) {
         showReadout(QString::fromLatin1(fmt::kCursorTimeBlank),
-                    QString::fromLatin1(fmt::kCursorValuesBlank));
+                    QString::fromStdString(fmt::cursorValuesBlank()));
     }
     return changed;
 }
