@@ -35,7 +35,6 @@ constexpr DurationUnit kDurationUnits[] = {
 constexpr std::int64_t kSecondsPerDay = kDurationUnits[3].seconds;
 // Keeps the milliseconds of a run in range.
 constexpr double kLongestRunSeconds = 365.0 * 24 * 3600;
-constexpr double kMillisecondsPerSecond = 1000.0;
 
 QString channelNameList() {
     QStringList names;
@@ -226,7 +225,10 @@ Result<std::chrono::milliseconds> runDuration(const QString& text) {
         return usage(QString("--seconds needs a number above 0 and at most %1.")
                          .arg(kLongestRunSeconds, 0, 'f', 0));
     }
-    return std::chrono::milliseconds(std::llround(seconds * kMillisecondsPerSecond));
+    // Halves round away from zero, as they always have here (std::chrono::round would take
+    // the even neighbour).
+    const std::chrono::duration<double, std::milli> exact = std::chrono::duration<double>(seconds);
+    return std::chrono::milliseconds(std::llround(exact.count()));
 }
 
 } // namespace quelm::cli
