@@ -2,17 +2,21 @@
 
 namespace quelm {
 
-std::string meterUnitText(Channel channel, const DisplayUnitState& units) {
+std::string unitText(Channel channel, const std::string& temperature, const std::string& velocity) {
     const ChannelDescriptor& descriptor = describe(channel);
     switch (descriptor.quantity) {
     case Quantity::Temperature:
-        return units.tempUnitText;
+        return temperature;
     case Quantity::Velocity:
-        return units.velocityUnitText;
+        return velocity;
     case Quantity::Flow:
         break;
     }
     return descriptor.name;
+}
+
+std::string meterUnitText(Channel channel, const DisplayUnitState& units) {
+    return unitText(channel, units.tempUnitText, units.velocityUnitText);
 }
 
 } // namespace quelm

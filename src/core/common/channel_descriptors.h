@@ -104,8 +104,10 @@ constexpr bool namedByItsUnit(Channel channel) {
     return describe(channel).quantity == Quantity::Flow;
 }
 
-// The unit of a channel's values as the meter names it: the recording's temperature or
-// velocity unit text, a flow's name.
+// The unit of a channel's values: the temperature or velocity unit given, by what the channel
+// measures, or a flow's own name.
+std::string unitText(Channel channel, const std::string& temperature, const std::string& velocity);
+// As the meter names it: the recording's temperature or velocity unit text, a flow's name.
 std::string meterUnitText(Channel channel, const DisplayUnitState& units);
 
 } // namespace quelm

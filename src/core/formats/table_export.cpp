@@ -36,16 +36,7 @@ ColumnUnits columnUnits(const DisplayUnitState& units) {
 }
 
 std::string columnUnit(const ColumnUnits& units, Channel channel) {
-    const ChannelDescriptor& descriptor = describe(channel);
-    switch (descriptor.quantity) {
-    case Quantity::Temperature:
-        return units.temperature;
-    case Quantity::Velocity:
-        return units.velocity;
-    case Quantity::Flow:
-        break;
-    }
-    return descriptor.name;
+    return unitText(channel, units.temperature, units.velocity);
 }
 
 std::string unitsText(const ColumnUnits& units) {
