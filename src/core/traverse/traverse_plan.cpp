@@ -1,9 +1,10 @@
 #include "core/traverse/traverse_plan.h"
 
+#include "core/common/value_format.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace quelm {
@@ -32,9 +33,7 @@ constexpr std::array<int, 2> kRoundLineCounts = {2, 3};
 constexpr int kMostRectangularPointsPerSide = 50;
 
 std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
+    return fmt::printfValue("%.1f", value);
 }
 
 // Round equal-area fractions along a diameter: the centroid radii r_i = R·√((i − ½)/n) of n
