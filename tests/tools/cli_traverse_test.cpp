@@ -70,7 +70,7 @@ int pointRows(const QString& out) {
 struct PlanCase {
     const char* what;
     QStringList arguments;
-    QString heading; // the first line
+    QStringList heading; // the first lines
     int points;
     QStringList lines; // whole lines the output holds
 };
@@ -79,41 +79,47 @@ TEST(CliTraversePlan, PrintsThePointsOfEachDuctAndMethodAsATable) {
     const PlanCase cases[] = {
         {"round, the defaults",
          {"--round", "400mm"},
-         "Round duct, 400.0 mm (15.75 in) inside, ports 0.0 mm deep to the inside wall: "
-         "log-linear, 2 diameters at 90 degrees, 6 points each, 12 in all.",
+         {"Duct         Round, 400 mm",
+          "Method       Log-linear (ISO 3966), log-Tchebycheff in ASHRAE 111",
+          "Lines        2 diameters at 90\u00b0, 6 points each, 12 in all",
+          "Port offset  0.0 mm (0.00 in)", ""},
          12,
          {"   1      1     0.032      12.8      0.50",
           "   2      6     0.968     387.2     15.24"}},
         {"round in inches, log-Tchebycheff on 3 diameters behind a port",
          {"--round", "16in", "--method", "log-tchebycheff", "--points", "8", "--lines", "3",
           "--offset", "25mm"},
-         "Round duct, 406.4 mm (16.00 in) inside, ports 25.0 mm deep to the inside wall: "
-         "log-tchebycheff, 3 diameters at 60 degrees, 8 points each, 24 in all.",
+         {"Duct         Round, 406.4 mm", "Method       Log-Tchebycheff (ISO 3966)",
+          "Lines        3 diameters at 60\u00b0, 8 points each, 24 in all",
+          "Port offset  25.0 mm (0.98 in)", ""},
          24,
          {"   3      2     0.100      65.6      2.58",
           "   3      8     0.976     421.6     16.60"}},
         {"rectangular in inches, its ports listed",
          {"--rect", "24x16in", "--offset", "1in"},
-         "Rectangular duct, 609.6 x 406.4 mm (24.00 x 16.00 in) inside, ports 25.4 mm deep to "
-         "the inside wall: log-tchebycheff, 5 ports along the width, 5 points each, 25 in all.",
+         {"Duct         Rectangular, 609.6 \u00d7 406.4 mm",
+          "Method       Log-Tchebycheff (ASHRAE 111)",
+          "Lines        5 ports along the width, 5 points each, 25 in all",
+          "Port offset  25.4 mm (1.00 in)", ""},
          25,
          {"Port  Along mm  Along in", "   1      45.1      1.78", "   5     564.5     22.22",
           "   1      1     0.074      55.5      2.18"}},
         {"round equal-area, points moved from the wall",
          {"--round", "200mm", "--method", "equal-area"},
-         "Round duct, 200.0 mm (7.87 in) inside, ports 0.0 mm deep to the inside wall: "
-         "equal-area, 2 diameters at 90 degrees, 10 points each, 20 in all.",
+         {"Duct         Round, 200 mm", "Method       Equal-area annuli",
+          "Lines        2 diameters at 90\u00b0, 10 points each, 20 in all"},
          20,
          {"   1      1     0.125      25.0      0.98 *",
           "   1      3     0.146      29.3      1.15", "* moved out to 25 mm from the wall."}},
         {"rectangular equal-area with short straight runs and notes",
          {"--rect", "600x400mm", "--method", "equal-area", "--upstream", "720mm", "--downstream",
           "144mm", "--site", "Hall B", "--duct", "AHU-2 supply", "--technician", "R. Ames"},
-         "Rectangular duct, 600.0 x 400.0 mm (23.62 x 15.75 in) inside, ports 0.0 mm deep to the "
-         "inside wall: equal-area, 4 ports along the width, 3 points each, 12 in all.",
+         {"Duct         Rectangular, 600 \u00d7 400 mm", "Method       Equal-area grid",
+          "Lines        4 ports along the width, 3 points each, 12 in all",
+          "Port offset  0.0 mm (0.00 in)", "Site         Hall B", "System       AHU-2 supply",
+          "Technician   R. Ames", ""},
          12,
-         {"Site: Hall B", "Duct: AHU-2 supply", "Technician: R. Ames",
-          "Warning: The straight run before the plane is 1.5 diameters, less than 2.0: the "
+         {"Warning: The straight run before the plane is 1.5 diameters, less than 2.0: the "
           "result is doubtful.",
           "Warning: The straight run after the plane is 0.3 diameters, less than 0.5: the result "
           "is doubtful."}},
@@ -123,7 +129,8 @@ TEST(CliTraversePlan, PrintsThePointsOfEachDuctAndMethodAsATable) {
         EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << c.what << ": " << run.err.toStdString();
         const QStringList lines = run.out.split('\n');
-        EXPECT_EQ(lines.value(0), c.heading) << c.what;
+        EXPECT_EQ(lines.mid(0, c.heading.size()), c.heading) << c.what << ":\n"
+                                                             << run.out.toStdString();
         EXPECT_EQ(pointRows(run.out), c.points) << c.what;
         for (const QString& line : c.lines) {
             EXPECT_TRUE(lines.contains(line))
@@ -442,26 +449,32 @@ TEST(CliTraverseCompute, PrintsTheCoreResultsOfTheTakenAndManualPoints) {
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
     const QStringList lines = text.out.split('\n');
     for (const char* line : {
-             "Round duct, 400.0 mm inside: log-linear, 2 lines of 6 points.",
-             "Site: Hall B",
-             "Points counted      10 (taken 9, manual 1, skipped 1, pending 1)",
-             "Mean velocity       4.87 m/s",
-             "Area                0.1257 m2",
-             "Flow                2203.1 m3/h",
-             "                    612.0 L/s",
-             "                    0.6120 m3/s",
-             "                    1296.7 CFM",
-             "                    36.72 CMM",
-             "Mean temperature    21.5 degC",
+             "Duct                  Round, 400 mm",
+             "Site                  Hall B",
+             "Points                taken 9, manual 1, skipped 1, pending 1",
+             "Mean velocity         4.87 m/s",
+             "Area                  0.1257 m\u00b2",
+             "Flow                  2203 m\u00b3/h",
+             "                      612.0 L/s",
+             "                      0.612 m\u00b3/s",
+             "                      1297 CFM",
+             "                      36.72 CMM",
+             "Mean temperature      21.5 \u00b0C",
+             "Points counted        10",
+             "Uncertainty budget",
+             "Assumptions",
+             "  Dimension tolerance  \u00b12 mm",
          }) {
-        EXPECT_TRUE(lines.contains(line)) << "no line '" << line << "' in\n"
-                                          << text.out.toStdString();
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << "no line '" << line << "' in\n"
+                                                             << text.out.toStdString();
     }
     for (const BudgetPart& part : r.budget) {
-        EXPECT_TRUE(text.out.contains(QString::fromStdString("  " + part.name + " "))) << part.name;
+        EXPECT_TRUE(text.out.contains(QString::fromStdString("\n  " + part.name + " ")))
+            << part.name;
     }
-    EXPECT_TRUE(text.out.contains(QString::fromStdString(
-        "expanded U = 2 u_c    " + fmt::printfValue("%7.2f", 100.0 * r.expandedRelative))));
+    EXPECT_TRUE(text.out.contains(
+        QString::fromStdString("\n  expanded U = 2 u_c  " +
+                               fmt::printfValue("%.2f %%", 100.0 * r.expandedRelative) + "\n")));
 }
 
 } // namespace

@@ -170,7 +170,8 @@ TEST(SimulatedDuct, ATraverseFindsTheTrueFlowWithinItsStatedUncertainty) {
         {"round 400 mm, log-linear", requestOf(roundDuct(400), TraverseMethod::LogLinear), 0.01},
         {"round 400 mm, log-Tchebycheff on 3 diameters",
          requestOf(roundDuct(400), TraverseMethod::LogTchebycheff, 3), 0.01},
-        {"round 400 mm, equal-area", requestOf(roundDuct(400), TraverseMethod::EqualArea), 0.015},
+        // The wall rule moves the outer points in, to faster air.
+        {"round 400 mm, equal-area", requestOf(roundDuct(400), TraverseMethod::EqualArea), 0.035},
         {"rectangular 600 x 400 mm, log-Tchebycheff",
          requestOf(rectangularDuct(600, 400), TraverseMethod::LogTchebycheff), 0.01},
         {"rectangular 600 x 400 mm, equal-area",
@@ -184,7 +185,7 @@ TEST(SimulatedDuct, ATraverseFindsTheTrueFlowWithinItsStatedUncertainty) {
         TraverseJob job = std::move(started.value());
         MeterInADuct meter(Drift::Wander);
         for (std::size_t i = 0; i < job.plan.points.size(); ++i) {
-            meter.placeProbe(probeSpotOf(job.plan, job.plan.points[i]));
+            meter.placeProbe(probeSpotOf(job.plan, i));
             std::vector<TraverseReading> dwell;
             for (int n = 0; n < kReadingsPerPoint; ++n) {
                 const MeterReading reading = meter.nextReading();

@@ -1,11 +1,12 @@
-// Where each point of a plan puts the probe, as the simulated meter is told it.
+// Where each point of a plan puts the simulated meter's probe: on its line, as far from the
+// centre as its fraction says, which is all the duct's profile depends on.
 
+#include "core/traverse/section_geometry.h"
 #include "core/traverse/traverse_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace quelm {
 namespace {
@@ -23,40 +24,29 @@ TraversePlan planOf(DuctShape shape, TraverseMethod method, int lines) {
     return plan.ok() ? plan.value() : TraversePlan{};
 }
 
-TEST(TraverseProbe, EachPointLiesOnItsLineAtItsFraction) {
-    const TraversePlan twoDiameters = planOf(DuctShape::Round, TraverseMethod::LogLinear, 2);
-    const TraversePlan threeDiameters = planOf(DuctShape::Round, TraverseMethod::LogLinear, 3);
-    const TraversePlan rectangle =
-        planOf(DuctShape::Rectangular, TraverseMethod::LogTchebycheff, 5);
-    const double cos60 = std::cos(std::numbers::pi / 3);
-    const double sin60 = std::sin(std::numbers::pi / 3);
-    struct Case {
-        const char* what;
-        const TraversePlan& plan;
-        std::size_t point;
-        ProbeSpot spot;
-    };
-    const Case cases[] = {
-        {"first diameter, near wall", twoDiameters, 0, {ProbeDuctShape::Round, -0.936, 0.0}},
-        {"first diameter, far side", twoDiameters, 4, {ProbeDuctShape::Round, 0.73, 0.0}},
-        {"second diameter at 90 degrees", twoDiameters, 6, {ProbeDuctShape::Round, 0.0, -0.936}},
-        {"second diameter at 60 degrees",
-         threeDiameters,
-         11,
-         {ProbeDuctShape::Round, 0.936 * cos60, 0.936 * sin60}},
-        {"third diameter at 120 degrees",
-         threeDiameters,
-         12,
-         {ProbeDuctShape::Round, 0.936 * cos60, -0.936 * sin60}},
-        {"first port, first point", rectangle, 0, {ProbeDuctShape::Rectangular, -0.852, -0.852}},
-        {"second port, centre", rectangle, 7, {ProbeDuctShape::Rectangular, -0.424, 0.0}},
-        {"last port, last point", rectangle, 24, {ProbeDuctShape::Rectangular, 0.852, 0.852}},
-    };
-    for (const Case& c : cases) {
-        const ProbeSpot spot = probeSpotOf(c.plan, c.plan.points.at(c.point));
-        EXPECT_EQ(spot.shape, c.spot.shape) << c.what;
-        EXPECT_NEAR(spot.x, c.spot.x, 1e-9) << c.what;
-        EXPECT_NEAR(spot.y, c.spot.y, 1e-9) << c.what;
+TEST(TraverseProbe, EachPointIsAsFarFromTheCentreAsItsFractionSays) {
+    for (const int lines : {2, 3}) {
+        const TraversePlan round = planOf(DuctShape::Round, TraverseMethod::LogLinear, lines);
+        ASSERT_EQ(round.points.size(), static_cast<std::size_t>(6 * lines));
+        for (std::size_t i = 0; i < round.points.size(); ++i) {
+            const ProbeSpot spot = probeSpotOf(round, i);
+            const SectionSpot drawn = sectionSpotOf(round, i);
+            EXPECT_EQ(spot.shape, ProbeDuctShape::Round);
+            EXPECT_DOUBLE_EQ(spot.x, drawn.x) << i;
+            EXPECT_DOUBLE_EQ(spot.y, drawn.y) << i;
+            EXPECT_NEAR(std::hypot(spot.x, spot.y), std::abs(2 * round.points[i].fraction - 1),
+                        1e-12)
+                << lines << " diameters, point " << i;
+        }
+    }
+    const TraversePlan rectangle = planOf(DuctShape::Rectangular, TraverseMethod::EqualArea, 4);
+    for (std::size_t i = 0; i < rectangle.points.size(); ++i) {
+        const TraversePoint& point = rectangle.points[i];
+        const ProbeSpot spot = probeSpotOf(rectangle, i);
+        EXPECT_EQ(spot.shape, ProbeDuctShape::Rectangular);
+        const double port = rectangle.lineFractions[static_cast<std::size_t>(point.line - 1)];
+        EXPECT_NEAR(std::abs(spot.x), std::abs(2 * port - 1), 1e-12) << i;
+        EXPECT_NEAR(std::abs(spot.y), std::abs(2 * point.fraction - 1), 1e-12) << i;
     }
 }
 

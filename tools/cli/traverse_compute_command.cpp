@@ -5,10 +5,10 @@
 #include "cli/command_line.h"
 #include "cli/reading_json.h"
 #include "cli/traverse_commands.h"
+#include "cli/traverse_output.h"
 #include "cli/traverse_values.h"
 
 #include "core/common/program_message.h"
-#include "core/common/value_format.h"
 #include "core/traverse/traverse_file.h"
 #include "core/traverse/traverse_job.h"
 #include "qt/common/filesystem_path_qt.h"
@@ -16,9 +16,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <cstddef>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace quelm::cli {
 
@@ -26,30 +25,6 @@ namespace {
 
 constexpr const char* kCommand = "traverse compute";
 constexpr double kPercent = 100.0;
-// The columns the labels of the results and of the budget take.
-constexpr std::size_t kLabelWidth = 20;
-constexpr std::size_t kBudgetNameWidth = 22;
-
-std::string number(const char* format, double value) {
-    return fmt::printfValue(format, value);
-}
-
-std::string padded(const std::string& text, std::size_t width) {
-    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
-}
-
-// "Round duct, 400.0 mm inside: log-linear, 2 lines of 6 points."
-std::string jobHeading(const TraverseJob& job) {
-    const TraversePlan& plan = job.plan;
-    const Duct& duct = plan.request.duct;
-    const std::string size = duct.shape == DuctShape::Round
-                                 ? "Round duct, " + number("%.1f", duct.diameterMm) + " mm"
-                                 : "Rectangular duct, " + number("%.1f", duct.widthMm) + " x " +
-                                       number("%.1f", duct.heightMm) + " mm";
-    return size + " inside: " + traverseMethodName(plan.request.method) + ", " +
-           std::to_string(plan.lines) + " lines of " + std::to_string(plan.pointsPerLine) +
-           " points.\n";
-}
 
 std::string statesText(const PointCounts& counts) {
     return "taken " + std::to_string(counts.taken) + ", manual " + std::to_string(counts.manual) +
@@ -58,43 +33,13 @@ std::string statesText(const PointCounts& counts) {
 }
 
 std::string resultText(const TraverseJob& job, const TraverseResult& result) {
-    std::string text = jobHeading(job);
-    for (const auto& [label, note] :
-         {std::pair{"Site: ", &job.notes.site}, std::pair{"Duct: ", &job.notes.system},
-          std::pair{"Technician: ", &job.notes.technician}}) {
-        if (!note->empty()) {
-            text += label + *note + "\n";
-        }
-    }
-    const auto row = [](const char* label, const std::string& value) {
-        return padded(label, kLabelWidth) + value + "\n";
-    };
-    text += "\n";
-    text += row("Points counted",
-                std::to_string(result.points) + " (" + statesText(countPoints(job)) + ")");
-    text += row("Mean velocity", number("%.2f", result.meanVelocityMps) + " m/s");
-    text += row("Area", number("%.4f", result.areaM2) + " m2");
-    text += row("Flow", number("%.1f", result.flowM3h) + " m3/h");
-    text += row("", number("%.1f", result.flowLs) + " L/s");
-    text += row("", number("%.4f", result.flowM3s) + " m3/s");
-    text += row("", number("%.1f", result.flowCfm) + " CFM");
-    text += row("", number("%.2f", result.flowCmm) + " CMM");
-    text += row("Mean temperature", result.meanTemperatureC
-                                        ? number("%.1f", *result.meanTemperatureC) + " degC"
-                                        : std::string("none read"));
-    text += "\nUncertainty budget       u (%)  share of u_c^2 (%)\n";
-    for (const BudgetPart& part : result.budget) {
-        text += "  " + padded(part.name, kBudgetNameWidth) +
-                number("%7.2f", part.relative * kPercent) +
-                number("%12.1f", part.share * kPercent) + "\n";
-    }
-    text += "  " + padded("combined u_c", kBudgetNameWidth) +
-            number("%7.2f", result.combinedRelative * kPercent) + "\n";
-    text += "  " + padded("expanded U = 2 u_c", kBudgetNameWidth) +
-            number("%7.2f", result.expandedRelative * kPercent) +
-            "  (about 95 %): " + number("%.1f", result.flowM3h) + " +- " +
-            number("%.1f", result.expandedRelative * result.flowM3h) + " m3/h\n";
-    return text;
+    std::vector<TextRow> rows = traverseRows(job);
+    rows.push_back({"Points", statesText(countPoints(job))});
+    rows.push_back({"", ""});
+    const std::vector<TextRow> results = resultRows(result);
+    rows.insert(rows.end(), results.begin(), results.end());
+    return rowLines(rows) + "\nUncertainty budget\n" + rowLines(budgetRows(result), 2) +
+           "\nAssumptions\n" + rowLines(assumptionRows(job), 2);
 }
 
 QJsonObject resultJson(const TraverseJob& job, const TraverseResult& result) {
@@ -108,6 +53,8 @@ QJsonObject resultJson(const TraverseJob& job, const TraverseResult& result) {
     return QJsonObject{
         {"shape", job.plan.request.duct.shape == DuctShape::Round ? "round" : "rectangular"},
         {"method", traverseMethodName(job.plan.request.method)},
+        {"method_label",
+         QString::fromStdString(methodLabel(job.plan.request.duct.shape, job.plan.request.method))},
         {"points_counted", result.points},
         {"states", QJsonObject{{"pending", counts.pending},
                                {"taken", counts.taken},

@@ -6,6 +6,7 @@
 #include "cli/option_values.h"
 #include "cli/reading_json.h"
 #include "cli/traverse_commands.h"
+#include "cli/traverse_output.h"
 #include "cli/traverse_values.h"
 
 #include "core/common/program_message.h"
@@ -22,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <tuple>
-#include <utility>
 
 namespace quelm::cli {
 
@@ -49,31 +49,6 @@ double roundedTo(double value, double step) {
     return std::round(value / step) * step;
 }
 
-// "Round duct, 400.0 mm (15.75 in) inside, ..." : what the plan is of, in one line.
-std::string planHeading(const TraversePlan& plan) {
-    const Duct& duct = plan.request.duct;
-    std::string text;
-    if (duct.shape == DuctShape::Round) {
-        text = "Round duct, " + number("%.1f", duct.diameterMm) + " mm (" +
-               number("%.2f", duct.diameterMm / kMillimetresPerInch) + " in) inside";
-    } else {
-        text = "Rectangular duct, " + number("%.1f", duct.widthMm) + " x " +
-               number("%.1f", duct.heightMm) + " mm (" +
-               number("%.2f", duct.widthMm / kMillimetresPerInch) + " x " +
-               number("%.2f", duct.heightMm / kMillimetresPerInch) + " in) inside";
-    }
-    text += ", ports " + number("%.1f", duct.portOffsetMm) +
-            " mm deep to the inside wall: " + traverseMethodName(plan.request.method) + ", ";
-    if (duct.shape == DuctShape::Round) {
-        text += std::to_string(plan.lines) + " diameters at " + number("%.0f", 180.0 / plan.lines) +
-                " degrees";
-    } else {
-        text += std::to_string(plan.lines) + " ports along the width";
-    }
-    return text + ", " + std::to_string(plan.pointsPerLine) + " points each, " +
-           std::to_string(plan.points.size()) + " in all.\n";
-}
-
 // Where each port of a rectangular duct lies along its width.
 std::string portTable(const TraversePlan& plan) {
     const double width = plan.request.duct.widthMm;
@@ -88,14 +63,7 @@ std::string portTable(const TraversePlan& plan) {
 
 std::string planText(const TraverseJob& job) {
     const TraversePlan& plan = job.plan;
-    std::string text = planHeading(plan);
-    for (const auto& [label, note] :
-         {std::pair{"Site: ", &job.notes.site}, std::pair{"Duct: ", &job.notes.system},
-          std::pair{"Technician: ", &job.notes.technician}}) {
-        if (!note->empty()) {
-            text += label + *note + "\n";
-        }
-    }
+    std::string text = rowLines(traverseRows(job));
     if (plan.request.duct.shape == DuctShape::Rectangular) {
         text += "\n" + portTable(plan);
     }
@@ -134,6 +102,7 @@ QJsonObject planJson(const TraverseJob& job) {
     QJsonObject object{
         {"shape", round ? "round" : "rectangular"},
         {"method", traverseMethodName(plan.request.method)},
+        {"method_label", QString::fromStdString(methodLabel(duct.shape, plan.request.method))},
         {"lines", plan.lines},
         {"points_per_line", plan.pointsPerLine},
         {"port_offset_mm", duct.portOffsetMm},
