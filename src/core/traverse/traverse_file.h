@@ -5,6 +5,7 @@
 #include "core/common/status.h"
 #include "core/traverse/traverse_job.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace quelm {
 inline constexpr const char* kTraverseFileFormat = "quelm-traverse";
 inline constexpr int kTraverseFileVersion = 1;
 inline constexpr const char* kTraverseFileExtension = ".traverse.json";
+// The longest document read, from a file or as text. Named here so that a caller offering a
+// file to open can tell the user the same bound: a traverse of hundreds of points read for
+// minutes each stays far below it, and a file beyond it is no traverse.
+inline constexpr std::uintmax_t kLargestTraverseFile = std::uintmax_t{16} << 20;
 
 // The document of a job: UTF-8 JSON ending in a line end, its results computed from its
 // points (none while no point counts).
