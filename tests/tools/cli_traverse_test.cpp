@@ -378,12 +378,13 @@ TEST(CliTraversePlan, WritesANewTraverseFileOfThePlanAndItsFigures) {
     EXPECT_EQ(countPoints(job).pending, 12);
 }
 
-// A round 400 mm traverse worked in part: ten points taken, one entered by hand, one
-// skipped and one left pending on the second diameter.
+// A round 400 mm traverse, 5 diameters downstream of a bend, worked in part: ten points
+// taken and one of them retaken (pending again), one entered by hand, one skipped.
 TraverseJob workedTraverse() {
     PlanRequest request;
     request.duct.shape = DuctShape::Round;
     request.duct.diameterMm = 400;
+    request.duct.upstreamMm = 2000;
     request.method = TraverseMethod::LogLinear;
     UncertaintyInputs uncertainty;
     uncertainty.dimensionToleranceMm = 2;
@@ -414,6 +415,7 @@ TEST(CliTraverseCompute, PrintsTheCoreResultsOfTheTakenAndManualPoints) {
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonObject results = jsonOf(json);
     EXPECT_EQ(results["points_counted"].toInt(), 10) << "nine taken and one by hand";
+    EXPECT_EQ(results["warnings"].toArray().size(), 1);
     const QJsonObject states = results["states"].toObject();
     EXPECT_EQ(states["taken"].toInt(), 9);
     EXPECT_EQ(states["manual"].toInt(), 1);
@@ -464,6 +466,8 @@ TEST(CliTraverseCompute, PrintsTheCoreResultsOfTheTakenAndManualPoints) {
              "Uncertainty budget",
              "Assumptions",
              "  Dimension tolerance  \u00b12 mm",
+             "Warning: The straight run before the plane is 5.0 diameters; at least 7.5 are "
+             "preferred.",
          }) {
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << "no line '" << line << "' in\n"
                                                              << text.out.toStdString();

@@ -10,6 +10,7 @@
 
 #include "core/common/program_message.h"
 #include "core/traverse/traverse_file.h"
+#include "core/traverse/traverse_file_words.h"
 #include "core/traverse/traverse_job.h"
 #include "qt/common/filesystem_path_qt.h"
 
@@ -38,8 +39,12 @@ std::string resultText(const TraverseJob& job, const TraverseResult& result) {
     rows.push_back({"", ""});
     const std::vector<TextRow> results = resultRows(result);
     rows.insert(rows.end(), results.begin(), results.end());
-    return rowLines(rows) + "\nUncertainty budget\n" + rowLines(budgetRows(result), 2) +
-           "\nAssumptions\n" + rowLines(assumptionRows(job), 2);
+    std::string text = rowLines(rows) + "\nUncertainty budget\n" + rowLines(budgetRows(result), 2) +
+                       "\nAssumptions\n" + rowLines(assumptionRows(job), 2);
+    for (const std::string& warning : job.plan.warnings) {
+        text += "Warning: " + warning + "\n";
+    }
+    return text;
 }
 
 QJsonObject resultJson(const TraverseJob& job, const TraverseResult& result) {
@@ -50,8 +55,12 @@ QJsonObject resultJson(const TraverseJob& job, const TraverseResult& result) {
                                   {"relative_percent", part.relative * kPercent},
                                   {"share_percent", part.share * kPercent}});
     }
+    QJsonArray warnings;
+    for (const std::string& warning : job.plan.warnings) {
+        warnings.append(QString::fromStdString(warning));
+    }
     return QJsonObject{
-        {"shape", job.plan.request.duct.shape == DuctShape::Round ? "round" : "rectangular"},
+        {"shape", wordOf(kDuctShapeWords, job.plan.request.duct.shape)},
         {"method", traverseMethodName(job.plan.request.method)},
         {"method_label",
          QString::fromStdString(methodLabel(job.plan.request.duct.shape, job.plan.request.method))},
@@ -73,6 +82,7 @@ QJsonObject resultJson(const TraverseJob& job, const TraverseResult& result) {
         {"expanded_uncertainty_percent", result.expandedRelative * kPercent},
         {"coverage_factor", kCoverageFactor},
         {"budget", budget},
+        {"warnings", warnings},
     };
 }
 

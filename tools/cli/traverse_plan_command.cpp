@@ -12,6 +12,7 @@
 #include "core/common/program_message.h"
 #include "core/common/value_format.h"
 #include "core/traverse/traverse_file.h"
+#include "core/traverse/traverse_file_words.h"
 #include "core/traverse/traverse_job.h"
 #include "qt/common/filesystem_path_qt.h"
 
@@ -100,7 +101,7 @@ QJsonObject planJson(const TraverseJob& job) {
         });
     }
     QJsonObject object{
-        {"shape", round ? "round" : "rectangular"},
+        {"shape", wordOf(kDuctShapeWords, duct.shape)},
         {"method", traverseMethodName(plan.request.method)},
         {"method_label", QString::fromStdString(methodLabel(duct.shape, plan.request.method))},
         {"lines", plan.lines},

@@ -1,11 +1,10 @@
 #include "cli/traverse_values.h"
 
+#include "core/traverse/traverse_file_words.h"
+
 #include <QRegularExpression>
 
-#include <array>
 #include <cmath>
-#include <optional>
-#include <utility>
 
 namespace quelm::cli {
 
@@ -14,12 +13,6 @@ namespace {
 // A plain decimal: digits with an optional point, no sign, no exponent.
 const QString kDecimal = QStringLiteral("(\\d+(?:\\.\\d*)?|\\.\\d+)");
 const QString kUnit = QStringLiteral("(mm|in)");
-
-constexpr std::array kMethodNames{
-    std::pair{TraverseMethod::LogLinear, "log-linear"},
-    std::pair{TraverseMethod::LogTchebycheff, "log-tchebycheff"},
-    std::pair{TraverseMethod::EqualArea, "equal-area"},
-};
 
 Failure usage(const QString& message) {
     return Status::failure(message.toStdString());
@@ -86,7 +79,7 @@ Result<DuctSize> rectangleMm(const QString& option, const QString& text) {
 }
 
 Result<TraverseMethod> traverseMethodNamed(const QString& name) {
-    for (const auto& [method, known] : kMethodNames) {
+    for (const auto& [method, known] : kTraverseMethodWords) {
         if (name.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0) {
             return method;
         }
@@ -95,12 +88,7 @@ Result<TraverseMethod> traverseMethodNamed(const QString& name) {
 }
 
 const char* traverseMethodName(TraverseMethod method) {
-    for (const auto& [each, name] : kMethodNames) {
-        if (each == method) {
-            return name;
-        }
-    }
-    return kMethodNames[0].second;
+    return wordOf(kTraverseMethodWords, method);
 }
 
 Result<InstrumentAccuracy> instrumentAccuracy(const QString& option, const QString& text) {

@@ -30,7 +30,7 @@ Result<DuctSize> rectangleMm(const QString& option, const QString& text);
 
 // "log-linear", "log-tchebycheff" or "equal-area", in any case.
 Result<TraverseMethod> traverseMethodNamed(const QString& name);
-// The name a method is typed and printed with.
+// The name a method is typed and printed with, the word the traverse file writes.
 const char* traverseMethodName(TraverseMethod method);
 
 // The meter's accuracy as ±(PERCENT % of reading + OFFSET m/s): "3%+0.1", "3%+0.1m/s" or
