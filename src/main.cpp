@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char* argv[]) {
     quelm::catchStopSignals();
@@ -62,6 +63,12 @@ int main(int argc, char* argv[]) {
     }
 
     quelm::CTavApp tavApp(options);
+    if (simulator) {
+        // A traverse tells the virtual meter where its probe stands in a simulated duct.
+        tavApp.setProbePlacer([meter = simulator.get()](std::optional<quelm::ProbeSpot> spot) {
+            meter->placeProbe(spot);
+        });
+    }
     // Signals are taken as soon as the window exists: a message box at start-up must
     // not hold a stop signal until somebody answers it.
     if (!tavApp.initInstance([](quelm::CMainFrame& frame) { quelm::closeOnQuitSignals(frame); })) {

@@ -237,7 +237,7 @@ TEST(CliTraverse, BadDimensionsMethodsCountsAndFilesAreRefusedWithTheirStatus) {
         {"an unknown subcommand",
          {"frob"},
          2,
-         "quelm-cli traverse: Unknown subcommand 'frob' (use plan or compute)."},
+         "quelm-cli traverse: Unknown subcommand 'frob' (use plan or compute or report)."},
         {"an option before the subcommand",
          {"--", "plan"},
          2,
@@ -315,6 +315,22 @@ TEST(CliTraverse, BadDimensionsMethodsCountsAndFilesAreRefusedWithTheirStatus) {
          "quelm-cli traverse compute: Missing argument FILE."},
         {"compute of a file that is not there", {"compute", missing}, 1, ""},
         {"compute of a file that is no traverse file", {"compute", notJson}, 1, ""},
+        {"a plan over a traverse file, which may hold readings",
+         {"plan", "--round", "300mm", "-o", planned},
+         1,
+         plan + planned + " already exists; a new plan is written only under a new name."},
+        {"report without its PDF",
+         {"report", planned},
+         2,
+         "quelm-cli traverse report: Missing option -o OUT.pdf."},
+        {"report on an unknown paper",
+         {"report", planned, "-o", q(dir.path() / "r.pdf"), "--paper", "b5"},
+         2,
+         "quelm-cli traverse report: Unknown paper 'b5' (use a4 or letter)."},
+        {"report of a file that is no traverse file",
+         {"report", notJson, "-o", q(dir.path() / "r.pdf")},
+         1,
+         ""},
         {"compute of a plan without readings",
          {"compute", planned},
          1,
@@ -341,6 +357,10 @@ TEST(CliTraverse, BadDimensionsMethodsCountsAndFilesAreRefusedWithTheirStatus) {
         }
     }
     EXPECT_FALSE(fs::exists(dir.path() / "no-such-folder"));
+    EXPECT_FALSE(fs::exists(dir.path() / "r.pdf"));
+    const Result<TraverseJob> kept = loadTraverseFile(planned.toStdString());
+    ASSERT_TRUE(kept.ok()) << kept.reason();
+    EXPECT_DOUBLE_EQ(kept.value().plan.request.duct.diameterMm, 400.0) << "the file stays";
 }
 
 // The file a plan writes is the job the plan started: the plan, the figures, the notes and
@@ -348,7 +368,6 @@ TEST(CliTraverse, BadDimensionsMethodsCountsAndFilesAreRefusedWithTheirStatus) {
 TEST(CliTraversePlan, WritesANewTraverseFileOfThePlanAndItsFigures) {
     const test::TempDir dir;
     const fs::path file = dir.path() / "ahu2.traverse.json";
-    std::ofstream(file) << "an older file, replaced whole\n";
     const CliRun run = traverse({"plan",       "--rect",     "600x400mm",    "--method",
                                  "equal-area", "--offset",   "25mm",         "--tolerance",
                                  "2mm",        "--accuracy", "2%+0.05",      "--method-uncertainty",
@@ -479,6 +498,34 @@ TEST(CliTraverseCompute, PrintsTheCoreResultsOfTheTakenAndManualPoints) {
     EXPECT_TRUE(text.out.contains(
         QString::fromStdString("\n  expanded U = 2 u_c  " +
                                fmt::printfValue("%.2f %%", 100.0 * r.expandedRelative) + "\n")));
+}
+
+TEST(CliTraverseReport, WritesTheWindowsReportOfAFileAsPdf) {
+    const test::TempDir dir;
+    const fs::path file = dir.path() / "worked.traverse.json";
+    const TraverseJob job = workedTraverse();
+    ASSERT_TRUE(saveTraverseFile(file, job).ok());
+    const fs::path pdf = dir.path() / "report.pdf";
+    const CliRun run = traverse({"report", q(file), "-o", q(pdf), "--paper", "letter"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+
+    QProcess text;
+    text.start("pdftotext", {"-layout", q(pdf), "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    const TraverseResult r = computeJob(job).value();
+    for (const std::string& expected :
+         {std::string("Traverse Report"), std::string("Hall B"), std::string("Uncertainty budget"),
+          fmt::printfValue("%.0f m\u00b3/h", r.flowM3h)}) {
+        EXPECT_TRUE(page.contains(QString::fromStdString(expected))) << expected;
+    }
+    QProcess info;
+    info.start("pdfinfo", {q(pdf)});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Page size:\\s+612 x 792 pts")))
+        << "letter";
 }
 
 } // namespace

@@ -181,7 +181,7 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
         {"traverse, missing subcommand", {"traverse"}, "Missing argument SUBCOMMAND."},
         {"traverse, unknown subcommand",
          {"traverse", "report-all"},
-         "Unknown subcommand 'report-all' (use plan or compute)."},
+         "Unknown subcommand 'report-all' (use plan or compute or report)."},
     };
     for (const UsageCase& c : cases) {
         const CliRun run = cli(c.arguments);
@@ -232,8 +232,8 @@ TEST_F(CliUsage, AnEmptyValueOfAnyOptionIsAUsageError) {
         }
     }
     // decode 1, monitor 4, simulate 3, record 7, recover 1, export 2, render 5, report 3,
-    // traverse plan 16.
-    EXPECT_EQ(checked, 42);
+    // traverse plan 16, traverse report 2.
+    EXPECT_EQ(checked, 44);
 }
 
 TEST_F(CliUsage, AnEmptyChannelNameIsRefusedByRenderAndReport) {

@@ -183,6 +183,17 @@ TEST(TraversePlan, EqualAreaPointsNearAWallMoveOutTo25mmAndAreMarked) {
     EXPECT_TRUE(farWall.movedFromWall);
     EXPECT_DOUBLE_EQ(farWall.depthMm, 10 + 300 - kClosestToWallMm);
     EXPECT_FALSE(plan->points[11].movedFromWall) << "the centre's points stay";
+    // The outer four centroids of each side lie 3.2, 9.7, 16.5 and 23.8 mm from the wall: all
+    // move to the same 25 mm, which is said.
+    ASSERT_EQ(plan->warnings.size(), 1u);
+    EXPECT_EQ(plan->warnings[0],
+              "Moved out from the wall, 8 points of each line share their spot with another "
+              "and count more than once: the duct is small for this many points; fewer points "
+              "measure it as well.");
+    const Result<TraversePlan> fewer =
+        planTraverse(request(roundDuct(300, 10), TraverseMethod::EqualArea, 8, 2));
+    ASSERT_TRUE(fewer.ok());
+    EXPECT_TRUE(fewer->warnings.empty());
 
     const Result<TraversePlan> logLinear =
         planTraverse(request(roundDuct(300), TraverseMethod::LogLinear, 10, 2));

@@ -34,7 +34,7 @@ class TraverseWindowTest : public ::testing::Test {
 protected:
     TraverseWindowTest() {
         window.setClock([this] { return now; });
-        window.setProbePlacer([this](std::optional<SectionSpot> spot) { probe = spot; });
+        window.setProbePlacer([this](std::optional<ProbeSpot> spot) { probe = spot; });
         window.show();
         activate();
     }
@@ -83,7 +83,7 @@ protected:
 
     test::TempDir folder;
     PointDwell::Clock::time_point now{};
-    std::optional<SectionSpot> probe;
+    std::optional<ProbeSpot> probe;
     TraverseWindow window{nullptr, folder.path()};
 };
 

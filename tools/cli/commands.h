@@ -81,8 +81,9 @@ inline constexpr Command kCommands[] = {
      Command::Application::Drawing},
     {"report", "write the Test Report of a data file to PDF", parseReport,
      Command::Application::Drawing},
-    {"traverse", "plan a duct traverse's points, and compute the flow of a traverse file",
-     parseTraverse, Command::Application::Core},
+    {"traverse",
+     "plan a duct traverse's points, compute the flow of a traverse file, write its report",
+     parseTraverse, Command::Application::Drawing},
 };
 
 // The command `name` names; none for a name no command has.

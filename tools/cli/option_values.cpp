@@ -107,6 +107,23 @@ QCommandLineOption outputOption(const QString& description, const QString& value
     return QCommandLineOption(QStringList{"o", "output"}, description, valueName);
 }
 
+QCommandLineOption paperOption() {
+    return QCommandLineOption("paper", "a4 or letter (default: the paper of the locale, else a4).",
+                              "PAPER");
+}
+
+Result<ReportPaper> reportPaperNamed(const QString& name) {
+    const QString lower = name.toLower();
+    if (lower == "a4") {
+        return ReportPaper::A4;
+    }
+    if (lower == "letter") {
+        return ReportPaper::Letter;
+    }
+    return Status::failure(
+        QString("Unknown paper '%1' (use a4 or letter).").arg(name).toStdString());
+}
+
 QCommandLineOption shownChannelsOption() {
     return QCommandLineOption("show",
                               "The channels drawn, comma-separated from " + channelNameList() +

@@ -5,6 +5,7 @@
 
 #include "core/common/status.h"
 #include "core/realtime/graph_channels.h"
+#include "qt/report/report_pdf_qt.h"
 
 #include <QCommandLineOption>
 #include <QSize>
@@ -59,6 +60,10 @@ Result<std::chrono::seconds> recordingDuration(const QString& text);
 // The samples a recording of `duration` takes at one every `rateSeconds`: the fewest that
 // cover it, at least one. A recording's length is counted in samples, as --count counts it.
 int samplesCovering(std::chrono::seconds duration, int rateSeconds);
+
+// --paper a4|letter: the paper of a PDF report.
+QCommandLineOption paperOption();
+Result<ReportPaper> reportPaperNamed(const QString& name);
 
 // --seconds S: how long a command that runs until stopped runs; S may have a fraction.
 QCommandLineOption runSecondsOption();

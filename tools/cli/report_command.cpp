@@ -12,22 +12,9 @@
 
 #include <QDateTime>
 
-#include <optional>
-
 namespace quelm::cli {
 
 namespace {
-
-std::optional<ReportPaper> parsePaper(const QString& name) {
-    const QString lower = name.toLower();
-    if (lower == "a4") {
-        return ReportPaper::A4;
-    }
-    if (lower == "letter") {
-        return ReportPaper::Letter;
-    }
-    return std::nullopt;
-}
 
 struct ReportRequest {
     QString file;
@@ -61,13 +48,11 @@ public:
             request.shown = shown.value();
         }
         if (line.isSet(paper_)) {
-            const auto paper = parsePaper(line.value(paper_));
+            const Result<ReportPaper> paper = reportPaperNamed(line.value(paper_));
             if (!paper) {
-                return Status::failure(QString("Unknown paper '%1' (use a4 or letter).")
-                                           .arg(line.value(paper_))
-                                           .toStdString());
+                return paper.failure();
             }
-            request.paper = *paper;
+            request.paper = paper.value();
         }
         return request;
     }
@@ -75,8 +60,7 @@ public:
 private:
     QCommandLineOption out_ = outputOption("The PDF to write.", "OUT.pdf");
     QCommandLineOption show_ = shownChannelsOption();
-    QCommandLineOption paper_{"paper", "a4 or letter (default: the paper of the locale, else a4).",
-                              "PAPER"};
+    QCommandLineOption paper_ = paperOption();
 };
 
 int report(const ReportRequest& request) {

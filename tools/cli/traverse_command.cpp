@@ -27,10 +27,11 @@ QString subcommandList() {
 }
 
 QString description() {
-    QString text = "Works with duct traverses: the points at which to read across a duct's "
-                   "cross-section, and the flow of the readings a traverse file holds. Give the "
-                   "subcommand first; 'quelm-cli traverse SUBCOMMAND --help' shows its options.\n"
-                   "Subcommands:";
+    QString text =
+        "Works with duct traverses: the points at which to read across a duct's "
+        "cross-section, the flow of the readings a traverse file holds, and its report. Give the "
+        "subcommand first; 'quelm-cli traverse SUBCOMMAND --help' shows its options.\n"
+        "Subcommands:";
     for (const TraverseSubcommand& subcommand : kTraverseSubcommands) {
         text += QString("\n  %1  %2")
                     .arg(QString(subcommand.name).leftJustified(8), subcommand.summary);

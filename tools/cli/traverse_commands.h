@@ -9,6 +9,7 @@ namespace quelm::cli {
 
 ParsedCommand parseTraversePlan(const QStringList& arguments);
 ParsedCommand parseTraverseCompute(const QStringList& arguments);
+ParsedCommand parseTraverseReport(const QStringList& arguments);
 
 struct TraverseSubcommand {
     const char* name;
@@ -21,6 +22,7 @@ inline constexpr TraverseSubcommand kTraverseSubcommands[] = {
     {"plan", "the points of a traverse, printed or written into a new traverse file",
      parseTraversePlan},
     {"compute", "the flow of a traverse file and its uncertainty budget", parseTraverseCompute},
+    {"report", "the Traverse Report of a traverse file, written to PDF", parseTraverseReport},
 };
 
 } // namespace quelm::cli

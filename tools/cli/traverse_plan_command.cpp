@@ -9,8 +9,10 @@
 #include "cli/traverse_output.h"
 #include "cli/traverse_values.h"
 
+#include "core/common/file_error_text.h"
 #include "core/common/program_message.h"
 #include "core/common/value_format.h"
+#include "core/storage/atomic_file.h"
 #include "core/traverse/traverse_file.h"
 #include "core/traverse/traverse_file_words.h"
 #include "core/traverse/traverse_job.h"
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -131,8 +134,18 @@ QJsonObject planJson(const TraverseJob& job) {
 
 int runPlan(const PlanWork& work) {
     if (work.out) {
-        if (const Status saved = saveTraverseFile(*work.out, work.job); !saved) {
+        // A traverse file may hold a technician's readings: a new plan never replaces one.
+        const std::string document = encodeTraverseFile(work.job);
+        const FileReplacement file{*work.out, document};
+        const Result<NewFiles> saved = writeNewFilesTogether(std::span(&file, 1));
+        if (!saved) {
             printMessage(kProgramName, kCommand, saved.reason());
+            return kExitFailure;
+        }
+        if (saved.value() == NewFiles::Taken) {
+            printMessage(kProgramName, kCommand,
+                         pathText(*work.out) +
+                             " already exists; a new plan is written only under a new name.");
             return kExitFailure;
         }
     }

@@ -115,6 +115,28 @@ Result<std::vector<double>> lineFractions(DuctShape shape, TraverseMethod method
 }
 
 // A short straight run is said, never refused.
+// Moved out from the wall, points of a small duct can land on one spot, which then counts
+// more than once in the mean: said, with the way out.
+void warnOfCoincidingPoints(TraversePlan& plan) {
+    constexpr double kSameSpot = 1e-9;
+    const auto sameSpot = [&](std::size_t a, std::size_t b) {
+        return plan.points[b].line == 1 &&
+               std::abs(plan.points[a].fraction - plan.points[b].fraction) < kSameSpot;
+    };
+    int sharing = 0;
+    for (std::size_t i = 0; i < plan.points.size() && plan.points[i].line == 1; ++i) {
+        if ((i > 0 && sameSpot(i, i - 1)) || (i + 1 < plan.points.size() && sameSpot(i, i + 1))) {
+            ++sharing;
+        }
+    }
+    if (sharing > 0) {
+        plan.warnings.push_back(
+            "Moved out from the wall, " + std::to_string(sharing) +
+            " points of each line share their spot with another and count more than once: the "
+            "duct is small for this many points; fewer points measure it as well.");
+    }
+}
+
 void warnOfStraightRuns(const Duct& duct, std::vector<std::string>& warnings) {
     const double diameter = hydraulicDiameterMm(duct);
     const auto check = [&](const std::optional<double>& runMm, const char* where, double preferred,
@@ -326,6 +348,7 @@ Result<TraversePlan> planTraverse(const PlanRequest& request) {
             plan.points.push_back(point);
         }
     }
+    warnOfCoincidingPoints(plan);
     warnOfStraightRuns(duct, plan.warnings);
     return plan;
 }

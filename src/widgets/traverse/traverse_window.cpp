@@ -4,6 +4,7 @@
 #include "core/common/local_time.h"
 #include "core/common/value_format.h"
 #include "core/traverse/traverse_file.h"
+#include "core/traverse/traverse_probe.h"
 #include "core/traverse/traverse_text.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/traverse/traverse_report_draw.h"
@@ -300,7 +301,7 @@ void TraverseWindow::placeProbe() {
         return;
     }
     if (job_ && current_) {
-        placer_(sectionSpotOf(job_->plan, *current_));
+        placer_(probeSpotOf(job_->plan, *current_));
     } else {
         placer_(std::nullopt);
     }

@@ -7,8 +7,8 @@
 // and recording meanwhile: this window only listens to the meter's session.
 
 #include "core/meter/meter_session.h"
+#include "core/meter/probe_spot.h"
 #include "core/traverse/point_dwell.h"
-#include "core/traverse/section_geometry.h"
 #include "core/traverse/traverse_job.h"
 
 #include <QWidget>
@@ -35,7 +35,7 @@ public:
     using Clock = PointDwell::Clock;
     // Told where the probe is whenever the current point changes; nothing once the window
     // closes. The simulated meter stands in a duct this way.
-    using ProbePlacer = std::function<void(std::optional<SectionSpot>)>;
+    using ProbePlacer = std::function<void(std::optional<ProbeSpot>)>;
 
     // Listens to `session` (when given) while open; new traverses are saved in
     // `saveFolder` until the user saves one elsewhere.
