@@ -11,7 +11,9 @@
 #   @PROGRAM_OPTIONS@      its options, one .TP entry each
 #   @PROGRAM_ARGUMENTS@    its arguments, one .TP entry each
 #   @COMMAND_LIST@         the commands it lists, each with its summary
-#   @COMMANDS@             one subsection per command, from `PROGRAM COMMAND --help`
+#   @COMMANDS@             one subsection per command, from `PROGRAM COMMAND --help`, and
+#                          one per subcommand a command lists under "Subcommands:" in its
+#                          description, from `PROGRAM COMMAND SUBCOMMAND --help`
 # A help text in a shape this script does not know stops the build rather than
 # giving a page that leaves something out.
 cmake_minimum_required(VERSION 3.25)
@@ -111,7 +113,9 @@ endfunction()
 # A QCommandLineParser help text: "Usage: ...", the description, then the blocks
 # "Options:" and "Arguments:". Sets <prefix>_USAGE (without "Usage: " and
 # "[options] "), <prefix>_DESCRIPTION (a .PP paragraph per line), <prefix>_OPTIONS and
-# <prefix>_ARGUMENTS.
+# <prefix>_ARGUMENTS. A description may end in a "Subcommands:" block of
+# "  NAME  SUMMARY" lines: <prefix>_SUBCOMMANDS lists their names, and the description
+# shows them as .TP entries.
 function(parse_help prefix lines)
     list(POP_FRONT lines usage)
     if(NOT usage MATCHES "^Usage: (.*)$")
@@ -122,6 +126,7 @@ function(parse_help prefix lines)
     set(description "")
     set(options "")
     set(arguments "")
+    set(subcommands "")
     foreach(line IN LISTS lines)
         if(line STREQUAL "Options:")
             set(block options)
@@ -129,6 +134,17 @@ function(parse_help prefix lines)
             set(block arguments)
         elseif(line STREQUAL "")
             continue()
+        elseif(block STREQUAL "description" AND line STREQUAL "Subcommands:")
+            roff_text(paragraph "${line}")
+            string(APPEND description "\n.PP\n${paragraph}")
+            set(block subcommands)
+        elseif(block STREQUAL "subcommands")
+            if(NOT line MATCHES "^  ([a-z]+) +([^ ].*)$")
+                message(FATAL_ERROR "${PROGRAM}: not a subcommand's line: '${line}'")
+            endif()
+            list(APPEND subcommands "${CMAKE_MATCH_1}")
+            roff_text(summary "${CMAKE_MATCH_2}")
+            string(APPEND description "\n.TP\n.B ${CMAKE_MATCH_1}\n${summary}")
         elseif(block STREQUAL "description")
             roff_text(paragraph "${line}")
             string(APPEND description "\n.PP\n${paragraph}")
@@ -142,6 +158,7 @@ function(parse_help prefix lines)
     set(${prefix}_DESCRIPTION "${description}" PARENT_SCOPE)
     set(${prefix}_OPTIONS "${options_roff}" PARENT_SCOPE)
     set(${prefix}_ARGUMENTS "${arguments_roff}" PARENT_SCOPE)
+    set(${prefix}_SUBCOMMANDS "${subcommands}" PARENT_SCOPE)
 endfunction()
 
 # "quelm-cli decode [FILE]" with "quelm-cli decode" bold, options shown after it.
@@ -190,6 +207,13 @@ else()
         roff_synopsis(synopsis "${command_USAGE}" "${program_name} ${command}")
         string(APPEND COMMANDS "\n.SS ${command}\n${synopsis}${command_DESCRIPTION}"
                                "${command_OPTIONS}${command_ARGUMENTS}")
+        foreach(subcommand IN LISTS command_SUBCOMMANDS)
+            help_lines(lines ${command} ${subcommand})
+            parse_help(sub "${lines}")
+            roff_synopsis(synopsis "${sub_USAGE}" "${program_name} ${command} ${subcommand}")
+            string(APPEND COMMANDS "\n.SS \"${command} ${subcommand}\"\n${synopsis}"
+                                   "${sub_DESCRIPTION}${sub_OPTIONS}${sub_ARGUMENTS}")
+        endforeach()
     endforeach()
 endif()
 

@@ -25,13 +25,21 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 
 TEST(CommandTables, MenuTextsIdsAndSeparators) {
     const std::vector<Row> expected{
-        {"&File(f)", "&Save", 32814, false},           {"&File(f)", "&Open", 32827, false},
-        {"&File(f)", "&Print", 57607, false},          {"&File(f)", "&Exit", 57665, false},
-        {"&RealTime(R)", "&Run", 32771, false},        {"&RealTime(R)", "&Stop", 32772, true},
-        {"&RealTime(R)", "&UndoZoom", 32811, false},   {"&COM Port", "&COM1", 32783, false},
-        {"&COM Port", "&COM2", 32784, true},           {"&COM Port", "&COM3", 32785, true},
-        {"&COM Port", "&COM4", 32786, true},           {"&COM Port", "&Other COM", 32817, true},
-        {"&Help(H)", "&About Quelm...", 57664, false}, {"&Help(H)", "&Contents", 32779, true},
+        {"&File(f)", "&Save", 32814, false},
+        {"&File(f)", "&Open", 32827, false},
+        {"&File(f)", "&Print", 57607, false},
+        {"&File(f)", "&Exit", 57665, false},
+        {"&RealTime(R)", "&Run", 32771, false},
+        {"&RealTime(R)", "&Stop", 32772, true},
+        {"&RealTime(R)", "&UndoZoom", 32811, false},
+        {"&RealTime(R)", "&Duct Traverse\u2026", 32900, true},
+        {"&COM Port", "&COM1", 32783, false},
+        {"&COM Port", "&COM2", 32784, true},
+        {"&COM Port", "&COM3", 32785, true},
+        {"&COM Port", "&COM4", 32786, true},
+        {"&COM Port", "&Other COM", 32817, true},
+        {"&Help(H)", "&About Quelm...", 57664, false},
+        {"&Help(H)", "&Contents", 32779, true},
     };
     std::vector<Row> actual;
     for (const MenuDef& menu : mainMenu()) {

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 
 #include "core/saving/save_command.h"
+#include "core/traverse/traverse_file.h"
 
 #include "support/temp_dir.h"
 
@@ -39,6 +40,13 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
     recording.start = recordingStartAt(1796571910);
     recording.sampleRate = 1;
     ASSERT_TRUE(writeRecordingFiles(saved.toStdString(), recording).ok());
+    const QString traverse = folder + "/worked.traverse.json";
+    PlanRequest request;
+    request.duct.diameterMm = 400;
+    Result<TraverseJob> job = startTraverseJob(request, UncertaintyInputs{}, TraverseNotes{});
+    ASSERT_TRUE(job.ok()) << job.reason();
+    enterPointByHand(job.value(), 0, 5.0);
+    ASSERT_TRUE(saveTraverseFile(traverse.toStdString(), job.value()).ok());
     const StreamCase cases[] = {
         {"decode from a folder",
          {"decode"},
@@ -106,6 +114,18 @@ TEST(CliStreams, AFailingStreamIsNamedAndEndsTheCommand) {
          "/dev/full",
          1,
          "quelm-cli export: cannot write to standard output: No space left on device"},
+        {"traverse plan to a full disk",
+         {"traverse", "plan", "--round", "400mm"},
+         "",
+         "/dev/full",
+         1,
+         "quelm-cli traverse plan: cannot write to standard output: No space left on device"},
+        {"traverse compute to a full disk",
+         {"traverse", "compute", traverse},
+         "",
+         "/dev/full",
+         1,
+         "quelm-cli traverse compute: cannot write to standard output: No space left on device"},
         {"monitor on no device",
          {"monitor", "--device", "", "--seconds", "1"},
          "",

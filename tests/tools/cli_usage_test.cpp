@@ -4,6 +4,7 @@
 // to every command go over the program's own list of them, so a new command gets them too.
 
 #include "cli/commands.h"
+#include "cli/traverse_commands.h"
 
 #include "core/saving/save_command.h"
 
@@ -175,6 +176,12 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
         {"report, bad value",
          {"report", file, "-o", pdf, "--paper", "a3"},
          "Unknown paper 'a3' (use a4 or letter)."},
+
+        {"traverse, unknown option", {"traverse", "--bogus"}, "Unknown option 'bogus'."},
+        {"traverse, missing subcommand", {"traverse"}, "Missing argument SUBCOMMAND."},
+        {"traverse, unknown subcommand",
+         {"traverse", "report-all"},
+         "Unknown subcommand 'report-all' (use plan or compute)."},
     };
     for (const UsageCase& c : cases) {
         const CliRun run = cli(c.arguments);
@@ -190,20 +197,32 @@ TEST_F(CliUsage, EveryUsageErrorOfEveryCommandExitsWithTwoInOneForm) {
     }
 }
 
+// Every command as the user types it, and every subcommand of traverse with it.
+QList<QStringList> typedCommands() {
+    QList<QStringList> all;
+    for (const cli::Command& command : cli::kCommands) {
+        all << QStringList{command.name};
+    }
+    for (const cli::TraverseSubcommand& subcommand : cli::kTraverseSubcommands) {
+        all << QStringList{"traverse", subcommand.name};
+    }
+    return all;
+}
+
 // Every option of every command that takes a value, as its --help lists them, refuses an
 // empty one as a usage error before anything else is looked at.
 TEST_F(CliUsage, AnEmptyValueOfAnyOptionIsAUsageError) {
     const QRegularExpression optionLine("^  (-[a-z], )?(--[a-z-]+) <",
                                         QRegularExpression::MultilineOption);
     int checked = 0;
-    for (const cli::Command& command : cli::kCommands) {
-        const QString name = command.name;
-        const CliRun help = cli({name, "--help"});
+    for (const QStringList& command : typedCommands()) {
+        const QString name = command.join(' ');
+        const CliRun help = cli(command + QStringList{"--help"});
         for (auto option = optionLine.globalMatch(help.out); option.hasNext();) {
             const QRegularExpressionMatch match = option.next();
             const QString shortName = match.captured(1).left(2);
             const QString typed = shortName.isEmpty() ? match.captured(2) : shortName;
-            const CliRun run = cli({name, match.captured(2), ""});
+            const CliRun run = cli(command + QStringList{match.captured(2), ""});
             EXPECT_EQ(run.exitCode, 2) << name.toStdString() << " " << typed.toStdString();
             EXPECT_EQ(run.err.toStdString(),
                       QString("quelm-cli %1: Empty value after '%2'.\nTry 'quelm-cli %1 --help'.\n")
@@ -212,8 +231,9 @@ TEST_F(CliUsage, AnEmptyValueOfAnyOptionIsAUsageError) {
             ++checked;
         }
     }
-    // decode 1, monitor 4, simulate 3, record 7, recover 1, export 2, render 5, report 3.
-    EXPECT_EQ(checked, 26);
+    // decode 1, monitor 4, simulate 3, record 7, recover 1, export 2, render 5, report 3,
+    // traverse plan 16.
+    EXPECT_EQ(checked, 42);
 }
 
 TEST_F(CliUsage, AnEmptyChannelNameIsRefusedByRenderAndReport) {
@@ -250,11 +270,11 @@ QStringList listedArguments(const QString& help) {
 // NAME... when repeated, in the order the help lists them.
 TEST_F(CliUsage, HelpNamesTheCommandAsTheUserTypesIt) {
     const QString buildFolder = q(fs::path(QUELM_CLI_PATH).parent_path());
-    for (const cli::Command& c : cli::kCommands) {
-        const char* command = c.name;
-        const CliRun run = cli({command, "--help"});
+    for (const QStringList& typed : typedCommands()) {
+        const std::string command = typed.join(' ').toStdString();
+        const CliRun run = cli(typed + QStringList{"--help"});
         EXPECT_EQ(run.exitCode, 0) << command;
-        const QString start = QString("Usage: quelm-cli [options] ") + command;
+        const QString start = "Usage: quelm-cli [options] " + typed.join(' ');
         const QString usage = run.out.section('\n', 0, 0);
         ASSERT_TRUE(usage == start || usage.startsWith(start + ' ')) << usage.toStdString();
         const QStringList shown = usage.mid(start.size()).split(' ', Qt::SkipEmptyParts);

@@ -7,6 +7,7 @@
 #include "support/qt_spin.h"
 #include "support/raw_pty.h"
 #include "support/temp_dir.h"
+#include "virtual_meter/duct_profile.h"
 #include "virtual_meter/frame_encoder.h"
 #include "virtual_meter/meter_faults.h"
 #include "virtual_meter/meter_model.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -316,6 +318,26 @@ TEST_F(LinkOverPty, FaultyReadsAreDroppedWholeAndSplitFramesJoined) {
     EXPECT_EQ(drops, log.dropReasons);
     EXPECT_EQ(startWrites, 1u);
     EXPECT_GE(keepAliveWrites, 1u);
+}
+
+// The probe is placed from another thread than the one that serves: the frames after it
+// carry the simulated duct's velocity at the spot, and those after taking it out do not.
+TEST_F(LinkOverPty, APlacedProbeIsServedFromTheFollowingFrames) {
+    startLink();
+    ASSERT_TRUE(test::spinUntil([&] { return frames >= 1; }, kPatience));
+    const auto lastVelocity = [&] { return log.readings.back()[AirV]; };
+    const auto near = [](float value, float expected) {
+        return std::abs(value - expected) <= 0.05f * expected;
+    };
+    const float centre = static_cast<float>(vmeter::kDuctCentreVelocityMps);
+    server.placeProbe(ProbeSpot{.shape = ProbeDuctShape::Round, .x = 0.0, .y = 0.0});
+    ASSERT_TRUE(test::spinUntil([&] { return near(lastVelocity(), centre); }, kPatience));
+    server.placeProbe(ProbeSpot{.shape = ProbeDuctShape::Rectangular, .x = 0.0, .y = -1.0});
+    ASSERT_TRUE(test::spinUntil([&] { return lastVelocity() == 0.0f; }, kPatience));
+    server.placeProbe(std::nullopt);
+    EXPECT_TRUE(test::spinUntil([&] { return lastVelocity() > 0.0f; }, kPatience))
+        << "taken out, the meter wanders again";
+    EXPECT_EQ(listener.lost, 0);
 }
 
 // The split fault's walk through the program's own receive path (the serial control's

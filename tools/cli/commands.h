@@ -49,6 +49,7 @@ ParsedCommand parseRecord(const QStringList& arguments);
 ParsedCommand parseRecover(const QStringList& arguments);
 ParsedCommand parseRender(const QStringList& arguments);
 ParsedCommand parseReport(const QStringList& arguments);
+ParsedCommand parseTraverse(const QStringList& arguments);
 
 struct Command {
     // What a command's application is: one that draws needs fonts, so it runs a GUI
@@ -80,6 +81,8 @@ inline constexpr Command kCommands[] = {
      Command::Application::Drawing},
     {"report", "write the Test Report of a data file to PDF", parseReport,
      Command::Application::Drawing},
+    {"traverse", "plan a duct traverse's points, and compute the flow of a traverse file",
+     parseTraverse, Command::Application::Core},
 };
 
 // The command `name` names; none for a name no command has.

@@ -62,6 +62,8 @@ public:
 
     // Takes one measurement and returns the frame that shows it.
     FrameFields measure();
+    // Puts the probe in a simulated duct (ReadingDrift::placeProbe), or takes it out.
+    void placeProbe(std::optional<ProbeSpot> spot) { drift_.placeProbe(spot); }
 
     bool irMode() const { return irMode_; }
     float areaFt2() const { return static_cast<float>(areaHundredths_) / 100.0f; }

@@ -264,6 +264,11 @@ void PtyMeterServer::lift(Fault fault) {
     wake();
 }
 
+void PtyMeterServer::placeProbe(std::optional<ProbeSpot> spot) {
+    std::lock_guard lock(mutex_);
+    meter_.model().placeProbe(spot);
+}
+
 void PtyMeterServer::wake() {
     if (wakeWrite_ >= 0) {
         const char byte = 1;

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -52,6 +53,10 @@ public:
     // to the next frames, one frame each, in the order injected.
     void inject(Fault fault);
     void lift(Fault fault);
+
+    // Puts the meter's probe in a simulated duct, or takes it out (MeterModel::placeProbe),
+    // from the next frame on.
+    void placeProbe(std::optional<ProbeSpot> spot);
 
     std::size_t framesSent() const { return framesSent_; }
 

@@ -1,5 +1,7 @@
 #include "virtual_meter/reading_drift.h"
 
+#include "virtual_meter/duct_profile.h"
+
 #include <algorithm>
 
 namespace quelm::vmeter {
@@ -16,13 +18,25 @@ float ReadingDrift::wander(float value, float typical, float stepSize) {
     return value + kPullBack * (typical - value) + stepSize * noise_(random_);
 }
 
-Readings ReadingDrift::step() {
+float ReadingDrift::velocityAtProbe() {
+    const float velocity = static_cast<float>(kDuctCentreVelocityMps * profileShare(*probe_));
     if (drift_ == Drift::Steady) {
-        return current_;
+        return velocity;
     }
-    current_.airT = wander(current_.airT, kTypical.airT, kTemperatureStep);
-    current_.irT = wander(current_.irT, kTypical.irT, kTemperatureStep);
-    current_.airV = std::max(0.0f, wander(current_.airV, kTypical.airV, kVelocityStep));
+    return std::max(0.0f, velocity * (1.0f + kProfileNoise * noise_(random_)));
+}
+
+Readings ReadingDrift::step() {
+    if (drift_ == Drift::Wander) {
+        current_.airT = wander(current_.airT, kTypical.airT, kTemperatureStep);
+        current_.irT = wander(current_.irT, kTypical.irT, kTemperatureStep);
+        if (!probe_) {
+            current_.airV = std::max(0.0f, wander(current_.airV, kTypical.airV, kVelocityStep));
+        }
+    }
+    if (probe_) {
+        current_.airV = velocityAtProbe();
+    }
     return current_;
 }
 

@@ -10,6 +10,7 @@ namespace {
 class PtySimulatedMeter final : public SimulatedMeter {
 public:
     const std::string& devicePath() const override { return server.devicePath(); }
+    void placeProbe(std::optional<ProbeSpot> spot) override { server.placeProbe(spot); }
 
     vmeter::PtyMeterServer server;
 };

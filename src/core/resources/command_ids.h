@@ -18,6 +18,8 @@ inline constexpr CommandId kExit = 57665;
 inline constexpr CommandId kRun = 32771;
 inline constexpr CommandId kStop = 32772;
 inline constexpr CommandId kUndoZoom = 32811;
+// Added beside the meter's own commands: the duct traverse window.
+inline constexpr CommandId kDuctTraverse = 32900;
 
 // COM Port: four fixed ports with consecutive ids, then the dialog for the others.
 inline constexpr CommandId kCom1 = 32783;

@@ -18,6 +18,7 @@ constexpr std::array kRealTimeItems{
     MenuItemDef{kRun, "&Run", false},
     MenuItemDef{kStop, "&Stop", true},
     MenuItemDef{kUndoZoom, "&UndoZoom", false},
+    MenuItemDef{kDuctTraverse, "&Duct Traverse\u2026", true},
 };
 
 constexpr std::array kComPortItems{
@@ -69,6 +70,7 @@ constexpr std::array kPrompts{
     PromptDef{kRun, "Start recording"},
     PromptDef{kStop, "Stop recording"},
     PromptDef{kUndoZoom, "Show the whole recording again"},
+    PromptDef{kDuctTraverse, "Measure a duct's flow point by point across its cross-section"},
     PromptDef{kOtherCom, "Choose a serial port from 5 to 16"},
     PromptDef{kAbout, "Display program information and version"},
     PromptDef{kHelpContents, "Open the user guide"},

@@ -200,6 +200,8 @@ void paintTraverseReport(QPainter& painter, const QRectF& page, qreal dotsPerInc
     qreal rightY = drawHeading(painter, scale, QStringLiteral("Assumptions"), right, y, half);
     rightY = drawRows(painter, scale, assumptionRows(job), right, labelWidth, rightY, half);
     if (!job.notes.text.empty()) {
+        rightY =
+            drawHeading(painter, scale, QStringLiteral("Notes"), right, rightY + gap / 2, half);
         painter.setFont(scale.font(kTextPoints));
         const QRectF room(right, rightY, half, std::max(notesBottom - rightY, scale.mm(12)));
         painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,

@@ -39,7 +39,9 @@ AppCommandLine::AppCommandLine()
     parser_.addOption(runAtStartOption_);
     parser_.addPositionalArgument(QStringLiteral("FILE.RavDat"),
                                   QStringLiteral("Saved recordings (.RavDat or .CH4) to load into "
-                                                 "the Graph window at start; the last is shown."),
+                                                 "the Graph window at start; the last is shown. "
+                                                 "A traverse file (.traverse.json) opens in the "
+                                                 "Duct Traverse window."),
                                   QStringLiteral("[FILE.RavDat...]"));
 }
 

@@ -8,6 +8,7 @@
 #include "core/saving/close_sequence.h"
 #include "core/session/run_at_first_frame.h"
 #include "core/settings/close_settings.h"
+#include "core/traverse/traverse_file.h"
 #include "qt/app/app_profile_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/files/documents_folder_qt.h"
@@ -41,7 +42,10 @@ CTavApp::CTavApp(StartOptions options)
     : options_(std::move(options)),
       doc_(std::make_unique<CTavDoc>(documentsFolder(), userFolders())) {}
 
-CTavApp::~CTavApp() = default;
+CTavApp::~CTavApp() {
+    // It listens to the link's session, which goes before the frame that owns the window.
+    delete traverseWindow_.data();
+}
 
 bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
     QSettings profile;
@@ -49,6 +53,7 @@ bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
 
     frame_ = std::make_unique<CMainFrame>(*doc_);
     frame_->commands().setHandler(cmd::kAbout, {[this] { onAppAbout(); }, {}, {}});
+    frame_->commands().setHandler(cmd::kDuctTraverse, {[this] { openTraverseWindow(); }, {}, {}});
     if (const Status& read = doc_->settings().readStatus(); !read.ok()) {
         frame_->showSettingsProblem(
             QString::fromStdString(read.reason()) +
@@ -81,6 +86,20 @@ bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
 void CTavApp::onAppAbout() {
     CAboutBox about(frame_.get());
     about.exec();
+}
+
+TraverseWindow* CTavApp::openTraverseWindow() {
+    if (traverseWindow_) {
+        traverseWindow_->raise();
+        traverseWindow_->activateWindow();
+        return traverseWindow_;
+    }
+    traverseWindow_ = new TraverseWindow(&link_->session(), documentsFolder(), frame_.get());
+    if (probePlacer_) {
+        traverseWindow_->setProbePlacer(probePlacer_);
+    }
+    traverseWindow_->show();
+    return traverseWindow_;
 }
 
 void CTavApp::startLink() {
@@ -170,10 +189,22 @@ void CTavApp::openDataFiles(const QStringList& files) {
     if (files.isEmpty()) {
         return;
     }
+    // A traverse file opens in the traverse window, to go on with it.
+    QStringList recordings;
+    for (const QString& file : files) {
+        if (file.endsWith(QString::fromLatin1(kTraverseFileExtension), Qt::CaseInsensitive)) {
+            openTraverseWindow()->openFile(toFilesystemPath(file));
+        } else {
+            recordings << file;
+        }
+    }
+    if (recordings.isEmpty()) {
+        return;
+    }
     // Each file as the load command reads it; a bad one gets its message and
     // the program goes on.
     CLoggerGraphDlg* window = frame_->view()->openLoggerWindow();
-    for (const QString& file : files) {
+    for (const QString& file : recordings) {
         // A message box about one file may see the window close (a stop signal): the
         // rest are not loaded, and no further box waits for an answer nobody gives.
         if (closed_) {

@@ -5,6 +5,9 @@
 #include "core/app/recent_file_list.h"
 #include "core/app/window_place.h"
 #include "widgets/app/app_command_line.h"
+#include "widgets/traverse/traverse_window.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -30,6 +33,11 @@ public:
     // The main window has closed, perhaps already during start-up (a stop signal while a
     // message box waited): nothing is left to run.
     bool closed() const { return closed_; }
+
+    // With the virtual meter, a traverse places its probe in the simulated duct.
+    void setProbePlacer(TraverseWindow::ProbePlacer placer) { probePlacer_ = std::move(placer); }
+    // RealTime > "Duct Traverse…": one window, raised when it is open already.
+    TraverseWindow* openTraverseWindow();
 
     CMainFrame* mainFrame() const { return frame_.get(); }
     CTavDoc& document() const { return *doc_; }
@@ -63,6 +71,8 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<SessionListener> runStarter_; // outlives the session that calls it
     std::unique_ptr<MeterLinkBridge> link_;       // ends before the frame it talks to
+    TraverseWindow::ProbePlacer probePlacer_;
+    QPointer<TraverseWindow> traverseWindow_;
     bool closed_ = false;
     // Where the window was put at start: the close keeps its place only when it moved.
     WindowPlace startPlace_;
