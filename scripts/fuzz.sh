@@ -6,6 +6,7 @@
 #   datafile  the data file reader
 #   journal   the recording journal reader
 #   settings  the settings file
+#   traverse  the traverse file, and the JSON reader and writer under it
 #   hexline   the input lines of quelm-cli decode
 #   cli       quelm-cli's command lines, read by every command
 # Each run seeds from the target's checked-in corpus (tests/fuzz/corpus-*; the decoder's is
@@ -23,7 +24,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-fuzz"
-targets=(decoder reads datafile journal settings hexline cli)
+targets=(decoder reads datafile journal settings traverse hexline cli)
 
 usage() {
     local IFS='|'
@@ -42,6 +43,7 @@ target() {
     datafile) harness=data_file_fuzz corpus=corpus-datafile options=(-max_len=4096) ;;
     journal) harness=journal_fuzz corpus=corpus-journal options=(-max_len=8192) ;;
     settings) harness=settings_file_fuzz corpus=corpus-settings options=(-max_len=4096) ;;
+    traverse) harness=traverse_file_fuzz corpus=corpus-traverse options=(-max_len=16384) ;;
     hexline) harness=hex_line_fuzz corpus=corpus-hexline options=(-max_len=4096) ;;
     # The commands tell usage errors and their help: both go to /dev/null.
     cli) harness=cli_options_fuzz corpus=corpus-cli options=(-max_len=1024 -close_fd_mask=3) ;;

@@ -156,8 +156,8 @@ TEST(TraverseFile, AJobInEveryStateReadsBackAsItWasWrittenForEachShape) {
 
     for (const PlanRequest& request : {roundRequest(), rectangular, nearTheWalls, tchebycheff}) {
         const TraverseJob job = jobInEveryState(request);
-        SCOPED_TRACE(encodeTraverseFile(job));
         const std::string text = encodeTraverseFile(job);
+        SCOPED_TRACE(text.substr(0, text.find("\"points\""))); // the duct and the method
         const Result<TraverseJob> read = decodeTraverseFile(text);
         ASSERT_TRUE(read.ok()) << read.reason();
         expectSameJob(read.value(), job);
@@ -337,6 +337,9 @@ TEST(TraverseFile, DamagedDocumentsAreRefusedWithTheSentenceThatNamesTheDamage) 
         {"2026-12-13T08:10:38", "2026-02-30T08:10:38",
          "The traverse file's point 1 has a reading whose time is not a local date and time "
          "such as 2026-12-13T08:10:38."},
+        {"2026-12-13T08:10:38", "0999-12-13T08:10:38",
+         "The traverse file's point 1 has a reading whose time is not a local date and time "
+         "such as 2026-12-13T08:10:38."},
         {"2026-12-13T08:10:38", "13/12/2026 08:10:38",
          "The traverse file's point 1 has a reading whose time is not a local date and time "
          "such as 2026-12-13T08:10:38."},
@@ -450,7 +453,9 @@ TEST(TraverseFile, AFileThatCannotBeReadOrDecodedSaysWhichAndWhy) {
     const Result<TraverseJob> absent = loadTraverseFile(missing);
     ASSERT_FALSE(absent.ok());
     EXPECT_TRUE(absent.status().is(FailureKind::NotFound));
-    EXPECT_EQ(absent.reason(), "Cannot open " + missing.string() + ": No such file or directory.");
+    // The cause in the system's own words.
+    EXPECT_EQ(absent.reason().rfind("Cannot open " + missing.string() + ": ", 0), 0u)
+        << absent.reason();
 
     EXPECT_TRUE(loadTraverseFile(folder.path()).status().is(FailureKind::NotRegularFile));
 

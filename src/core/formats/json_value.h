@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,15 +26,16 @@ class JsonValue {
 public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
 
-    JsonValue() = default;
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool value) : data_(value) {}
-    JsonValue(int value) : data_(static_cast<double>(value)) {}
-    JsonValue(double value) : data_(value) {}
-    JsonValue(const char* value) : data_(std::string(value)) {}
-    JsonValue(std::string value) : data_(std::move(value)) {}
-    JsonValue(JsonArray value) : data_(std::move(value)) {}
-    JsonValue(JsonObject value) : data_(std::move(value)) {}
+    // Defined below JsonMember: making the variant needs every kind it holds complete.
+    JsonValue();
+    JsonValue(std::nullptr_t);
+    JsonValue(bool value);
+    JsonValue(int value);
+    JsonValue(double value);
+    JsonValue(const char* value);
+    JsonValue(std::string value);
+    JsonValue(JsonArray value);
+    JsonValue(JsonObject value);
 
     Kind kind() const { return static_cast<Kind>(data_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -59,6 +61,16 @@ struct JsonMember {
 
     bool operator==(const JsonMember&) const = default;
 };
+
+inline JsonValue::JsonValue() = default;
+inline JsonValue::JsonValue(std::nullptr_t) {}
+inline JsonValue::JsonValue(bool value) : data_(value) {}
+inline JsonValue::JsonValue(int value) : data_(static_cast<double>(value)) {}
+inline JsonValue::JsonValue(double value) : data_(value) {}
+inline JsonValue::JsonValue(const char* value) : data_(std::string(value)) {}
+inline JsonValue::JsonValue(std::string value) : data_(std::move(value)) {}
+inline JsonValue::JsonValue(JsonArray value) : data_(std::move(value)) {}
+inline JsonValue::JsonValue(JsonObject value) : data_(std::move(value)) {}
 
 // What the reader takes at most. The defaults hold any file Quelm writes many times over.
 struct JsonLimits {

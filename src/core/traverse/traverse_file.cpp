@@ -15,20 +15,23 @@ namespace {
 
 constexpr double kPercent = 100.0;
 
-// The decimals each quantity is written with: finer than the meter and the tape measure
-// give it, so that nothing measured is lost, and coarse enough to strip the noise of single
+// What the user entered (the duct, the uncertainty figures) is written as it is: the plan is
+// made again from it when the file is read, and must come out the same. What was measured
+// and what follows from the rest are written to decimals finer than the meter and the tape
+// measure give them, so that nothing is lost, and coarse enough to strip the noise of single
 // precision and unit conversions ("1.24", not "1.2400000095367432").
 constexpr int kVelocityDecimals = 3;    // 0.001 m/s
 constexpr int kTemperatureDecimals = 2; // 0.01 °C
 constexpr int kMillimetreDecimals = 2;
 constexpr int kInchDecimals = 3;
 constexpr int kFractionDecimals = 6;
-// The uncertainty figures a user gives, and the results' percentages.
-constexpr int kFigureDecimals = 6;
-constexpr int kResultPercentDecimals = 3;
+constexpr int kPercentDecimals = 3;
 constexpr int kAreaDecimals = 6; // 1 mm²
 constexpr int kFlowM3sDecimals = 6;
 constexpr int kFlowDecimals = 3; // m³/h, l/s, CFM, m³/min
+// The method uncertainty, a fraction, is written as a percent that reads back as the same
+// fraction: "7", not "7.000000000000001".
+constexpr int kEnteredPercentDecimals = 9;
 // Beyond this a value has no decimals left to round in a double.
 constexpr double kLargestRoundable = 1e15;
 
@@ -40,6 +43,16 @@ double rounded(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
+double percentReadingBackAs(double fraction) {
+    const double percent = fraction * kPercent;
+    const double tidy = rounded(percent, kEnteredPercentDecimals);
+    return tidy / kPercent == fraction ? tidy : percent;
+}
+
+JsonValue numberOrNull(const std::optional<double>& value) {
+    return value ? JsonValue(*value) : JsonValue();
+}
+
 JsonValue numberOrNull(const std::optional<double>& value, int decimals) {
     return value ? JsonValue(rounded(*value, decimals)) : JsonValue();
 }
@@ -48,16 +61,15 @@ JsonValue ductObject(const TraverseJob& job) {
     const Duct& duct = job.plan.request.duct;
     JsonObject out{{"shape", wordOf(kDuctShapeWords, duct.shape)}};
     if (duct.shape == DuctShape::Round) {
-        out.push_back({"diameter_mm", rounded(duct.diameterMm, kMillimetreDecimals)});
+        out.push_back({"diameter_mm", duct.diameterMm});
     } else {
-        out.push_back({"width_mm", rounded(duct.widthMm, kMillimetreDecimals)});
-        out.push_back({"height_mm", rounded(duct.heightMm, kMillimetreDecimals)});
+        out.push_back({"width_mm", duct.widthMm});
+        out.push_back({"height_mm", duct.heightMm});
     }
-    out.push_back(
-        {"tolerance_mm", rounded(job.uncertainty.dimensionToleranceMm, kMillimetreDecimals)});
-    out.push_back({"port_offset_mm", rounded(duct.portOffsetMm, kMillimetreDecimals)});
-    out.push_back({"upstream_mm", numberOrNull(duct.upstreamMm, kMillimetreDecimals)});
-    out.push_back({"downstream_mm", numberOrNull(duct.downstreamMm, kMillimetreDecimals)});
+    out.push_back({"tolerance_mm", job.uncertainty.dimensionToleranceMm});
+    out.push_back({"port_offset_mm", duct.portOffsetMm});
+    out.push_back({"upstream_mm", numberOrNull(duct.upstreamMm)});
+    out.push_back({"downstream_mm", numberOrNull(duct.downstreamMm)});
     return out;
 }
 
@@ -121,8 +133,8 @@ JsonValue resultsObject(const TraverseJob& job) {
     for (const BudgetPart& part : result.budget) {
         budget.push_back(JsonObject{
             {"name", part.name},
-            {"relative_percent", rounded(part.relative * kPercent, kResultPercentDecimals)},
-            {"share_percent", rounded(part.share * kPercent, kResultPercentDecimals)},
+            {"relative_percent", rounded(part.relative * kPercent, kPercentDecimals)},
+            {"share_percent", rounded(part.share * kPercent, kPercentDecimals)},
         });
     }
     return JsonObject{
@@ -136,9 +148,9 @@ JsonValue resultsObject(const TraverseJob& job) {
         {"flow_cmm", rounded(result.flowCmm, kFlowDecimals)},
         {"mean_temperature_c", numberOrNull(result.meanTemperatureC, kTemperatureDecimals)},
         {"combined_uncertainty_percent",
-         rounded(result.combinedRelative * kPercent, kResultPercentDecimals)},
+         rounded(result.combinedRelative * kPercent, kPercentDecimals)},
         {"expanded_uncertainty_percent",
-         rounded(result.expandedRelative * kPercent, kResultPercentDecimals)},
+         rounded(result.expandedRelative * kPercent, kPercentDecimals)},
         {"budget", std::move(budget)},
     };
 }
@@ -169,12 +181,10 @@ std::string encodeTraverseFile(const TraverseJob& job) {
         {"dwell_s", job.dwellSeconds},
         {"instrument",
          JsonObject{
-             {"percent_of_reading",
-              rounded(uncertainty.instrument.percentOfReading, kFigureDecimals)},
-             {"offset_mps", rounded(uncertainty.instrument.offsetMps, kFigureDecimals)},
+             {"percent_of_reading", uncertainty.instrument.percentOfReading},
+             {"offset_mps", uncertainty.instrument.offsetMps},
          }},
-        {"method_uncertainty_percent",
-         rounded(uncertainty.methodRelative * kPercent, kFigureDecimals)},
+        {"method_uncertainty_percent", percentReadingBackAs(uncertainty.methodRelative)},
         {"notes",
          JsonObject{
              {"site", job.notes.site},

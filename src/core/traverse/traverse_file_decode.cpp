@@ -23,6 +23,8 @@ constexpr const char* kTheFile = "The traverse file";
 constexpr const char* kOfTheFile = "The traverse file's ";
 // The shape of a local date and time: digits where 'd' is, the other characters as they are.
 constexpr std::string_view kLocalTimePattern = "dddd-dd-ddTdd:dd:dd";
+// Years of fewer digits are written in fewer, and would not read back.
+constexpr int kFirstFourDigitYear = 1000;
 constexpr int kMonths = 12;
 constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
@@ -67,9 +69,9 @@ std::optional<CalendarTime> localTimeOfText(std::string_view text) {
                                .hour = field(11, 2),
                                .minute = field(14, 2),
                                .second = field(17, 2)};
-    if (parts.month < 1 || parts.month > kMonths || parts.day < 1 ||
-        parts.day > daysInMonth(parts.year, parts.month) || parts.hour > kLastHour ||
-        parts.minute > kLastMinute || parts.second > kLastSecond) {
+    if (parts.year < kFirstFourDigitYear || parts.month < 1 || parts.month > kMonths ||
+        parts.day < 1 || parts.day > daysInMonth(parts.year, parts.month) ||
+        parts.hour > kLastHour || parts.minute > kLastMinute || parts.second > kLastSecond) {
         return std::nullopt;
     }
     return secondsFromLocalTimeParts(parts);
