@@ -6,6 +6,9 @@
 #   docs/logger_graph.png       the "Graph" window with two recordings listed
 #   docs/test_report.png        the Test Report page of a recording, from its PDF
 #   docs/recovery.png           the question at start after a recording was killed
+#   docs/traverse.png           the Duct Traverse window part-way through a traverse of the
+#                               virtual meter's simulated duct
+#   docs/traverse_report.png    the Traverse Report of that traverse, from its PDF
 #   docs/quelm-cli-examples.md  each quelm-cli command run, with what it printed; the same
 #                               examples go into the user guide (src/help/Quelm.html)
 # The windows run on a virtual X server of the script's own (Xvfb, no window manager, so
@@ -149,17 +152,52 @@ kill -TERM "$asked_pid"
 wait "$asked_pid" 2>/dev/null || true
 # A signal at the question leaves the journal as it is; the work folder goes at the end.
 
+echo "screenshots: a duct traverse, and its report"
+traverse_home="$(fresh_home traverse)"
+"$cli" traverse plan --round 400mm --points 6 --offset 25mm --tolerance 2mm \
+    --upstream 3200mm --downstream 1400mm --dwell 3 --site "Riverside Clinic" \
+    --duct "AHU-2 supply, level 3" --technician "A. Moreau" \
+    -o "$traverse_home/ana/ahu2.traverse.json" >/dev/null
+"${in_home[@]}" "$traverse_home" "$quelm" --simulate /home/ana/ahu2.traverse.json &
+traverse_pid=$!
+traverse_window="$(window_titled "Duct Traverse")"
+xdotool windowsize "$traverse_window" 1500 900
+# Each point: Space starts its dwell, Enter accepts it once the dwell is over.
+take_points() {
+    for _ in $(seq "$1"); do
+        xdotool windowfocus --sync "$traverse_window"
+        xdotool key space
+        sleep 3.6
+        xdotool key Return
+        sleep 0.4
+    done
+}
+take_points 7
+xdotool windowfocus --sync "$traverse_window"
+xdotool key space
+sleep 1.5
+save_window "$traverse_window" "$docs/traverse.png"
+sleep 2.1
+xdotool key Return
+take_points 4
+sleep 0.5
+kill -TERM "$traverse_pid"
+wait "$traverse_pid" || true
+"$cli" traverse report "$traverse_home/ana/ahu2.traverse.json" --paper a4 -o "$work/traverse.pdf"
+pdftoppm -png -r 72 -singlefile "$work/traverse.pdf" "$work/traverse"
+mv "$work/traverse.png" "$docs/traverse_report.png"
+
 echo "screenshots: quelm-cli's commands"
-examples="$work/examples"
-mkdir -p "$examples"
 cli_home="$(fresh_home cli)"
+# The examples run in /home/ana/examples, so the paths they print are an ordinary user's.
+mkdir -p "$cli_home/ana/examples"
 # Runs COMMAND LINE in the examples' folder and appends it with its output (both
 # streams) to $work/cli.txt, as a prompt line and what followed.
 example() {
     local line="$1"
     {
         echo "\$ $line"
-        (cd "$examples" && "${in_home[@]}" "$cli_home" env PATH="$build:$PATH" bash -c "$line" 2>&1) || true
+        "${in_home[@]}" "$cli_home" env PATH="$build:$PATH" bash -c "cd /home/ana/examples && $line" 2>&1 || true
         echo
     } >>"$work/cli.txt"
 }
@@ -175,6 +213,10 @@ example "head -n 3 link.trace"
 example "quelm-cli decode link.trace | tail -n 1"
 example "mkdir field; quelm-cli record --simulate --rate 1 --count 0 --quiet -o field/run & sleep 6; kill -KILL \$!; sleep 1; ls field"
 example "quelm-cli recover field"
+example "quelm-cli traverse plan --round 400mm --points 6 --offset 25mm --upstream 2400mm -o ahu2.traverse.json"
+example "quelm-cli traverse plan --rect 600x400mm --method equal-area --json | head -c 300; echo ' ...'"
+example "quelm-cli traverse compute ahu2.traverse.json"
+example "quelm-cli traverse report ahu2.traverse.json -o ahu2.pdf && pdfinfo ahu2.pdf | grep -E '^(Title|Pages)'"
 
 {
     echo "# quelm-cli by example"

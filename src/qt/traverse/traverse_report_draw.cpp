@@ -48,17 +48,23 @@ QString text(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Label and value rows from `top`; returns the y below the last.
+// Label and value rows from `top`, a long value wrapped within its column; returns the y
+// below the last.
 qreal drawRows(QPainter& painter, const PageScale& scale, const std::vector<TextRow>& rows,
                qreal left, qreal labelWidth, qreal top, qreal width) {
     painter.setFont(scale.font(kTextPoints));
-    const qreal height = QFontMetricsF(painter.font()).height() * kLineSpacing;
+    const QFontMetricsF metrics(painter.font());
+    const qreal lineHeight = metrics.height() * kLineSpacing;
+    const qreal valueWidth = width - labelWidth;
     qreal y = top;
     for (const TextRow& row : rows) {
-        painter.drawText(QRectF(left, y, labelWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
+        const QRectF wrapped =
+            metrics.boundingRect(QRectF(0, 0, valueWidth, 0), Qt::TextWordWrap, text(row.value));
+        const qreal height = std::max(lineHeight, wrapped.height() + lineHeight - metrics.height());
+        painter.drawText(QRectF(left, y, labelWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          text(row.label));
-        painter.drawText(QRectF(left + labelWidth, y, width - labelWidth, height),
-                         Qt::AlignLeft | Qt::AlignVCenter, text(row.value));
+        painter.drawText(QRectF(left + labelWidth, y, valueWidth, height),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text(row.value));
         y += height;
     }
     return y;

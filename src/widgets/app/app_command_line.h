@@ -1,6 +1,6 @@
 #pragma once
 // The program's command line:
-// quelm [--device PATH] [--simulate] [--trace FILE] [FILE.RavDat...]
+// quelm [--device PATH] [--simulate] [--trace FILE] [FILE.RavDat... | FILE.traverse.json]
 
 #include <QCommandLineParser>
 #include <QString>

@@ -338,9 +338,12 @@ void TraverseWindow::showPoint() {
                     (point.movedFromWall ? QStringLiteral(" *") : QString()));
     const PointRecord& record = job_->points[*current_];
     if (running) {
-        dwellText_->setText(QStringLiteral("Hold the probe still: %1 s left, %2 readings.")
-                                .arg(dwell_->secondsLeft(clock_()))
-                                .arg(dwell_->readings().size()));
+        const std::size_t count = dwell_->readings().size();
+        dwellText_->setText(
+            QStringLiteral("Hold the probe still: %1 s left, %2 %3.")
+                .arg(dwell_->secondsLeft(clock_()))
+                .arg(count)
+                .arg(count == 1 ? QStringLiteral("reading") : QStringLiteral("readings")));
     } else if (over) {
         const std::optional<PointSummary> summary = dwell_->summary();
         if (!summary) {
@@ -349,7 +352,8 @@ void TraverseWindow::showPoint() {
         } else {
             QString text = qtext("Mean " + printfValue("%.2f m/s", summary->meanVelocityMps) +
                                  ", SD " + printfValue("%.2f m/s", summary->standardDeviationMps) +
-                                 ", " + std::to_string(summary->count) + " readings.");
+                                 ", " + std::to_string(summary->count) +
+                                 (summary->count == 1 ? " reading." : " readings."));
             if (summary->swingsTooMuch) {
                 text += QStringLiteral(" The readings swing by more than 25 % of their mean: "
                                        "retake the point.");
