@@ -215,8 +215,10 @@ example "mkdir field; quelm-cli record --simulate --rate 1 --count 0 --quiet -o 
 example "quelm-cli recover field"
 example "quelm-cli traverse plan --round 400mm --points 6 --offset 25mm --upstream 2400mm -o ahu2.traverse.json"
 example "quelm-cli traverse plan --rect 600x400mm --method equal-area --json | head -c 300; echo ' ...'"
-example "quelm-cli traverse compute ahu2.traverse.json"
-example "quelm-cli traverse report ahu2.traverse.json -o ahu2.pdf && pdfinfo ahu2.pdf | grep -E '^(Title|Pages)'"
+# The traverse the window took above, with its readings.
+cp "$traverse_home/ana/ahu2.traverse.json" "$cli_home/ana/examples/riverside.traverse.json"
+example "quelm-cli traverse compute riverside.traverse.json"
+example "quelm-cli traverse report riverside.traverse.json -o riverside.pdf && pdfinfo riverside.pdf | grep -E '^(Title|Pages)'"
 
 {
     echo "# quelm-cli by example"

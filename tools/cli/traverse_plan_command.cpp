@@ -36,8 +36,11 @@ constexpr const char* kCommand = "traverse plan";
 // The most points per line, or lines, the options take; each method says its own counts.
 constexpr int kMostTypedCount = 99;
 // JSON depths: hundredths of a millimetre, thousandths of an inch.
-constexpr double kJsonMmStep = 0.01;
-constexpr double kJsonInchStep = 0.001;
+// Decimals the JSON keeps: hundredths of a mm, thousandths of an inch, a fraction to six
+// places, as the traverse file writes them.
+constexpr double kJsonMmScale = 100.0;
+constexpr double kJsonInchScale = 1000.0;
+constexpr double kJsonFractionScale = 1e6;
 
 struct PlanWork {
     TraverseJob job;
@@ -49,8 +52,10 @@ std::string number(const char* format, double value) {
     return fmt::printfValue(format, value);
 }
 
-double roundedTo(double value, double step) {
-    return std::round(value / step) * step;
+// Divided by a power of ten, the number is the double nearest its decimal text, so JSON
+// writes it without a tail of noise.
+double roundedTo(double value, double scale) {
+    return std::round(value * scale) / scale;
 }
 
 // Where each port of a rectangular duct lies along its width.
@@ -97,9 +102,9 @@ QJsonObject planJson(const TraverseJob& job) {
         points.append(QJsonObject{
             {"line", point.line},
             {"index", point.index},
-            {"fraction", point.fraction},
-            {"depth_mm", roundedTo(point.depthMm, kJsonMmStep)},
-            {"depth_in", roundedTo(point.depthIn(), kJsonInchStep)},
+            {"fraction", roundedTo(point.fraction, kJsonFractionScale)},
+            {"depth_mm", roundedTo(point.depthMm, kJsonMmScale)},
+            {"depth_in", roundedTo(point.depthIn(), kJsonInchScale)},
             {"moved_from_wall", point.movedFromWall},
         });
     }
