@@ -8,9 +8,8 @@
 #include "cli/saved_file_input.h"
 
 #include "core/common/program_message.h"
-#include "core/formats/csv_export.h"
-#include "core/formats/json_export.h"
 #include "core/formats/save_paths.h"
+#include "core/formats/table_export_file.h"
 #include "core/formats/text_export.h"
 #include "core/storage/atomic_file.h"
 #include "qt/common/filesystem_path_qt.h"
@@ -28,12 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class ExportFormat { Text, Csv, Json };
+// The text export, or one of the two table exports the window's File > Export writes too.
+using ExportFormat = std::optional<TableExportFormat>;
+constexpr ExportFormat kTextExport = std::nullopt;
 
 const std::pair<const char*, ExportFormat> kFormats[] = {
-    {"txt", ExportFormat::Text},
-    {"csv", ExportFormat::Csv},
-    {"json", ExportFormat::Json},
+    {"txt", kTextExport},
+    {"csv", TableExportFormat::Csv},
+    {"json", TableExportFormat::Json},
 };
 
 Result<ExportFormat> exportFormat(const QString& name) {
@@ -85,7 +86,8 @@ int exportText(const QString& file, const fs::path& out) {
 }
 
 // All `files` as one CSV or JSON export; nothing is written unless every file is read.
-int exportTable(ExportFormat format, const QStringList& files, const std::optional<fs::path>& out) {
+int exportTable(TableExportFormat format, const QStringList& files,
+                const std::optional<fs::path>& out) {
     std::vector<Recording> recordings;
     std::vector<std::string> names;
     for (const QString& file : files) {
@@ -100,19 +102,16 @@ int exportTable(ExportFormat format, const QStringList& files, const std::option
         recordings.push_back(std::move(*recording));
         names.push_back(file.toStdString());
     }
-    if (format == ExportFormat::Json) {
-        return writeExport(encodeJsonExport(recordings), out);
-    }
-    const Result<std::string> csv = encodeCsvExport(recordings, names);
-    if (!csv) {
-        printMessage(kProgramName, "export", csv.reason());
+    const Result<std::string> table = encodeTableExport(format, recordings, names);
+    if (!table) {
+        printMessage(kProgramName, "export", table.reason());
         return kExitFailure;
     }
-    return writeExport(csv.value(), out);
+    return writeExport(table.value(), out);
 }
 
 struct ExportRequest {
-    ExportFormat format = ExportFormat::Text;
+    ExportFormat format = kTextExport;
     QStringList files;
     std::optional<fs::path> out; // -o OUT
 };
@@ -133,7 +132,7 @@ public:
             return format.failure();
         }
         ExportRequest request{.format = format.value(), .files = line.arguments(), .out = {}};
-        if (request.format == ExportFormat::Text && request.files.size() > 1) {
+        if (request.format == kTextExport && request.files.size() > 1) {
             return Status::failure(
                 ("Unexpected argument '" + request.files[1] +
                  "': the text export takes one FILE (csv and json take several).")
@@ -159,11 +158,11 @@ private:
 };
 
 int exportFiles(const ExportRequest& request) {
-    if (request.format == ExportFormat::Text) {
+    if (request.format == kTextExport) {
         const QString& file = request.files[0];
         return exportText(file, request.out.value_or(exportPathFor(toFilesystemPath(file))));
     }
-    return exportTable(request.format, request.files, request.out);
+    return exportTable(*request.format, request.files, request.out);
 }
 
 } // namespace

@@ -244,23 +244,39 @@ std::vector<std::uint8_t> encodeDataFile(const Recording& recording) {
     return out.take();
 }
 
-Result<Recording> readDataFile(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes);
+namespace {
 
+// Reads the signature: Invalid Format! for another one, or where the bytes end before it does.
+Status readSignature(ByteReader& in, std::size_t fileSize) {
     // A signature of any other length is refused without reading its characters.
     std::uint32_t signatureLength = 0;
     bool wide = false;
     if (!in.textLength(signatureLength, wide, "signature")) {
-        return endsEarly(in, bytes.size());
+        return endsEarly(in, fileSize);
     }
     std::string signature;
     if (signatureLength == std::strlen(kDataFileSignature)) {
         if (!in.textBody(signatureLength, wide, signature, "signature")) {
-            return endsEarly(in, bytes.size());
+            return endsEarly(in, fileSize);
         }
     }
     if (signature != kDataFileSignature) {
         return Status::failure(kInvalidFormatMessage);
+    }
+    return Status::success();
+}
+
+} // namespace
+
+bool startsWithDataFileSignature(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes);
+    return readSignature(in, bytes.size()).ok();
+}
+
+Result<Recording> readDataFile(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes);
+    if (Status signature = readSignature(in, bytes.size()); !signature) {
+        return signature.failure();
     }
 
     std::int32_t count = 0;

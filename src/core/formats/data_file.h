@@ -34,6 +34,9 @@ static_assert(std::size(kDataFileChannels) == kDataFileChannelCount);
 // The whole file for a recording.
 std::vector<std::uint8_t> encodeDataFile(const Recording& recording);
 
+// Whether the bytes start as a data file does, whatever follows: a damaged data file too.
+bool startsWithDataFileSignature(std::span<const std::uint8_t> bytes);
+
 // The recording the bytes hold, read in file order, or why they hold none, in one
 // line the user reads: "Invalid Format!" alone for a wrong signature; "Invalid
 // Format!" and what is wrong for a sample count outside 0 to 6000 (refused before

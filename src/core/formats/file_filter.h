@@ -12,6 +12,9 @@ namespace quelm {
 inline constexpr const char* kDataFileFilter = "DataLogger Files (*.RavDat)|*.RavDat|";
 inline constexpr const char* kDataFileLoadFilter =
     "DataLogger Files (*.RavDat)|*.RavDat|*.CH4|*.CH4|";
+// File > Export's filters, one per format.
+inline constexpr const char* kCsvExportFilter = "CSV Files (*.csv)|*.csv|";
+inline constexpr const char* kJsonExportFilter = "JSON Files (*.json)|*.json|";
 
 // Each pair becomes one entry: the description alone when it already names its
 // pattern, else the description followed by the pattern in parentheses.

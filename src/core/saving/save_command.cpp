@@ -1,5 +1,7 @@
 #include "core/saving/save_command.h"
 
+#include "core/common/file_error_text.h"
+#include "core/common/value_format.h"
 #include "core/formats/data_file.h"
 #include "core/formats/save_paths.h"
 #include "core/formats/text_export.h"
@@ -28,6 +30,13 @@ private:
 };
 
 } // namespace
+
+std::string savedRecordingText(const SavedRecording& saved) {
+    const int count = saved.sampleCount;
+    return "Saved " + fmt::printfInt("%d", count) + (count == 1 ? " sample" : " samples") + " to " +
+           pathText(saved.dataFile.filename()) + " and " +
+           pathText(exportPathFor(saved.dataFile).filename());
+}
 
 RecordingFileBytes::RecordingFileBytes(const Recording& recording)
     : data(encodeDataFile(recording)), textExport(encodeTextExport(recording)) {}
@@ -84,15 +93,19 @@ SaveResult SaveCommand::run() {
         return SaveResult{std::nullopt};
     }
     Status saved = Status::success();
+    int sampleCount = 0;
     {
         WaitScope wait(prompts_);
-        saved = writeRecordingFiles(*path, recording_());
+        const Recording recording = recording_();
+        sampleCount = recording.sampleCount();
+        saved = writeRecordingFiles(*path, recording);
     }
     if (!saved) {
         const std::string message = std::string(kSaveFailedMessage) + "\n\n" + saved.reason();
         prompts_.showFailure(message);
         return Status::failure(message);
     }
+    lastSaved_ = SavedRecording{*path, sampleCount};
     return SaveResult{std::move(path)};
 }
 

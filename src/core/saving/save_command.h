@@ -28,6 +28,15 @@ using SaveResult = Result<std::optional<std::filesystem::path>>;
 // First line of the message shown when a save failed; the reason follows.
 inline constexpr const char* kSaveFailedMessage = "The recording was not saved.";
 
+// What a save wrote: the data file (its export beside it) and how many samples.
+struct SavedRecording {
+    std::filesystem::path dataFile;
+    int sampleCount = 0;
+};
+
+// "Saved 120 samples to run.RavDat and run.csv": both file names, for the status bar.
+std::string savedRecordingText(const SavedRecording& saved);
+
 // What Save asks of the user: dialogs on screen, scripted answers in tests.
 class SavePrompts {
 public:
@@ -68,6 +77,8 @@ public:
 
     // The whole command; the recording is taken as it stands once a path is chosen.
     SaveResult run();
+    // What the last run that wrote the files wrote; nothing before the first.
+    const std::optional<SavedRecording>& lastSaved() const { return lastSaved_; }
 
     // Save with nobody to ask (the program was told to stop): the default name in
     // the settings folder or, when that cannot take it, in the first of the user's
@@ -83,6 +94,7 @@ private:
     const SettingsFile& settings_;
     SavePrompts& prompts_;
     Clock now_;
+    std::optional<SavedRecording> lastSaved_;
 };
 
 } // namespace quelm
