@@ -358,6 +358,18 @@ TEST_F(MeterLinkTest, OtherPortReopensAndClearsEveryMark) {
     EXPECT_THAT(listener.calls, ElementsAre("portChanged"));
 }
 
+TEST_F(MeterLinkTest, ReopenForADeviceChosenByNameKeepsThePortAndItsMark) {
+    startAndForget();
+    link.frameArrived();
+    link.reopenPort();
+    EXPECT_THAT(port.log,
+                ElementsAre("close", "port 1", "settings 4800,n,8,1", "discard", "open", "write"));
+    EXPECT_EQ(link.portNumber(), 1);
+    EXPECT_THAT(markedPorts(), ElementsAre(1));
+    EXPECT_THAT(portsWithoutFrame(), ElementsAre(1)) << "the new device owes its first frame";
+    EXPECT_THAT(listener.calls, ElementsAre("portChanged"));
+}
+
 TEST_F(MeterLinkTest, KeyCommandsGoOutThroughThePort) {
     startAndForget();
     const CommandPacket units = buildCommandPacket(0x6B, 0x28, 0x00);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 
 namespace quelm {
 namespace {
@@ -111,6 +113,33 @@ TEST(PortOpenFailure, AGroupIsSuggestedOnlyWhenItMayReadAndWriteAndIsNotRoot) {
     EXPECT_EQ(describePortOpenFailure(FailureKind::InUse, "/dev/ttyS0",
                                       DeviceAccess{"root", "root", 0600}, ""),
               "/dev/ttyS0 is in use by another program");
+}
+
+// The window names the numbered port in front of the reason, which names only the device.
+TEST(PortOpenFailure, TheWindowNamesTheNumberedPortWhereTheReasonDoesNot) {
+    const std::string missing = "No serial device /dev/ttyS2 (is the meter plugged in?)";
+    struct Case {
+        std::optional<int> port;
+        const char* device;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {3, "/dev/ttyS2", "COM3: " + missing},
+        {std::nullopt, "/dev/ttyS2", missing},
+        {12, "/dev/ttyUSB11", "COM12: " + missing},
+        {3, "COM3", missing},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(portOpenFailureText(c.port, c.device, missing), c.shown) << c.device;
+    }
+}
+
+TEST(SerialDeviceNaming, TheNumberedDeviceIgnoresTheOverride) {
+    SerialDeviceNaming naming(SerialPlatform::Linux,
+                              [](const std::string& path) { return path == "/dev/ttyACM1"; });
+    naming.setDeviceOverride("/dev/serial/by-id/usb-meter");
+    EXPECT_EQ(naming.numberedDevice(2), "/dev/ttyACM1");
+    EXPECT_EQ(naming.deviceForPort(2), "/dev/serial/by-id/usb-meter");
 }
 
 } // namespace

@@ -79,6 +79,16 @@ bool MeterLink::selectOtherPort(unsigned long value) {
     return true;
 }
 
+void MeterLink::reopenPort() {
+    clearNoFrameFlags();
+    noFrame_[static_cast<std::size_t>(portNumber_)] = true;
+    closePort();
+    openPort();
+    if (listener_) {
+        listener_->portChanged();
+    }
+}
+
 void MeterLink::keepAliveTick() {
     if (frameSinceTick_) {
         static_cast<void>(port_.write(kKeepAlive)); // a failed write is dropped

@@ -67,6 +67,10 @@ public:
     // "&Other COM" confirmed with a value; only 5 to 16 are taken. True when taken.
     bool selectOtherPort(unsigned long value);
 
+    // The device behind the current port changed (one chosen by its name): the port is
+    // closed and opened again as a port choice does; the marks stay.
+    void reopenPort();
+
     // Frame timer, every kKeepAlivePeriod: one keep-alive byte when a frame came.
     void keepAliveTick();
     // The port's event: a data event gives everything waiting; any other event

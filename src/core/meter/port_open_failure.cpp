@@ -1,5 +1,7 @@
 #include "core/meter/port_open_failure.h"
 
+#include "core/common/value_format.h"
+
 #include <cstdio>
 
 namespace quelm {
@@ -55,6 +57,15 @@ std::string describePortOpenFailure(FailureKind kind, const std::string& device,
         break;
     }
     return "Cannot open " + device + (detail.empty() ? std::string() : ": " + detail);
+}
+
+std::string portOpenFailureText(std::optional<int> portNumber, const std::string& device,
+                                const std::string& reason) {
+    if (!portNumber) {
+        return reason;
+    }
+    const std::string portName = "COM" + fmt::printfInt("%d", *portNumber);
+    return portName == device ? reason : portName + ": " + reason;
 }
 
 } // namespace quelm

@@ -5,6 +5,7 @@
 
 #include "core/common/status.h"
 
+#include <optional>
 #include <string>
 
 namespace quelm {
@@ -31,5 +32,12 @@ std::string describePortOpenFailure(FailureKind kind, const std::string& device,
 // its mode instead.
 std::string describePortOpenFailure(FailureKind kind, const std::string& device,
                                     const DeviceAccess& access, const std::string& detail);
+
+// The window's words for a port that did not open: the reason after the name of the
+// numbered port in use, which the reason does not say ("COM3: No serial device /dev/ttyS2
+// (is the meter plugged in?)"); the reason alone for a device used by its name (no number),
+// and where the port's name is its device (COM3 on Windows).
+std::string portOpenFailureText(std::optional<int> portNumber, const std::string& device,
+                                const std::string& reason);
 
 } // namespace quelm

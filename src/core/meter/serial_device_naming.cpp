@@ -27,6 +27,10 @@ std::string SerialDeviceNaming::deviceForPort(int portNumber) const {
     if (override_) {
         return platform_ == SerialPlatform::Linux ? linuxDevicePath(*override_) : *override_;
     }
+    return numberedDevice(portNumber);
+}
+
+std::string SerialDeviceNaming::numberedDevice(int portNumber) const {
     if (platform_ == SerialPlatform::Windows) {
         return "COM" + std::to_string(portNumber);
     }

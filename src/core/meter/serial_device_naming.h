@@ -27,6 +27,9 @@ public:
     // "../" for one in /dev. Else Windows: COMn. Linux: /dev/ttyUSB<n-1> when it exists,
     // else /dev/ttyACM<n-1> when it exists, else /dev/ttyS<n-1>.
     std::string deviceForPort(int portNumber) const;
+    // The device the port number stands for by the rule above, whatever device is given
+    // instead.
+    std::string numberedDevice(int portNumber) const;
 
 private:
     SerialPlatform platform_;
