@@ -28,6 +28,7 @@ TEST(CommandTables, MenuTextsIdsAndSeparators) {
         {"&File(f)", "&Save", 32814, false},
         {"&File(f)", "&Open", 32827, false},
         {"&File(f)", "&Print", 57607, false},
+        {"&File(f)", "Export\u2026", 32902, false},
         {"&File(f)", "&Exit", 57665, false},
         {"&RealTime(R)", "&Run", 32771, false},
         {"&RealTime(R)", "&Stop", 32772, true},
@@ -38,6 +39,7 @@ TEST(CommandTables, MenuTextsIdsAndSeparators) {
         {"&COM Port", "&COM3", 32785, true},
         {"&COM Port", "&COM4", 32786, true},
         {"&COM Port", "&Other COM", 32817, true},
+        {"&COM Port", "Serial &Devices", 32901, true},
         {"&Help(H)", "&About Quelm...", 57664, false},
         {"&Help(H)", "&Contents", 32779, true},
     };

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QStatusBar>
@@ -42,9 +43,17 @@ public:
     std::string deviceForPort(int n) const override {
         return "/dev/ttyUSB" + std::to_string(n - 1);
     }
+    std::vector<SerialDeviceEntry> serialDevices() const override { return devices; }
+    std::optional<std::size_t> deviceInUse(std::span<const SerialDeviceEntry>) const override {
+        return inUse;
+    }
+    void selectDevice(const SerialDeviceEntry& device) override { chosen.push_back(device.path); }
 
     int marked = 1;
     bool enabled = true;
+    std::vector<SerialDeviceEntry> devices;
+    std::optional<std::size_t> inUse;
+    std::vector<std::string> chosen;
 };
 
 class MainFrameTest : public testing::Test {
@@ -282,6 +291,106 @@ TEST_F(MainFrameTest, PortMenuFollowsTheLinkStateAndNamesTheDevices) {
     EXPECT_FALSE(frame.commandAction(cmd::kOtherCom)->isEnabled());
     EXPECT_FALSE(frame.commandAction(cmd::kOtherCom)->isCheckable());
     frame.setPortMenuSource(nullptr);
+}
+
+TEST_F(MainFrameTest, SerialDevicesSubmenuListsTheMachinesDevicesAndMarksTheOneInUse) {
+    QAction* submenu = frame.commandAction(cmd::kSerialDevices);
+    ASSERT_NE(submenu->menu(), nullptr);
+    EXPECT_EQ(submenu->menu(), frame.serialDeviceMenu());
+    EXPECT_FALSE(submenu->isEnabled()) << "no link yet";
+
+    FakePortMenuSource source;
+    source.devices = {
+        {"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0", "/dev/ttyUSB0", "FTDI", "FT232R"},
+        {"/dev/ttyACM0", "/dev/ttyACM0", "", ""},
+        {"/dev/serial/by-id/usb-R&D_Probe-if00", "/dev/ttyUSB1", "", ""},
+    };
+    source.inUse = 1;
+    frame.setPortMenuSource(&source);
+    EXPECT_TRUE(submenu->isEnabled());
+    emit frame.serialDeviceMenu()->aboutToShow();
+    QStringList items;
+    for (QAction* item : frame.serialDeviceMenu()->actions()) {
+        items << QStringLiteral("%1%2 [%3]")
+                     .arg(item->isChecked() ? "* " : "", item->text(), item->statusTip());
+    }
+    EXPECT_EQ(items,
+              QStringList({
+                  "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0 (FTDI FT232R) [/dev/ttyUSB0]",
+                  "* /dev/ttyACM0 [/dev/ttyACM0]",
+                  "/dev/serial/by-id/usb-R&&D_Probe-if00 [/dev/ttyUSB1]",
+              }));
+    frame.serialDeviceMenu()->actions().constFirst()->trigger();
+    EXPECT_EQ(source.chosen,
+              std::vector<std::string>{"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"});
+
+    // The meter talking: the devices are not chosen, as the numbered ports are not.
+    source.enabled = false;
+    frame.updateCommandUi();
+    EXPECT_FALSE(submenu->isEnabled());
+
+    // Opened afresh, the list is the machine's of that moment.
+    source.enabled = true;
+    source.devices.clear();
+    frame.updateCommandUi();
+    emit frame.serialDeviceMenu()->aboutToShow();
+    ASSERT_EQ(frame.serialDeviceMenu()->actions().size(), 1);
+    EXPECT_EQ(frame.serialDeviceMenu()->actions().constFirst()->text(), "No serial device found");
+    EXPECT_FALSE(frame.serialDeviceMenu()->actions().constFirst()->isEnabled());
+    frame.setPortMenuSource(nullptr);
+}
+
+// The numbered recent files sit between the File menu's own items and Exit, which keep
+// their order and texts.
+TEST_F(MainFrameTest, RecentFilesAreNumberedAboveExit) {
+    QMenu* file = frame.menuBar()->actions().constFirst()->menu();
+    const auto fileItems = [file] {
+        QStringList items;
+        for (QAction* action : file->actions()) {
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return items;
+    };
+    const QStringList own = fileItems();
+
+    RecentFileList list;
+    list.assign({"/home/u/Documents/Quelm/hall.RavDat", "/mnt/a/run.RavDat", "/mnt/b/run.RavDat"});
+    frame.showRecentFiles(list);
+    EXPECT_EQ(fileItems(),
+              QStringList({"&Save", "&Open", "&Print", "Export…", "-", "&1 hall.RavDat",
+                           "&2 /mnt/a/run.RavDat", "&3 /mnt/b/run.RavDat", "-", "&Exit"}));
+    ASSERT_EQ(frame.recentFileActions().size(), 3u);
+    EXPECT_EQ(frame.recentFileActions()[0]->statusTip(), "/home/u/Documents/Quelm/hall.RavDat");
+
+    QStringList chosen;
+    QObject::connect(&frame, &CMainFrame::recentFileChosen, &frame,
+                     [&](const QString& path) { chosen << path; });
+    frame.recentFileActions()[1]->trigger();
+    EXPECT_EQ(chosen, QStringList({"/mnt/a/run.RavDat"}));
+
+    list.remove("/mnt/a/run.RavDat");
+    frame.showRecentFiles(list);
+    EXPECT_EQ(frame.recentFileActions().size(), 2u);
+    frame.showRecentFiles(RecentFileList{});
+    EXPECT_EQ(fileItems(), own) << "an empty list leaves the menu as it was";
+}
+
+// What the user just did is said at once; a long message it interrupts comes back after.
+TEST_F(MainFrameTest, AMessageAboutTheUsersOwnActionIsShownAtOnce) {
+    frame.statusBar()->clearMessage();
+    frame.showTimedMessage(QStringLiteral("COM1: No serial device /dev/ttyS0"), 60000);
+    frame.showTimedMessage(QStringLiteral("The journal could not be written."), 60000);
+    frame.showTimedMessageFirst(QStringLiteral("Saved 3 samples to a.RavDat and a.csv"), 6000);
+    EXPECT_EQ(frame.timedMessageText(), QStringLiteral("Saved 3 samples to a.RavDat and a.csv"));
+    frame.statusBar()->clearMessage(); // as its time runs out
+    EXPECT_EQ(frame.timedMessageText(), QStringLiteral("COM1: No serial device /dev/ttyS0"));
+    frame.statusBar()->clearMessage();
+    EXPECT_EQ(frame.timedMessageText(), QStringLiteral("The journal could not be written."));
+    frame.statusBar()->clearMessage();
+    frame.showTimedMessageFirst(QStringLiteral("Exported 3 samples as CSV to a.csv"), 6000);
+    EXPECT_EQ(frame.timedMessageText(), QStringLiteral("Exported 3 samples as CSV to a.csv"));
+    frame.statusBar()->clearMessage();
+    EXPECT_EQ(frame.timedMessageText(), QString());
 }
 
 TEST_F(MainFrameTest, PanelsSitFlushBetweenToolBarAndStatusBar) {

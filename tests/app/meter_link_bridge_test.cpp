@@ -119,6 +119,39 @@ TEST_F(MeterLinkBridgeTest, MissingDeviceIsExplainedAndTheMeterShownOffline) {
     EXPECT_TRUE(frame.commandAction(cmd::kCom1)->isEnabled());
 }
 
+// A numbered port is named in front of the reason; a device chosen by its name from the COM
+// Port menu's list is opened instead, and a numbered port chosen after it is used again.
+TEST_F(MeterLinkBridgeTest, ANumberedPortIsNamedWhenItFailsAndADeviceChosenByNameIsUsed) {
+    MeterLinkOptions options;
+    options.storedPortNumber = 16;
+    MeterLinkBridge bridge(frame, options);
+    frame.show();
+    ASSERT_TRUE(spinUntil([&] { return !frame.timedMessageText().isEmpty(); }, 2s));
+    const QString device = QString::fromStdString(bridge.deviceForPort(16));
+    EXPECT_TRUE(frame.timedMessageText().startsWith(QStringLiteral("COM16: ")))
+        << frame.timedMessageText().toStdString();
+    EXPECT_TRUE(frame.timedMessageText().contains(device));
+    EXPECT_FALSE(bridge.link().lastOpen().ok());
+
+    vmeter::PtyMeterServer server;
+    ASSERT_TRUE(server.start().ok());
+    const SerialDeviceEntry pty{server.devicePath(), server.devicePath(), "", ""};
+    bridge.selectDevice(pty);
+    EXPECT_EQ(frame.messagePaneText().toStdString(), server.devicePath());
+    EXPECT_EQ(bridge.deviceInUse(std::span(&pty, 1)), 0u);
+    ASSERT_TRUE(spinUntil([&] { return panel().displayState().texts.link == "PC-LINK"; }, 5s));
+    EXPECT_EQ(bridge.link().portNumber(), 16) << "no number names it: the settings keep 16";
+    for (int n = 1; n <= MeterLink::kFixedPortCount; ++n) {
+        EXPECT_FALSE(bridge.portMarked(n)) << n;
+    }
+
+    bridge.selectFixedPort(2);
+    EXPECT_EQ(bridge.deviceForPort(2), CMSComm::systemNaming(std::nullopt).deviceForPort(2));
+    EXPECT_NE(bridge.deviceForPort(2), server.devicePath());
+    EXPECT_TRUE(bridge.portMarked(2));
+    EXPECT_EQ(bridge.deviceInUse(std::span(&pty, 1)), std::nullopt);
+}
+
 // Run with the live graph in sight, and in a window at its first, small size,
 // where the panels cover the graph and it is never painted: both record.
 class RecordingOverTheLink : public MeterLinkBridgeTest,

@@ -210,5 +210,47 @@ TEST(LoggerLoad, OnlyAnOpenWindowLoadsAndOnlyWholeFilesAreShown) {
     }
 }
 
+// What Export writes from the window: the record shown, as its file holds it.
+TEST(LoggerLoad, TheShownFileFollowsLoadsPicksAndTheClose) {
+    test::TempDir dir;
+    const auto write = [&](const char* name, int gain) {
+        Recording saved = constantRecording(3, 1.0f);
+        saved.yAxis = {gain, 0};
+        const std::vector<std::uint8_t> bytes = encodeDataFile(saved);
+        std::ofstream(dir.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return dir.path() / name;
+    };
+    const auto a = write("a.RavDat", 20);
+    const auto b = write("b.CH4", 50);
+
+    LoggerReview review;
+    review.flags().loggerOpen = true;
+    EXPECT_FALSE(review.shownFile().has_value()) << "nothing shown yet";
+    ASSERT_TRUE(review.load(a).ok());
+    EXPECT_EQ(review.shownFile()->file, a) << "loaded, before its paint";
+    static_cast<void>(review.appendPending());
+    review.paintDone();
+    ASSERT_TRUE(review.load(b).ok());
+    static_cast<void>(review.appendPending());
+    review.paintDone();
+    EXPECT_EQ(review.shownFile()->file, b);
+
+    review.applyYAxis({0, 0});
+    EXPECT_NE(review.shown().yAxis.yGain, 50);
+    EXPECT_EQ(review.shownFile()->recording.yAxis.yGain, 50) << "as the file holds it";
+
+    ASSERT_TRUE(review.pick(0));
+    EXPECT_EQ(review.shownFile()->file, a);
+    EXPECT_EQ(review.shownFile()->recording.yAxis.yGain, 20);
+    EXPECT_FALSE(review.load(dir.path() / "missing.RavDat").ok());
+    EXPECT_EQ(review.shownFile()->file, a) << "a failed load changes nothing";
+
+    review.close();
+    EXPECT_FALSE(review.shownFile().has_value());
+    EXPECT_FALSE(review.showsFile());
+}
+
 } // namespace
 } // namespace quelm

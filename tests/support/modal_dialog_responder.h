@@ -3,6 +3,9 @@
 // box), from inside its event loop.
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace quelm::test {
 
@@ -41,6 +45,50 @@ private:
     QTimer poll_;
     bool responded_ = false;
 };
+
+// Answers each new modal window in turn with the next of its answers.
+class ModalScript : public QObject {
+public:
+    explicit ModalScript(QList<std::function<void(QWidget*)>> answers)
+        : answers_(std::move(answers)) {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != answered_ && next_ < answers_.size()) {
+                answered_ = modal;
+                answers_[next_++](modal);
+            }
+        });
+        poll_.start(ModalResponder::kPollMs);
+    }
+
+    // How many of the answers were given.
+    qsizetype answered() const { return next_; }
+
+private:
+    QList<std::function<void(QWidget*)>> answers_;
+    qsizetype next_ = 0;
+    QPointer<QWidget> answered_;
+    QTimer poll_;
+};
+
+// An answer to a file dialog (Save's, Export's): types `name`, after choosing the filter
+// that starts with `filterStart` when one is given, as a user picks one from its list.
+inline std::function<void(QWidget*)> typeIntoFileDialog(const QString& name,
+                                                        const QString& filterStart = {}) {
+    return [=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << "not a file dialog";
+        if (!filterStart.isEmpty()) {
+            for (const QString& filter : dialog->nameFilters()) {
+                if (filter.startsWith(filterStart)) {
+                    dialog->selectNameFilter(filter);
+                }
+            }
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
 
 // An answer to a message box: keeps its text in `text` and closes it with OK.
 inline std::function<void(QWidget*)> readMessage(QString& text) {

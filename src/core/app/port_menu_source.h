@@ -1,8 +1,15 @@
 #pragma once
 // What the "&COM Port" menu needs of the meter link: the state behind its marks
-// and enables, the two ways to choose a port, and the device a number names.
+// and enables, the ways to choose a port, the device a number names, and the serial
+// devices the machine has.
 
+#include "core/meter/serial_device_list.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace quelm {
 
@@ -23,6 +30,14 @@ public:
 
     // The device port number n stands for, e.g. "/dev/ttyUSB0" or "COM1".
     virtual std::string deviceForPort(int n) const = 0;
+
+    // The serial devices this machine has now (serial_device_list.h), and which of them is
+    // the one in use; they are chosen while the numbered ports are (otherPortEnabled).
+    virtual std::vector<SerialDeviceEntry> serialDevices() const = 0;
+    virtual std::optional<std::size_t>
+    deviceInUse(std::span<const SerialDeviceEntry> devices) const = 0;
+    // Uses the device by its name from now on, as --device does.
+    virtual void selectDevice(const SerialDeviceEntry& device) = 0;
 };
 
 } // namespace quelm

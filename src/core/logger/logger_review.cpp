@@ -22,6 +22,7 @@ Status LoggerReview::load(const std::filesystem::path& path) {
         return loaded.status();
     }
     shown_ = std::move(loaded.value());
+    pendingFile_ = path;
     flags_.recordPending = true;
     flags_.loggerOpen = true;
     zoom_.reset();
@@ -33,6 +34,11 @@ std::optional<LoggerReview::Appended> LoggerReview::appendPending() {
         return std::nullopt;
     }
     const bool restarted = store_.append(shown_);
+    if (restarted) {
+        slotFiles_.clear();
+    }
+    slotFiles_.push_back(pendingFile_);
+    shownSlot_ = store_.lastIndex();
     return Appended{store_.lastIndex(), restarted};
 }
 
@@ -40,6 +46,7 @@ bool LoggerReview::pick(int row) {
     if (!store_.pick(row, shown_)) {
         return false;
     }
+    shownSlot_ = row;
     zoom_.reset();
     return true;
 }
@@ -50,10 +57,23 @@ void LoggerReview::applyYAxis(YAxisIndices selection) {
     shown_.yAxis = {scale.yGain, scale.yOffset};
 }
 
+std::optional<LoggerReview::ShownFile> LoggerReview::shownFile() const {
+    if (!showsFile()) {
+        return std::nullopt;
+    }
+    if (flags_.recordPending) {
+        return ShownFile{pendingFile_, shown_};
+    }
+    return ShownFile{slotFiles_.at(static_cast<std::size_t>(*shownSlot_)),
+                     store_.slot(*shownSlot_)};
+}
+
 void LoggerReview::close() {
     flags_ = LoggerFlags{};
     zoom_.reset();
     store_.clear();
+    slotFiles_.clear();
+    shownSlot_.reset();
 }
 
 } // namespace quelm

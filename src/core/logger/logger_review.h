@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quelm {
 
@@ -59,6 +60,15 @@ public:
     // The Y Axis dialog's OK, as list positions; applies to the shown record only.
     void applyYAxis(YAxisIndices selection);
 
+    // The shown record as its data file holds it (the Y Axis dialog changes only what is
+    // shown), with that file; none while no record is shown.
+    struct ShownFile {
+        std::filesystem::path file;
+        Recording recording;
+    };
+    std::optional<ShownFile> shownFile() const;
+    bool showsFile() const { return flags_.recordPending || shownSlot_.has_value(); }
+
     // The window closes: flags cleared, zoom reset, store emptied. The channel
     // choice stays.
     void close();
@@ -70,6 +80,11 @@ private:
     GraphChannels show_;
     LoggerZoom zoom_;
     LoggerGraphLayout layout_;
+    // The file of the record waiting to be appended, and of each listed record.
+    std::filesystem::path pendingFile_;
+    std::vector<std::filesystem::path> slotFiles_;
+    // The listed record shown; none before one is.
+    std::optional<int> shownSlot_;
 };
 
 } // namespace quelm

@@ -13,6 +13,8 @@ inline constexpr CommandId kSave = 32814;
 inline constexpr CommandId kOpen = 32827;
 inline constexpr CommandId kPrint = 57607;
 inline constexpr CommandId kExit = 57665;
+// Added beside them: the recording as CSV or JSON.
+inline constexpr CommandId kExport = 32902;
 
 // RealTime
 inline constexpr CommandId kRun = 32771;
@@ -27,6 +29,8 @@ inline constexpr CommandId kCom2 = 32784;
 inline constexpr CommandId kCom3 = 32785;
 inline constexpr CommandId kCom4 = 32786;
 inline constexpr CommandId kOtherCom = 32817;
+// Added beside them: the submenu of the serial devices the machine has.
+inline constexpr CommandId kSerialDevices = 32901;
 
 // Help
 inline constexpr CommandId kAbout = 57664;
@@ -53,6 +57,8 @@ inline constexpr CommandId kLoggerAirV = 32822;
 inline constexpr CommandId kLoggerFlow = 32834;
 inline constexpr CommandId kLoggerCombine = 32823;
 inline constexpr CommandId kLoggerYAxis = 32824;
+// Added beside them: the shown record as CSV or JSON.
+inline constexpr CommandId kLoggerExport = 32903;
 
 // The fixed port command of port n (1 to 4).
 constexpr CommandId fixedPortCommand(int port) {

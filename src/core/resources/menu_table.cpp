@@ -11,6 +11,7 @@ constexpr std::array kFileItems{
     MenuItemDef{kSave, "&Save", false},
     MenuItemDef{kOpen, "&Open", false},
     MenuItemDef{kPrint, "&Print", false},
+    MenuItemDef{kExport, "Export\u2026", false}, // added beside the program's own items
     MenuItemDef{kExit, "&Exit", false},
 };
 
@@ -22,9 +23,12 @@ constexpr std::array kRealTimeItems{
 };
 
 constexpr std::array kComPortItems{
-    MenuItemDef{kCom1, "&COM1", false},         MenuItemDef{kCom2, "&COM2", true},
-    MenuItemDef{kCom3, "&COM3", true},          MenuItemDef{kCom4, "&COM4", true},
+    MenuItemDef{kCom1, "&COM1", false},
+    MenuItemDef{kCom2, "&COM2", true},
+    MenuItemDef{kCom3, "&COM3", true},
+    MenuItemDef{kCom4, "&COM4", true},
     MenuItemDef{kOtherCom, "&Other COM", true},
+    MenuItemDef{kSerialDevices, "Serial &Devices", true},
 };
 
 constexpr std::array kHelpItems{
@@ -72,6 +76,8 @@ constexpr std::array kPrompts{
     PromptDef{kUndoZoom, "Show the whole recording again"},
     PromptDef{kDuctTraverse, "Measure a duct's flow point by point across its cross-section"},
     PromptDef{kOtherCom, "Choose a serial port from 5 to 16"},
+    PromptDef{kSerialDevices, "Choose one of the serial devices this machine has, by its name"},
+    PromptDef{kExport, "Write the recording as a CSV or JSON file"},
     PromptDef{kAbout, "Display program information and version"},
     PromptDef{kHelpContents, "Open the user guide"},
 };

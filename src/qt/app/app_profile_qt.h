@@ -5,6 +5,9 @@
 #include "core/app/recent_file_list.h"
 
 #include <QSettings>
+#include <QString>
+
+#include <string>
 
 namespace quelm {
 
@@ -14,5 +17,10 @@ inline constexpr const char* kProfileApplication = "Quelm";
 // Entries "File1" to "File4" of the group "Recent File List".
 RecentFileList loadRecentFiles(QSettings& settings);
 void saveRecentFiles(QSettings& settings, const RecentFileList& list);
+
+// An entry (or a text made of one) as text, and a file name's text as an entry, without
+// losing a byte of a name that is not UTF-8 (core/common/file_name_text.h).
+QString recentEntryText(const std::string& entry);
+std::string recentEntry(const QString& text);
 
 } // namespace quelm

@@ -40,6 +40,11 @@ public:
     CommEvent commEvent() const override { return event_; }
 
     const SerialDeviceNaming& naming() const { return naming_; }
+    // A device used by its name instead of any port number from the next open on; none goes
+    // back to the port numbers.
+    void setDeviceOverride(std::optional<std::string> device) {
+        naming_.setDeviceOverride(std::move(device));
+    }
     // The device of the last open.
     QString device() const { return device_; }
 

@@ -6,6 +6,7 @@
 #include "core/formats/file_filter.h"
 #include "core/meter/meter_link.h"
 #include "core/resources/menu_table.h"
+#include "qt/app/app_profile_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/resources/program_icon_draw.h"
 #include "qt/resources/tool_bar_icons_draw.h"
@@ -15,7 +16,9 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -125,8 +128,16 @@ void CMainFrame::createMenus() {
                 addAction(action);
             }
             actions_[item.id] = action;
+            if (item.id == cmd::kExit) {
+                fileMenu_ = menu;
+            }
         }
     }
+    // Filled afresh each time it opens: adapters come and go.
+    serialDeviceMenu_ = new QMenu(this);
+    serialDeviceMenu_->setObjectName(QStringLiteral("serialDeviceMenu"));
+    actions_.at(cmd::kSerialDevices)->setMenu(serialDeviceMenu_);
+    connect(serialDeviceMenu_, &QMenu::aboutToShow, this, &CMainFrame::fillSerialDeviceMenu);
     // The fixed ports show radio marks; none is marked while another port is in use.
     auto* ports = new QActionGroup(this);
     ports->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -228,6 +239,7 @@ void CMainFrame::unregisterPortCommands() {
         router_.setHandler(cmd::fixedPortCommand(n), {});
     }
     router_.setHandler(cmd::kOtherCom, {});
+    router_.setHandler(cmd::kSerialDevices, {});
 }
 
 void CMainFrame::registerPortCommands() {
@@ -240,6 +252,68 @@ void CMainFrame::registerPortCommands() {
     router_.setHandler(cmd::kOtherCom, {[this] { showOtherPortDialog(); },
                                         [this] { return portSource_->otherPortEnabled(); },
                                         {}});
+    // Its items choose; the submenu itself only opens.
+    router_.setHandler(cmd::kSerialDevices,
+                       {[] {}, [this] { return portSource_->otherPortEnabled(); }, {}});
+}
+
+void CMainFrame::fillSerialDeviceMenu() {
+    serialDeviceMenu_->clear();
+    if (!portSource_) {
+        return;
+    }
+    const std::vector<SerialDeviceEntry> devices = portSource_->serialDevices();
+    if (devices.empty()) {
+        serialDeviceMenu_->addAction(QStringLiteral("No serial device found"))->setEnabled(false);
+        return;
+    }
+    const std::optional<std::size_t> inUse = portSource_->deviceInUse(devices);
+    auto* group = new QActionGroup(serialDeviceMenu_);
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        // An "&" in a device's name is shown, not taken for a key.
+        QString text = QString::fromStdString(serialDeviceLabel(devices[i]));
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = serialDeviceMenu_->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(inUse == i);
+        action->setStatusTip(QString::fromStdString(devices[i].device));
+        action->setEnabled(portSource_->otherPortEnabled());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, device = devices[i]] {
+            if (portSource_) {
+                portSource_->selectDevice(device);
+            }
+            updateCommandUi();
+        });
+    }
+}
+
+void CMainFrame::showRecentFiles(const RecentFileList& list) {
+    for (QAction* action : recentFileActions_) {
+        fileMenu_->removeAction(action);
+        delete action;
+    }
+    for (QAction* separator : recentFileSeparators_) {
+        fileMenu_->removeAction(separator);
+        delete separator;
+    }
+    recentFileActions_.clear();
+    recentFileSeparators_.clear();
+    if (list.entries().empty()) {
+        return;
+    }
+    QAction* exit = actions_.at(cmd::kExit);
+    recentFileSeparators_.push_back(fileMenu_->insertSeparator(exit));
+    const std::vector<std::string> texts = recentFileMenuTexts(list);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QString file = recentEntryText(list.entries()[i]);
+        auto* action = new QAction(recentEntryText(texts[i]), fileMenu_);
+        action->setStatusTip(QDir::toNativeSeparators(file));
+        connect(action, &QAction::triggered, this, [this, file] { emit recentFileChosen(file); });
+        fileMenu_->insertAction(exit, action);
+        recentFileActions_.push_back(action);
+    }
+    recentFileSeparators_.push_back(fileMenu_->insertSeparator(exit));
 }
 
 void CMainFrame::showOtherPortDialog() {
@@ -344,15 +418,26 @@ void CMainFrame::showTimedMessage(const QString& text, int milliseconds) {
     showNextWaitingMessage();
 }
 
+void CMainFrame::showTimedMessageFirst(const QString& text, int milliseconds) {
+    if (shownMessage_ && !statusBar()->currentMessage().isEmpty()) {
+        waitingMessages_.push_front(*shownMessage_);
+    }
+    waitingMessages_.emplace_front(text, milliseconds);
+    shownMessage_.reset();
+    // Clearing a message shows the next one waiting: this one.
+    statusBar()->clearMessage();
+    showNextWaitingMessage();
+}
+
 void CMainFrame::showNextWaitingMessage() {
     // A message shown before the bar is on screen would leave the panes showing over it.
     if (waitingMessages_.empty() || !statusBar()->isVisible() ||
         !statusBar()->currentMessage().isEmpty()) {
         return;
     }
-    const auto [text, milliseconds] = waitingMessages_.front();
+    shownMessage_ = waitingMessages_.front();
     waitingMessages_.pop_front();
-    statusBar()->showMessage(text, milliseconds);
+    statusBar()->showMessage(shownMessage_->first, shownMessage_->second);
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {

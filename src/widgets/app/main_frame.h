@@ -8,6 +8,7 @@
 // and the status bar kStatusBarHeight, so the panels meet both flush.
 
 #include "core/app/command_router.h"
+#include "core/app/recent_file_list.h"
 #include "core/resources/command_ids.h"
 
 #include <QLabel>
@@ -16,7 +17,10 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
+class QMenu;
 class QToolBar;
 
 namespace quelm {
@@ -56,6 +60,15 @@ public:
 
     // The COM Port menu follows this link state; null leaves the menu disabled.
     void setPortMenuSource(PortMenuSource* source);
+    // COM Port > Serial Devices as it is filled when it opens: the machine's devices, the
+    // one in use marked.
+    QMenu* serialDeviceMenu() const { return serialDeviceMenu_; }
+
+    // The File menu's numbered recent files, between its own items and Exit; none for an
+    // empty list. Choosing one sends recentFileChosen.
+    void showRecentFiles(const RecentFileList& list);
+    // The recent files' items as the File menu shows them, in order.
+    const std::vector<QAction*>& recentFileActions() const { return recentFileActions_; }
 
     // The message pane's text while no menu prompt is shown: the device in use,
     // or why it could not be opened.
@@ -71,6 +84,9 @@ public:
     // A sentence too long for the message pane, shown across the whole status bar for a
     // while; one at a time, in order.
     void showTimedMessage(const QString& text, int milliseconds);
+    // As above, but at once: what an action of the user just did (a save, an export). A
+    // message it interrupts is shown again after it.
+    void showTimedMessageFirst(const QString& text, int milliseconds);
 
     // The live graph's text font: 10-point SimSun (by its Chinese name first),
     // falling back through the system's fonts where it is missing.
@@ -94,6 +110,8 @@ signals:
     // sent after the drop has ended, so the program that dragged them is not kept
     // waiting by a message about one of them.
     void dataFilesDropped(const QStringList& files);
+    // A recent file chosen in the File menu, as its entry names it.
+    void recentFileChosen(const QString& file);
 
 protected:
     bool event(QEvent* event) override;
@@ -117,6 +135,7 @@ private:
     void registerPortCommands();
     void unregisterPortCommands();
     void showOtherPortDialog();
+    void fillSerialDeviceMenu();
     void showHelpContents();
 
     CTavDoc& doc_;
@@ -131,6 +150,12 @@ private:
     QString linkStatusText_;
     bool settingsProblemShown_ = false;
     std::deque<std::pair<QString, int>> waitingMessages_;
+    // The timed message on the bar and its time, while it is there.
+    std::optional<std::pair<QString, int>> shownMessage_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* serialDeviceMenu_ = nullptr;
+    std::vector<QAction*> recentFileActions_;
+    std::vector<QAction*> recentFileSeparators_;
     bool stopAsking_ = false;
     PortMenuSource* portSource_ = nullptr;
     CTavView* view_ = nullptr;

@@ -1,6 +1,8 @@
 #include "widgets/app/meter_link_bridge_qt.h"
 
 #include "core/app/tav_doc.h"
+#include "core/meter/port_open_failure.h"
+#include "qt/meter/serial_device_list_qt.h"
 #include "widgets/alarms/alarm_panel.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/app/tav_view.h"
@@ -71,6 +73,52 @@ std::string MeterLinkBridge::deviceForPort(int n) const {
     return linkQt_.comm().naming().deviceForPort(n);
 }
 
+void MeterLinkBridge::forgetDeviceChosenByName() {
+    if (deviceChosenByName_) {
+        linkQt_.comm().setDeviceOverride(std::nullopt);
+        deviceChosenByName_ = false;
+    }
+}
+
+void MeterLinkBridge::selectFixedPort(int n) {
+    if (n >= MeterLink::kFirstPort && n <= MeterLink::kFixedPortCount) {
+        forgetDeviceChosenByName();
+    }
+    linkQt_.link().selectFixedPort(n);
+}
+
+void MeterLinkBridge::selectOtherPort(unsigned value) {
+    if (value >= static_cast<unsigned>(MeterLink::kFirstOtherPort) &&
+        value <= static_cast<unsigned>(MeterLink::kLastPort)) {
+        forgetDeviceChosenByName();
+    }
+    linkQt_.link().selectOtherPort(value);
+}
+
+std::vector<SerialDeviceEntry> MeterLinkBridge::serialDevices() const {
+    return systemSerialDevices();
+}
+
+std::optional<std::size_t>
+MeterLinkBridge::deviceInUse(std::span<const SerialDeviceEntry> devices) const {
+    const MeterLink& link = linkQt_.link();
+    return entryInUse(devices, deviceForPort(link.portNumber()), systemDeviceRoot());
+}
+
+void MeterLinkBridge::selectDevice(const SerialDeviceEntry& device) {
+    MeterLink& link = linkQt_.link();
+    linkQt_.comm().setDeviceOverride(device.path);
+    deviceChosenByName_ = true;
+    const auto number = portNumberOfDevice(linkQt_.comm().naming(), device.device);
+    if (!number) {
+        link.reopenPort();
+    } else if (*number <= MeterLink::kFixedPortCount) {
+        link.selectFixedPort(*number);
+    } else {
+        link.selectOtherPort(static_cast<unsigned>(*number));
+    }
+}
+
 Status MeterLinkBridge::writePacket(const CommandPacket& packet) {
     return linkQt_.session().sendCommand(packet);
 }
@@ -94,7 +142,12 @@ void MeterLinkBridge::portChanged() {
 }
 
 void MeterLinkBridge::portOpenFailed(const Status& failure) {
-    const QString reason = QString::fromStdString(failure.reason());
+    const SerialDeviceNaming& naming = linkQt_.comm().naming();
+    const int port = linkQt_.link().portNumber();
+    const std::optional<int> numbered =
+        naming.deviceOverride() ? std::nullopt : std::optional<int>(port);
+    const QString reason = QString::fromStdString(
+        portOpenFailureText(numbered, naming.deviceForPort(port), failure.reason()));
     frame_.setLinkStatusText(reason);
     // The pane is narrow: the whole reason is shown across the bar for a while.
     frame_.showTimedMessage(reason, kOpenFailureMessageMs);

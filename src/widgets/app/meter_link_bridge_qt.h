@@ -38,10 +38,17 @@ public:
     bool portMarked(int n) const override;
     bool portCommandEnabled(int n) const override { return linkQt_.link().portCommandEnabled(n); }
     bool otherPortEnabled() const override { return linkQt_.link().otherPortEnabled(); }
-    void selectFixedPort(int n) override { linkQt_.link().selectFixedPort(n); }
+    // A numbered port chosen after a device chosen by name goes back to the numbers.
+    void selectFixedPort(int n) override;
     int otherPortDialogValue() const override { return linkQt_.link().otherPortDialogValue(); }
-    void selectOtherPort(unsigned value) override { linkQt_.link().selectOtherPort(value); }
+    void selectOtherPort(unsigned value) override;
     std::string deviceForPort(int n) const override;
+    std::vector<SerialDeviceEntry> serialDevices() const override;
+    std::optional<std::size_t>
+    deviceInUse(std::span<const SerialDeviceEntry> devices) const override;
+    // Opens the device by its name; the port number that names it now, if any, becomes the
+    // port the settings file keeps.
+    void selectDevice(const SerialDeviceEntry& device) override;
 
     // PortWriter
     Status writePacket(const CommandPacket& packet) override;
@@ -58,7 +65,12 @@ private:
     CTavDoc& doc_;
     CTavView& view_;
     CMeterPanel& panel_;
+    // Returns to the port numbers when a device chosen by name is in use.
+    void forgetDeviceChosenByName();
+
     MeterLinkQt linkQt_;
+    // A device of the COM Port menu's list is in use by its name (not one of --device).
+    bool deviceChosenByName_ = false;
 };
 
 } // namespace quelm

@@ -23,11 +23,17 @@
 #include "widgets/logger/logger_graph_dialog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QObject>
+#include <QSettings>
 #include <QTimer>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace quelm {
 namespace {
@@ -35,6 +41,10 @@ namespace {
 void note(const QString& text) {
     printMessage(kProgramName, qPrintable(text));
 }
+
+constexpr const char* kRecentFileCaption = "Quelm";
+constexpr const char* kRecentFileGoneMessage =
+    "%1 is no longer there, so it was taken off the recent files.";
 
 } // namespace
 
@@ -74,6 +84,13 @@ bool CTavApp::initInstance(const std::function<void(CMainFrame&)>& frameReady) {
     if (options_.runAtStartSeconds > 0 && !closed_) {
         runAtFirstFrame();
     }
+    showRecentFiles();
+    QObject::connect(frame_->view(), &CTavView::dataFileSaved, frame_.get(),
+                     [this](const QString& file) { noteRecentFile(file); });
+    QObject::connect(frame_->view(), &CTavView::dataFileOpened, frame_.get(),
+                     [this](const QString& file) { noteRecentFile(file); });
+    QObject::connect(frame_.get(), &CMainFrame::recentFileChosen, frame_.get(),
+                     [this](const QString& file) { openRecentFile(file); });
     openDataFiles(options_.dataFiles);
     QObject::connect(frame_.get(), &CMainFrame::dataFilesDropped, frame_.get(),
                      [this](const QStringList& files) { openDataFiles(files); });
@@ -213,6 +230,32 @@ void CTavApp::openDataFiles(const QStringList& files) {
         window->loadPath(file);
     }
     frame_->updateCommandUi();
+}
+
+void CTavApp::showRecentFiles() {
+    frame_->showRecentFiles(recentFiles_);
+}
+
+void CTavApp::noteRecentFile(const QString& file) {
+    recentFiles_.add(recentEntry(QFileInfo(file).absoluteFilePath()));
+    QSettings profile;
+    saveRecentFiles(profile, recentFiles_);
+    showRecentFiles();
+}
+
+void CTavApp::openRecentFile(const QString& file) {
+    std::error_code error;
+    if (std::filesystem::exists(toFilesystemPath(file), error)) {
+        openDataFiles({file});
+        return;
+    }
+    recentFiles_.remove(recentEntry(file));
+    QSettings profile;
+    saveRecentFiles(profile, recentFiles_);
+    showRecentFiles();
+    QMessageBox::warning(
+        frame_.get(), QString::fromLatin1(kRecentFileCaption),
+        QString::fromLatin1(kRecentFileGoneMessage).arg(QDir::toNativeSeparators(file)));
 }
 
 void CTavApp::runAtFirstFrame() {

@@ -62,6 +62,13 @@ private:
     // The files of the command line and those dropped onto the window: each loaded
     // into the "Graph" window, the last one shown.
     void openDataFiles(const QStringList& files);
+    // The File menu's recent files: a data file opened or saved goes to the top, and the
+    // list is kept in the profile at once.
+    void showRecentFiles();
+    void noteRecentFile(const QString& file);
+    // A recent file chosen in the File menu opens as the command line's; one that is no
+    // longer there is taken off the list, and the user told.
+    void openRecentFile(const QString& file);
     void scheduleScreenshot();
     void runAtFirstFrame();
 

@@ -1,6 +1,9 @@
 #include "widgets/app/tav_view.h"
 
 #include "core/app/tav_doc.h"
+#include "core/formats/save_paths.h"
+#include "core/saving/table_export_command.h"
+#include "qt/common/filesystem_path_qt.h"
 #include "widgets/alarms/alarm_panel.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/logger/logger_graph_dialog.h"
@@ -19,6 +22,8 @@ namespace {
 
 // Long enough to read a sentence with a path in it.
 constexpr int kJournalProblemMessageMs = 30000;
+// What a save or an export wrote: read at a glance, then the panes return.
+constexpr int kWrittenMessageMs = 6000;
 
 void place(QWidget* panel, const PanelRect& r, QPoint origin) {
     panel->setGeometry(origin.x() + r.x, origin.y() + r.y, r.width, r.height);
@@ -59,6 +64,7 @@ CTavView::CTavView(CMainFrame& frame)
     registerSaveCommand();
     registerLoggerCommands();
     registerPrintCommand();
+    registerExportCommand();
 }
 
 CTavView::~CTavView() {
@@ -112,6 +118,10 @@ SaveResult CTavView::save() {
     if (!saved || !saved.value()) {
         return saved;
     }
+    savedAs_.emplace(doc_.live().store().recordingId(), *saved.value());
+    frame_.showTimedMessageFirst(
+        QString::fromStdString(savedRecordingText(*saveCommand_.lastSaved())), kWrittenMessageMs);
+    emit dataFileSaved(toQString(*saved.value()));
     // The journal then stays and is offered again at the next start: nothing is lost.
     if (const Status removed = doc_.live().discardJournal(); !removed) {
         frame_.showTimedMessage(QString::fromStdString(removed.reason()), kJournalProblemMessageMs);
@@ -152,6 +162,8 @@ CLoggerGraphDlg* CTavView::openLoggerWindow() {
         const LoggerReview& review = doc_.loggerReview();
         printReport(loggerWindow_, review.shown(), review.show());
     });
+    loggerWindow_->setExportCommand([this] { exportLoggerRecord(); });
+    connect(loggerWindow_, &CLoggerGraphDlg::fileLoaded, this, &CTavView::dataFileOpened);
     connect(loggerWindow_, &CLoggerGraphDlg::closed, &frame_, [this] {
         // After the close has finished, so Open follows the cleared flags.
         QTimer::singleShot(0, &frame_, [this] { frame_.updateCommandUi(); });
@@ -166,6 +178,44 @@ void CTavView::registerPrintCommand() {
         cmd::kPrint, {[this, &live] { printReport(&frame_, live.snapshot(), live.channels()); },
                       [&live] { return live.store().sampleCount() >= 1; },
                       {}});
+}
+
+void CTavView::registerExportCommand() {
+    const LiveSession& live = doc_.live();
+    frame_.commands().setHandler(
+        cmd::kExport,
+        {[this, &live] {
+             doc_.settings().ensureFolder();
+             std::optional<std::filesystem::path> dataFile;
+             if (savedAs_ && savedAs_->first == live.store().recordingId()) {
+                 dataFile = savedAs_->second;
+             }
+             const std::filesystem::path name = exportNameFor(dataFile.value_or(
+                 withDefaultExtension(defaultSaveName(QDateTime::currentSecsSinceEpoch()))));
+             sayExportWritten(
+                 runTableExport(exportPrompts_, {[&live] { return live.snapshot(); }, dataFile,
+                                                 doc_.settings().folder(), name}));
+         },
+         [&live] { return live.store().sampleCount() >= 1; },
+         {}});
+}
+
+void CTavView::exportLoggerRecord() {
+    const auto shown = doc_.loggerReview().shownFile();
+    if (!shown) {
+        return;
+    }
+    CExportPromptDialogs prompts(loggerWindow_);
+    sayExportWritten(
+        runTableExport(prompts, {[recording = shown->recording] { return recording; }, shown->file,
+                                 shown->file.parent_path(), exportNameFor(shown->file)}));
+}
+
+void CTavView::sayExportWritten(const ExportResult& result) {
+    if (result && result.value()) {
+        frame_.showTimedMessageFirst(QString::fromStdString(exportWrittenText(*result.value())),
+                                     kWrittenMessageMs);
+    }
 }
 
 void CTavView::refresh() {

@@ -6,8 +6,10 @@
 // the dialogs of Run and Save, and the words it says about the journal.
 
 #include "core/app/panel_layout.h"
+#include "core/realtime/live_sample_store.h"
 #include "core/saving/save_command.h"
 #include "qt/realtime/recording_driver_qt.h"
+#include "widgets/files/export_prompt_dialogs.h"
 #include "widgets/files/save_prompt_dialogs.h"
 #include "widgets/realtime/run_prompt_dialogs.h"
 #include "widgets/realtime/scroll_strip_panel.h"
@@ -56,12 +58,18 @@ public:
     // Where the Run command's save question hands over to Save.
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
     // The one Save, for File > Save, the tool bar, Run's question and the close. A save
-    // that wrote the files removes the recording's journal.
+    // that wrote the files removes the recording's journal and says in the status bar what
+    // it wrote.
     SaveResult save();
     // Save with nobody to ask; the caller removes the journal once it is done.
     Status saveUnattended(const UserFolders& user, UnattendedSaveReport& report) {
         return saveCommand_.runUnattended(user, report);
     }
+
+signals:
+    // A data file was written by Save, or loaded into the "Graph" window.
+    void dataFileSaved(const QString& path);
+    void dataFileOpened(const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +87,12 @@ private:
     void registerLoggerCommands();
     // File > Print, its tool bar button and Ctrl+P: the Test Report of the live recording.
     void registerPrintCommand();
+    // File > Export: the live recording as CSV or JSON.
+    void registerExportCommand();
+    // The "Graph" window's Export: the record it shows, as its file holds it.
+    void exportLoggerRecord();
+    // Says in the status bar what an export wrote.
+    void sayExportWritten(const ExportResult& result);
     void refresh();
     // After each commit: a journal that stopped taking samples is said once, until it takes
     // samples again.
@@ -89,7 +103,10 @@ private:
     CRecordingDriver recordingDriver_;
     CRunPromptDialogs runPrompts_{this};
     CSavePromptDialogs savePrompts_{this};
+    CExportPromptDialogs exportPrompts_{this};
     SaveCommand saveCommand_;
+    // The data file the live recording was last saved as; an export never replaces it.
+    std::optional<std::pair<RecordingId, std::filesystem::path>> savedAs_;
     CGraphBar* graphBar_;
     CAlarmPanel* alarmPanel_;
     CMeterPanel* meterPanel_;

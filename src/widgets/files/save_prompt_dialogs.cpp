@@ -38,12 +38,16 @@ CSavePromptDialogs::choosePath(const std::filesystem::path& folder, const std::s
     return toFilesystemPath(dialog.selectedFiles().constFirst());
 }
 
-bool CSavePromptDialogs::confirmReplace(const std::filesystem::path& path) {
+bool askReplaceFile(QWidget* parent, const std::filesystem::path& path) {
     const QString question =
         QString::fromLatin1(kReplaceQuestion).arg(QDir::toNativeSeparators(toQString(path)));
-    return QMessageBox::warning(parent_, QString::fromLatin1(kCaption), question,
+    return QMessageBox::warning(parent, QString::fromLatin1(kCaption), question,
                                 QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool CSavePromptDialogs::confirmReplace(const std::filesystem::path& path) {
+    return askReplaceFile(parent_, path);
 }
 
 void CSavePromptDialogs::setWaiting(bool waiting) {

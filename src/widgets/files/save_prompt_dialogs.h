@@ -22,6 +22,9 @@ private:
     QWidget* parent_;
 };
 
+// "FILE already exists. Do you want to replace it?" with Yes and No; true on Yes.
+bool askReplaceFile(QWidget* parent, const std::filesystem::path& path);
+
 // "Do you want to save the data before closing?" with Yes and No; true on Yes.
 // Escape and the close button do not answer it.
 bool askSaveBeforeClosing(QWidget* parent);

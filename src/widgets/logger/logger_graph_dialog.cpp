@@ -37,7 +37,7 @@ struct ToolButtonRow {
     const char* face;
     const char* toolTip; // nullptr: none
 };
-constexpr std::array<ToolButtonRow, 9> kToolButtons = {{
+constexpr std::array<ToolButtonRow, 10> kToolButtons = {{
     {cmd::kLoggerLoad, "Open", "Download"},
     {cmd::kLoggerPrint, "Print", nullptr},
     {cmd::kLoggerUndoZoom, "Undozoom", "ZoomOut"},
@@ -47,9 +47,11 @@ constexpr std::array<ToolButtonRow, 9> kToolButtons = {{
     {cmd::kLoggerFlow, channelButtonName(ChannelButton::Flow), nullptr},
     {cmd::kLoggerCombine, channelButtonName(ChannelButton::Combine), nullptr},
     {cmd::kLoggerYAxis, "Y Axis", nullptr},
+    {cmd::kLoggerExport, "Export", "Write the shown record as a CSV or JSON file"},
 }};
-// Open, Print, Undozoom and Y Axis, and a button for each of the graph bar's channel buttons.
-constexpr std::size_t kOtherToolButtons = 4;
+// Open, Print, Undozoom, Y Axis and Export, and a button for each of the graph bar's channel
+// buttons.
+constexpr std::size_t kOtherToolButtons = 5;
 static_assert(kToolButtons.size() == kOtherToolButtons + kChannelButtonCount);
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 18;
@@ -130,12 +132,13 @@ void CLoggerGraphDlg::buildToolBar() {
         [this] { showChannels(ChannelButton::Flow); },
         [this] { showChannels(ChannelButton::Combine); },
         [this] { yAxis(); },
+        [this] { exportShown(); },
     };
     for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
         if (i > 0) {
             toolBar_->addSeparator();
         }
-        // A plain button, not an action: only two buttons have a tooltip, and
+        // A plain button, not an action: only a few buttons have a tooltip, and
         // an action would show its face text as one.
         auto* b = new QToolButton(toolBar_);
         b->setText(kToolButtons[i].face);
@@ -223,6 +226,7 @@ void CLoggerGraphDlg::compose() {
         scrollBar_->setEnabled(true);
     }
     review_.paintDone();
+    button(cmd::kLoggerExport)->setEnabled(review_.showsFile());
     composeNeeded_ = false;
 }
 
@@ -341,17 +345,27 @@ void CLoggerGraphDlg::loadPath(const QString& path) {
         return;
     }
     resetScrollBar(*scrollBar_);
-    if (const Status loaded = review_.load(toFilesystemPath(path)); !loaded) {
+    const Status loaded = review_.load(toFilesystemPath(path));
+    if (!loaded) {
         messageSink_(QString::fromStdString(loaded.reason()));
     }
     // Composed at once, so each of several files loaded in a row joins the list.
     compose();
     update();
+    if (loaded && !path.isEmpty()) {
+        emit fileLoaded(path);
+    }
 }
 
 void CLoggerGraphDlg::print() {
     if (printCommand_) {
         printCommand_();
+    }
+}
+
+void CLoggerGraphDlg::exportShown() {
+    if (exportCommand_ && review_.showsFile()) {
+        exportCommand_();
     }
 }
 

@@ -34,6 +34,8 @@ public:
 
     // The Print button's work; the button does nothing until it is set.
     void setPrintCommand(std::function<void()> command) { printCommand_ = std::move(command); }
+    // The Export button's work, for the record shown; enabled while a record is shown.
+    void setExportCommand(std::function<void()> command) { exportCommand_ = std::move(command); }
     // How the load command asks for a file and tells the user about a bad one;
     // the standard open dialog and a message box by default.
     void setFilePicker(std::function<QString()> picker) { filePicker_ = std::move(picker); }
@@ -48,6 +50,7 @@ public:
     // The load command with its file already chosen (the command line's files).
     void loadPath(const QString& path);
     void print();
+    void exportShown();
     void undoZoom();
     void showChannels(ChannelButton command);
     void yAxis();
@@ -67,6 +70,8 @@ public:
 signals:
     // After the close sequence has run.
     void closed();
+    // A data file was read and is shown.
+    void fileLoaded(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,6 +101,7 @@ private:
     QScrollBar* scrollBar_ = nullptr;
     QTimer dragTimer_;
     std::function<void()> printCommand_;
+    std::function<void()> exportCommand_;
     std::function<QPoint()> pointerSource_;
     std::function<QString()> filePicker_;
     std::function<void(const QString&)> messageSink_;
