@@ -20,6 +20,9 @@ inline constexpr CommandId kStop = 32772;
 inline constexpr CommandId kUndoZoom = 32811;
 // Added beside the meter's own commands: the duct traverse window.
 inline constexpr CommandId kDuctTraverse = 32900;
+// The live graph's Y axis fitted to its curves, and its statistics window.
+inline constexpr CommandId kFitYAxis = 32901;
+inline constexpr CommandId kStatistics = 32902;
 
 // COM Port: four fixed ports with consecutive ids, then the dialog for the others.
 inline constexpr CommandId kCom1 = 32783;
@@ -53,6 +56,9 @@ inline constexpr CommandId kLoggerAirV = 32822;
 inline constexpr CommandId kLoggerFlow = 32834;
 inline constexpr CommandId kLoggerCombine = 32823;
 inline constexpr CommandId kLoggerYAxis = 32824;
+// Added after the "Graph" window's own buttons.
+inline constexpr CommandId kLoggerFitYAxis = 32903;
+inline constexpr CommandId kLoggerStatistics = 32904;
 
 // The fixed port command of port n (1 to 4).
 constexpr CommandId fixedPortCommand(int port) {

@@ -7,6 +7,7 @@
 #include "widgets/meter/meter_panel.h"
 #include "widgets/realtime/graph_bar.h"
 #include "widgets/realtime/live_graph_view_qt.h"
+#include "widgets/realtime/statistics_dialog.h"
 #include "widgets/report/report_printer_qt.h"
 
 #include <QDateTime>
@@ -19,6 +20,9 @@ namespace {
 
 // Long enough to read a sentence with a path in it.
 constexpr int kJournalProblemMessageMs = 30000;
+// Long enough to read why the Y axis was not fitted.
+constexpr int kFitProblemMessageMs = 10000;
+const QString kLiveStatisticsTitle = QStringLiteral("Statistics of the Real-Time Graph");
 
 void place(QWidget* panel, const PanelRect& r, QPoint origin) {
     panel->setGeometry(origin.x() + r.x, origin.y() + r.y, r.width, r.height);
@@ -59,6 +63,7 @@ CTavView::CTavView(CMainFrame& frame)
     registerSaveCommand();
     registerLoggerCommands();
     registerPrintCommand();
+    registerGraphTools();
 }
 
 CTavView::~CTavView() {
@@ -166,6 +171,51 @@ void CTavView::registerPrintCommand() {
         cmd::kPrint, {[this, &live] { printReport(&frame_, live.snapshot(), live.channels()); },
                       [&live] { return live.store().sampleCount() >= 1; },
                       {}});
+}
+
+void CTavView::registerGraphTools() {
+    graphBar_->setYAxisFitSource([this] { return liveGraph_->graph().yAxisFit(); });
+    const LiveSampleStore& store = doc_.live().store();
+    frame_.commands().setHandler(
+        cmd::kFitYAxis, {[this] { fitYAxis(); }, [&store] { return store.sampleCount() > 0; }, {}});
+    frame_.commands().setHandler(cmd::kStatistics,
+                                 {[this] { static_cast<void>(showStatistics()); }, {}, {}});
+    connect(liveGraph_, &LiveGraphView::rendered, this, &CTavView::refreshStatistics);
+}
+
+void CTavView::fitYAxis() {
+    const Result<YAxisIndices> fit = liveGraph_->graph().yAxisFit();
+    if (!fit) {
+        frame_.showTimedMessage(QString::fromStdString(fit.status().reason()),
+                                kFitProblemMessageMs);
+        return;
+    }
+    graphBar_->applyYAxis(fit.value());
+}
+
+CStatisticsDialog* CTavView::statisticsWindow() const {
+    return statisticsWindow_.data();
+}
+
+CStatisticsDialog* CTavView::showStatistics() {
+    if (!statisticsWindow_) {
+        statisticsWindow_ = new CStatisticsDialog(kLiveStatisticsTitle, &frame_);
+        statisticsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        refreshStatistics();
+    }
+    statisticsWindow_->show();
+    statisticsWindow_->raise();
+    statisticsWindow_->activateWindow();
+    return statisticsWindow_;
+}
+
+void CTavView::refreshStatistics() {
+    if (!statisticsWindow_) {
+        return;
+    }
+    const LiveGraph& graph = liveGraph_->graph();
+    statisticsWindow_->showStatistics(withScope(
+        statisticsTable(graph.visibleStatistics(), doc_.live().channels()), !graph.fullView()));
 }
 
 void CTavView::refresh() {

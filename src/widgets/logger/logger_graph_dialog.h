@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -19,6 +20,7 @@ class QToolButton;
 
 namespace quelm {
 
+class CStatisticsDialog;
 class SettingsFile;
 
 class CLoggerGraphDlg : public QDialog {
@@ -51,6 +53,13 @@ public:
     void undoZoom();
     void showChannels(ChannelButton command);
     void yAxis();
+    // Fit (F): the shown record's Y axis set to the one that shows the curves on screen
+    // whole; a message says why when none does.
+    void fitYAxis();
+    // Statistics (Ctrl+T): the statistics window of what the graph shows, made or brought
+    // to the front; it follows the graph until closed.
+    CStatisticsDialog* showStatistics();
+    CStatisticsDialog* statisticsWindow() const;
     // A double-click on a list row.
     void pickRow(int row);
     // One tick of the drag-cancel timer.
@@ -85,6 +94,7 @@ private:
     void invalidateAndUpdate();
     void resetZoomAndScrollBar();
     void scrollAction(int action);
+    void refreshStatistics();
 
     LoggerReview& review_;
     const SettingsFile& settings_;
@@ -99,6 +109,7 @@ private:
     std::function<QPoint()> pointerSource_;
     std::function<QString()> filePicker_;
     std::function<void(const QString&)> messageSink_;
+    QPointer<CStatisticsDialog> statistics_;
 };
 
 } // namespace quelm
