@@ -61,6 +61,46 @@ TEST(EdgeMarks, PlacesOutsideThePlotLeaveNoMarkAndTheLastSlotKeepsItsArrowWhole)
     EXPECT_TRUE(marks.marks().empty()) << "a reset forgets every mark";
 }
 
+TEST(EdgeMarks, ACurveBeyondAnEdgeMarksEverySlotBetweenItsReadings) {
+    EdgeMarks marks;
+    marks.reset(200);
+    EdgeMarkCurve curve(marks, IrT);
+    // Samples 30 pixels apart, further than a slot.
+    curve.next(0, PlotEdge::Top);
+    curve.next(30, PlotEdge::Top); // slots 0 to 2
+    curve.next(60, std::nullopt);  // back inside
+    curve.next(90, PlotEdge::Top); // slot 7 alone
+    curve.next(120, PlotEdge::Bottom);
+    curve.next(150, std::nullopt);     // no reading breaks the run below
+    curve.next(180, PlotEdge::Bottom); // slot 15 alone
+    std::vector<int> top;
+    std::vector<int> bottom;
+    for (const EdgeMark& mark : marks.marks()) {
+        (mark.edge == PlotEdge::Top ? top : bottom).push_back(mark.x / kEdgeMarkSlotWidth);
+    }
+    EXPECT_EQ(top, (std::vector<int>{0, 1, 2, 7}));
+    EXPECT_EQ(bottom, (std::vector<int>{10, 15}));
+}
+
+TEST(EdgeMarks, ARunFromOutsideThePlotMarksUpToItsEdge) {
+    EdgeMarks marks;
+    marks.reset(100);
+    EdgeMarkCurve curve(marks, Cfm);
+    curve.next(-1.0e9, PlotEdge::Bottom);
+    curve.next(20, PlotEdge::Bottom);
+    curve.next(90, PlotEdge::Bottom);
+    curve.next(1.0e9, PlotEdge::Bottom);
+    EXPECT_EQ(marks.marks().size(), 9u) << "every slot of the plot, none beyond it";
+}
+
+TEST(EdgeMarks, TheEdgeAReadingLiesBeyond) {
+    EXPECT_EQ(beyondEdge(-1, 0, 400, true), PlotEdge::Top);
+    EXPECT_EQ(beyondEdge(401, 0, 400, true), PlotEdge::Bottom);
+    EXPECT_EQ(beyondEdge(0, 0, 400, true), std::nullopt) << "on the top row";
+    EXPECT_EQ(beyondEdge(400, 0, 400, true), std::nullopt) << "on the bottom row";
+    EXPECT_EQ(beyondEdge(9000, 0, 400, false), std::nullopt) << "no reading";
+}
+
 TEST(EdgeMarks, ColumnsASlotsMarksMayTouch) {
     // From half an arrow left of the first slot to the end of the last.
     EXPECT_EQ(edgeMarkColumns(30, 30).left, 24 - kEdgeMarkHalfWidth);

@@ -166,7 +166,13 @@ void LoggerGraphLayout::noteEdgeMarks(EdgeMarks& marks, const Recording& shown,
                                       const GraphChannels& show, int lvl, int offset) const {
     marks.reset(fmt::truncToInt(plot_.width()));
     const SampleSpan span = visibleSamples(lvl, offset);
+    if (span.empty()) {
+        return;
+    }
+    // One sample more at each end: a run beyond an edge may come in from outside the plot.
     const int count = std::min(sampleCount_, shown.sampleCount());
+    const int first = std::max(span.first - 1, 0);
+    const int last = std::min(span.last() + 1, count - 1);
     const int top = fmt::truncToInt(plot_.top);
     const int bottom = fmt::truncToInt(plot_.bottom);
     for (std::size_t c = 0; c < kChannelCount; ++c) {
@@ -174,13 +180,12 @@ void LoggerGraphLayout::noteEdgeMarks(EdgeMarks& marks, const Recording& shown,
         if (!show.shows(channel)) {
             continue;
         }
-        for (int s = span.first; s <= span.last() && s < count; ++s) {
-            const int row = fmt::truncToInt(y(s, channel, lvl));
-            if ((row < top || row > bottom) &&
-                holdsReading(channel, shown.samples[static_cast<std::size_t>(s)][c])) {
-                marks.note(channel, row < top ? PlotEdge::Top : PlotEdge::Bottom,
-                           x(s + offset, lvl) - plot_.left);
-            }
+        EdgeMarkCurve curve(marks, channel);
+        for (int s = first; s <= last; ++s) {
+            const bool reading =
+                holdsReading(channel, shown.samples[static_cast<std::size_t>(s)][c]);
+            curve.next(x(s + offset, lvl) - plot_.left,
+                       beyondEdge(fmt::truncToInt(y(s, channel, lvl)), top, bottom, reading));
         }
     }
 }

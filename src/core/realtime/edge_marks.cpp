@@ -19,17 +19,27 @@ void EdgeMarks::reset(int width) {
 }
 
 void EdgeMarks::note(Channel channel, PlotEdge edge, double x) {
-    if (!(x >= 0.0 && x <= width_)) {
-        return;
+    noteRun(channel, edge, x, x);
+}
+
+void EdgeMarks::noteRun(Channel channel, PlotEdge edge, double fromX, double toX) {
+    const double from = std::max(std::min(fromX, toX), 0.0);
+    const double to = std::min(std::max(fromX, toX), static_cast<double>(width_));
+    if (!(from <= to)) {
+        return; // outside the plot, or not a number
     }
     // The last column (a frame's line in the "Graph" window) counts as the one before it.
-    const int column = std::min(static_cast<int>(std::floor(x)), std::max(width_ - 1, 0));
-    const auto slot = static_cast<std::size_t>(column / kEdgeMarkSlotWidth);
-    auto& bits = slots_[static_cast<std::size_t>(edge)][slot];
+    const int lastColumn = std::max(width_ - 1, 0);
+    const int first = std::min(static_cast<int>(from), lastColumn) / kEdgeMarkSlotWidth;
+    const int last = std::min(static_cast<int>(to), lastColumn) / kEdgeMarkSlotWidth;
     const auto bit = static_cast<std::uint8_t>(1u << channel);
-    if ((bits & bit) == 0) {
-        bits = static_cast<std::uint8_t>(bits | bit);
-        built_ = false;
+    auto& slots = slots_[static_cast<std::size_t>(edge)];
+    for (int slot = first; slot <= last; ++slot) {
+        auto& bits = slots[static_cast<std::size_t>(slot)];
+        if ((bits & bit) == 0) {
+            bits = static_cast<std::uint8_t>(bits | bit);
+            built_ = false;
+        }
     }
 }
 
@@ -60,6 +70,18 @@ std::span<const EdgeMark> EdgeMarks::marks() {
     }
     built_ = true;
     return marks_;
+}
+
+void EdgeMarkCurve::next(double x, std::optional<PlotEdge> beyond) {
+    if (beyond) {
+        if (previous_ == beyond) {
+            marks_.noteRun(channel_, *beyond, previousX_, x);
+        } else {
+            marks_.note(channel_, *beyond, x);
+        }
+    }
+    previous_ = beyond;
+    previousX_ = x;
 }
 
 } // namespace quelm

@@ -236,6 +236,7 @@ void LiveGraph::layoutCurves(int n) {
             points.resize(static_cast<std::size_t>(count));
         }
         IntPoint* out = points.data();
+        EdgeMarkCurve marks(edgeMarks_, channel);
         for (int i = 0; i < count; ++i) {
             const float v = plottedValue(channel, values[static_cast<std::size_t>(i)], shownUnits);
             const float y0 = hf - (v - g0[0]) * hf / span;
@@ -246,10 +247,9 @@ void LiveGraph::layoutCurves(int n) {
                 out[i] = {fmt::truncToInt(levelOrigin_ + (i + scrollOffset_) * levelStep_),
                           fmt::truncToInt(levelYScale_ * y0 + levelYShift_)};
             }
-            if ((out[i].y < 0 || out[i].y > h) &&
-                holdsReading(channel, values[static_cast<std::size_t>(i)])) {
-                edgeMarks_.note(channel, out[i].y < 0 ? PlotEdge::Top : PlotEdge::Bottom, out[i].x);
-            }
+            marks.next(out[i].x,
+                       beyondEdge(out[i].y, 0, h,
+                                  holdsReading(channel, values[static_cast<std::size_t>(i)])));
         }
         f.curves[c] = std::span<const IntPoint>(out, static_cast<std::size_t>(count));
     }
