@@ -338,7 +338,6 @@ void CLoggerGraphDlg::keyPressEvent(QKeyEvent* event) {
         // Neither closes the window nor presses a default button.
         event->accept();
         return;
-
     default:
         QDialog::keyPressEvent(event);
     }
