@@ -39,6 +39,7 @@ using fmt::printfValue;
 namespace {
 
 constexpr int kTickMs = 200;
+constexpr int kNotesSaveDelayMs = 1000;
 // The splitter's first widths: the set-up, the cross-section, the table and results.
 constexpr int kSetupWidth = 360;
 constexpr int kSectionWidth = 520;
@@ -122,6 +123,10 @@ TraverseWindow::TraverseWindow(MeterSession* session, std::filesystem::path save
     layout->addWidget(splitter, 1);
     layout->addWidget(status_);
 
+    notesSaver_ = new QTimer(this);
+    notesSaver_->setSingleShot(true);
+    notesSaver_->setInterval(kNotesSaveDelayMs);
+    connect(notesSaver_, &QTimer::timeout, this, [this] { saveNow(); });
     ticker_ = new QTimer(this);
     ticker_->setInterval(kTickMs);
     connect(ticker_, &QTimer::timeout, this, &TraverseWindow::tick);
@@ -135,6 +140,7 @@ TraverseWindow::TraverseWindow(MeterSession* session, std::filesystem::path save
 }
 
 TraverseWindow::~TraverseWindow() {
+    flushNotes();
     if (session_) {
         session_->removeListener(*this);
     }
@@ -275,12 +281,21 @@ void TraverseWindow::notesEdited() {
         return;
     }
     job_->notes = setup_->notes();
+    // Saved once the typing pauses, not at every key.
     if (!path_.empty()) {
+        notesSaver_->start();
+    }
+}
+
+void TraverseWindow::flushNotes() {
+    if (notesSaver_->isActive()) {
+        notesSaver_->stop();
         saveNow();
     }
 }
 
 void TraverseWindow::startNew() {
+    flushNotes();
     path_.clear();
     job_.reset();
     setup_->setPlanLocked(false);
@@ -478,21 +493,24 @@ void TraverseWindow::acceptCurrent() {
     showJob();
 }
 
+bool TraverseWindow::keepDwellAside(std::size_t index) {
+    // A dwell read and not accepted stays on record too: every reading taken is kept.
+    const bool kept = dwell_ && !dwell_->readings().empty();
+    if (kept) {
+        job_->points[index].setAside.push_back(dwell_->readings());
+    }
+    dwell_.reset();
+    return kept;
+}
+
 void TraverseWindow::retakeCurrent() {
     if (!retake_->isEnabled()) {
         return;
     }
     const std::size_t index = *current_;
-    PointRecord& point = job_->points[index];
-    bool changed = point.state != PointState::Pending;
+    const bool changed = job_->points[index].state != PointState::Pending;
     retakePoint(*job_, index);
-    // A dwell read and not accepted is kept aside too: every reading taken stays on record.
-    if (dwell_ && !dwell_->readings().empty()) {
-        point.setAside.push_back(dwell_->readings());
-        changed = true;
-    }
-    dwell_.reset();
-    if (changed) {
+    if (keepDwellAside(index) || changed) {
         saveNow();
     }
     showJob();
@@ -504,7 +522,7 @@ void TraverseWindow::skipCurrent(const QString& reason) {
     }
     const std::size_t index = *current_;
     skipPoint(*job_, index, reason.trimmed().toStdString());
-    dwell_.reset();
+    keepDwellAside(index);
     current_ = nextPendingPoint(*job_, index);
     saveNow();
     showJob();
@@ -516,7 +534,7 @@ void TraverseWindow::enterCurrentByHand(double velocityMps) {
     }
     const std::size_t index = *current_;
     enterPointByHand(*job_, index, velocityMps);
-    dwell_.reset();
+    keepDwellAside(index);
     current_ = nextPendingPoint(*job_, index);
     saveNow();
     showJob();
@@ -595,6 +613,7 @@ bool TraverseWindow::openFile(const std::filesystem::path& path) {
         say(qtext(loaded.reason()));
         return false;
     }
+    flushNotes();
     dwell_.reset();
     job_ = std::move(loaded.value());
     path_ = path;

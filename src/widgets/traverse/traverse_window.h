@@ -81,12 +81,16 @@ private:
     void createKeys();
     void replan();
     void notesEdited();
+    // Saves notes typed since the last save now, before the traverse changes or goes.
+    void flushNotes();
     void showJob();
     void showPoint();
     void showTable();
     void showResults();
     void placeProbe();
     bool dwellOver() const;
+    // Puts a dwell not accepted among the point's set-aside readings; whether there was one.
+    bool keepDwellAside(std::size_t index);
     bool saveNow();
     void say(const QString& message);
     void askSkip();
@@ -122,6 +126,7 @@ private:
     QLabel* results_;
     QLabel* status_;
     QTimer* ticker_;
+    QTimer* notesSaver_;
 };
 
 } // namespace quelm
