@@ -9,6 +9,7 @@
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/traverse/traverse_report_draw.h"
 #include "qt/traverse/traverse_report_pdf_qt.h"
+#include "widgets/traverse/traverse_points_panel.h"
 #include "widgets/traverse/traverse_section_view.h"
 #include "widgets/traverse/traverse_setup_panel.h"
 
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
@@ -26,7 +26,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,15 +50,6 @@ const QString kFileFilter = QStringLiteral("Traverse files (*.traverse.json *.js
 
 QString qtext(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QString rowsHtml(const std::vector<TextRow>& rows) {
-    QString html = QStringLiteral("<table cellspacing=0 cellpadding=1>");
-    for (const TextRow& row : rows) {
-        html += QStringLiteral("<tr><td>%1&nbsp;&nbsp;</td><td><b>%2</b></td></tr>")
-                    .arg(qtext(row.label).toHtmlEscaped(), qtext(row.value).toHtmlEscaped());
-    }
-    return html + QStringLiteral("</table>");
 }
 
 QPushButton* keyButton(const QString& text, const QString& name) {
@@ -95,7 +85,9 @@ TraverseWindow::TraverseWindow(MeterSession* session, std::filesystem::path save
     auto* splitter = new QSplitter;
     splitter->addWidget(setupScroll);
     splitter->addWidget(centre);
-    splitter->addWidget(createResultsPanel());
+    points_ = new TraversePointsPanel;
+    connect(points_, &TraversePointsPanel::pointClicked, this, &TraverseWindow::selectPoint);
+    splitter->addWidget(points_);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({kSetupWidth, kSectionWidth, kResultsWidth});
 
@@ -192,34 +184,6 @@ QWidget* TraverseWindow::createPointPanel() {
     return panel;
 }
 
-QWidget* TraverseWindow::createResultsPanel() {
-    auto* panel = new QWidget;
-    table_ = new QTableWidget;
-    table_->setObjectName(QStringLiteral("traversePoints"));
-    table_->setColumnCount(8);
-    table_->setHorizontalHeaderLabels({QStringLiteral("Line"), QStringLiteral("Point"),
-                                       QStringLiteral("Depth mm"), QStringLiteral("n"),
-                                       QStringLiteral("Mean m/s"), QStringLiteral("SD m/s"),
-                                       QStringLiteral("\u00b0C"), QStringLiteral("State")});
-    table_->verticalHeader()->setVisible(true);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    connect(table_, &QTableWidget::cellClicked, this,
-            [this](int row, int) { selectPoint(static_cast<std::size_t>(row)); });
-    results_ = new QLabel;
-    results_->setObjectName(QStringLiteral("traverseResults"));
-    results_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    results_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table_, 1);
-    layout->addWidget(results_);
-    return panel;
-}
-
 void TraverseWindow::createKeys() {
     // Window-wide keys, so that they work wherever the focus is; a text field still takes
     // the letters typed into it.
@@ -305,8 +269,7 @@ void TraverseWindow::startNew() {
 void TraverseWindow::showJob() {
     setup_->setPlanLocked(planLocked());
     section_->show(job_ ? &*job_ : nullptr, current_);
-    showTable();
-    showResults();
+    points_->show(job_ ? &*job_ : nullptr, current_);
     showPoint();
     placeProbe();
 }
@@ -382,66 +345,6 @@ void TraverseWindow::showPoint() {
         dwellText_->setText(QStringLiteral("This point is %1. Retake (R) to read it again.")
                                 .arg(qtext(pointStateText(record))));
     }
-}
-
-void TraverseWindow::showTable() {
-    const int rows = job_ ? static_cast<int>(job_->plan.points.size()) : 0;
-    table_->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        const auto k = static_cast<std::size_t>(row);
-        const TraversePoint& point = job_->plan.points[k];
-        const PointRecord& record = job_->points[k];
-        QStringList cells{QString::number(point.line),
-                          QString::number(point.index),
-                          qtext(printfValue("%.1f", point.depthMm)) +
-                              (point.movedFromWall ? QStringLiteral("*") : QString()),
-                          QString(),
-                          QString(),
-                          QString(),
-                          QString(),
-                          qtext(pointStateText(record))};
-        if (record.state == PointState::Manual && record.manualVelocityMps) {
-            cells[4] = qtext(printfValue("%.2f", *record.manualVelocityMps));
-        } else if (const auto summary = summarizePoint(record.readings)) {
-            cells[3] = QString::number(summary->count);
-            cells[4] = qtext(printfValue("%.2f", summary->meanVelocityMps));
-            cells[5] = qtext(printfValue("%.2f", summary->standardDeviationMps));
-            cells[6] = qtext(printfValue("%.1f", summary->meanTemperatureC));
-            if (summary->swingsTooMuch) {
-                cells[7] += QStringLiteral(", swings");
-            }
-        }
-        for (int column = 0; column < cells.size(); ++column) {
-            table_->setItem(row, column, new QTableWidgetItem(cells[column]));
-        }
-    }
-    if (current_) {
-        table_->selectRow(static_cast<int>(*current_));
-    } else {
-        table_->clearSelection();
-    }
-}
-
-void TraverseWindow::showResults() {
-    if (!job_) {
-        results_->clear();
-        return;
-    }
-    QString html;
-    for (const std::string& warning : job_->plan.warnings) {
-        html +=
-            QStringLiteral("<p style='color:#a05000'>%1</p>").arg(qtext(warning).toHtmlEscaped());
-    }
-    const Result<TraverseResult> result = computeJob(*job_);
-    if (!result) {
-        html += QStringLiteral("<p>%1</p>").arg(qtext(result.reason()).toHtmlEscaped());
-    } else {
-        html += QStringLiteral("<p><b>Results</b></p>") + rowsHtml(resultRows(result.value())) +
-                QStringLiteral("<p><b>Uncertainty budget</b></p>") +
-                rowsHtml(budgetRows(result.value()));
-    }
-    html += QStringLiteral("<p><b>Assumptions</b></p>") + rowsHtml(assumptionRows(*job_));
-    results_->setText(html);
 }
 
 void TraverseWindow::say(const QString& message) {

@@ -20,11 +20,11 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QTimer;
 
 namespace quelm {
 
+class TraversePointsPanel;
 class TraverseSectionView;
 class TraverseSetupPanel;
 
@@ -77,7 +77,6 @@ protected:
 
 private:
     QWidget* createPointPanel();
-    QWidget* createResultsPanel();
     void createKeys();
     void replan();
     void notesEdited();
@@ -85,8 +84,6 @@ private:
     void flushNotes();
     void showJob();
     void showPoint();
-    void showTable();
-    void showResults();
     void placeProbe();
     bool dwellOver() const;
     // Puts a dwell not accepted among the point's set-aside readings; whether there was one.
@@ -122,8 +119,7 @@ private:
     QPushButton* retake_;
     QPushButton* skip_;
     QPushButton* byHand_;
-    QTableWidget* table_;
-    QLabel* results_;
+    TraversePointsPanel* points_;
     QLabel* status_;
     QTimer* ticker_;
     QTimer* notesSaver_;
