@@ -9,7 +9,7 @@
 # It measures, for the floor at rest and for quelm streaming from the meter (nothing
 # recorded), streaming a reading that holds still (a second meter, simulate --steady:
 # the program at rest) and recording at one sample a second (the hidden
-# --run-at-start 1):
+# --run-at-start 1), and streaming with the Duct Traverse window open between points:
 #   - start to mapped window: the median of five starts of each, from exec to the
 #     window mapped on the X server (quelm-time-to-map);
 #   - resident memory (VmRSS) once the window has settled (SETTLE seconds after the
@@ -239,6 +239,15 @@ measure steady "$program_pid"
 stop_program
 echo "quelm streaming a steady reading: CPU $(cat "$work/steady.cpu") %"
 
+# The Duct Traverse window open beside the main one on a planned traverse, between points.
+"$cli" traverse plan --round 400mm -o "$work/duct.traverse.json" >/dev/null
+launch "$quelm" --device "$device" "$work/duct.traverse.json"
+let_settle "$quelm"
+traverse_rss="$(rss_kb "$program_pid")"
+measure traverse "$program_pid"
+stop_program
+echo "quelm streaming with the Duct Traverse window open: RSS $(mb "$traverse_rss") MB, CPU $(cat "$work/traverse.cpu") %"
+
 launch "$quelm" --device "$device" --run-at-start "$recording_rate"
 recording_home="$home"
 let_settle "$quelm"
@@ -272,15 +281,19 @@ echo "| | floor | quelm | quelm against floor |"
 echo "|---|---|---|---|"
 echo "| start to mapped window, median of $starts | $floor_start ms | $quelm_start ms | $(ratio "$floor_start" "$quelm_start") |"
 echo "| resident memory, streaming, after $settle s | $(mb "$floor_rss") MB | $(mb "$streaming_rss") MB | $(mb_difference "$floor_rss" "$streaming_rss") |"
+echo "| resident memory, streaming with the Duct Traverse window, after $settle s | $(mb "$floor_rss") MB | $(mb "$traverse_rss") MB | $(mb_difference "$floor_rss" "$traverse_rss") |"
 echo "| resident memory, recording, after $settle s | $(mb "$floor_rss") MB | $(mb "$recording_rss") MB | $(mb_difference "$floor_rss" "$recording_rss") |"
 echo "| resident memory, recording, after $((settle + seconds)) s | $(mb "$floor_rss") MB | $(mb "$recording_rss_end") MB | $(mb_difference "$floor_rss" "$recording_rss_end") |"
 echo "| CPU, streaming ($seconds s) | $floor_cpu % | $(cat "$work/streaming.cpu") % | $(difference "$floor_cpu" "$(cat "$work/streaming.cpu")" " points") |"
 echo "| CPU, streaming a steady reading ($seconds s) | $floor_cpu % | $(cat "$work/steady.cpu") % | $(difference "$floor_cpu" "$(cat "$work/steady.cpu")" " points") |"
+echo "| CPU, streaming with the Duct Traverse window ($seconds s) | $floor_cpu % | $(cat "$work/traverse.cpu") % | $(difference "$floor_cpu" "$(cat "$work/traverse.cpu")" " points") |"
 echo "| CPU, recording a sample every $recording_rate s ($seconds s) | $floor_cpu % | $(cat "$work/recording.cpu") % | $(difference "$floor_cpu" "$(cat "$work/recording.cpu")" " points") |"
 echo "| wake-ups/s (voluntary), streaming | $(wake floor) | $(wake streaming) | $(wake_difference floor streaming) |"
 echo "| wake-ups/s (voluntary), streaming a steady reading | $(wake floor) | $(wake steady) | $(wake_difference floor steady) |"
+echo "| wake-ups/s (voluntary), streaming with the Duct Traverse window | $(wake floor) | $(wake traverse) | $(wake_difference floor traverse) |"
 echo "| wake-ups/s (voluntary), recording | $(wake floor) | $(wake recording) | $(wake_difference floor recording) |"
 echo
 echo "| state | thread | id | voluntary/s | involuntary/s | wake-ups/s | |"
 echo "|---|---|---|---|---|---|---|"
-cat "$work/floor.threads" "$work/streaming.threads" "$work/steady.threads" "$work/recording.threads"
+cat "$work/floor.threads" "$work/streaming.threads" "$work/steady.threads" "$work/traverse.threads" \
+    "$work/recording.threads"

@@ -203,6 +203,7 @@ example() {
 }
 example "quelm-cli record --simulate --rate 1 --count 5 -o run"
 example "quelm-cli info run.RavDat"
+example "quelm-cli info run.RavDat --stats"
 example "quelm-cli export run.RavDat --format csv"
 example "quelm-cli export run.RavDat --format json | head -c 400; echo ' ...'"
 example "quelm-cli render run.RavDat -o run.png && file run.png"

@@ -28,18 +28,20 @@ TEST(CommandTables, MenuTextsIdsAndSeparators) {
         {"&File(f)", "&Save", 32814, false},
         {"&File(f)", "&Open", 32827, false},
         {"&File(f)", "&Print", 57607, false},
-        {"&File(f)", "Export\u2026", 32902, false},
+        {"&File(f)", "Export\u2026", 32905, false},
         {"&File(f)", "&Exit", 57665, false},
         {"&RealTime(R)", "&Run", 32771, false},
         {"&RealTime(R)", "&Stop", 32772, true},
         {"&RealTime(R)", "&UndoZoom", 32811, false},
         {"&RealTime(R)", "&Duct Traverse\u2026", 32900, true},
+        {"&RealTime(R)", "&Fit Y Axis", 32901, true},
+        {"&RealTime(R)", "S&tatistics\u2026", 32902, false},
         {"&COM Port", "&COM1", 32783, false},
         {"&COM Port", "&COM2", 32784, true},
         {"&COM Port", "&COM3", 32785, true},
         {"&COM Port", "&COM4", 32786, true},
         {"&COM Port", "&Other COM", 32817, true},
-        {"&COM Port", "Serial &Devices", 32901, true},
+        {"&COM Port", "Serial &Devices", 32906, true},
         {"&Help(H)", "&About Quelm...", 57664, false},
         {"&Help(H)", "&Contents", 32779, true},
     };
@@ -69,7 +71,8 @@ TEST(CommandTables, AcceleratorsAndWhatTheyRun) {
         {"Ctrl+N", 57600}, {"Ctrl+O", 57601},        {"Ctrl+S", 57603}, {"Ctrl+P", 57607},
         {"Ctrl+Z", 57643}, {"Alt+Backspace", 57643}, {"Ctrl+X", 57635}, {"Shift+Del", 57635},
         {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637}, {"Shift+Ins", 57637},
-        {"F6", 57680},     {"Shift+F6", 57681},      {"F1", 32779},
+        {"F6", 57680},     {"Shift+F6", 57681},      {"F1", 32779},     {"Ctrl+F", 32901},
+        {"Ctrl+T", 32902},
     };
     std::vector<std::pair<std::string, CommandId>> actual;
     for (const AcceleratorDef& a : accelerators()) {
@@ -86,10 +89,8 @@ TEST(CommandTables, AcceleratorsAndWhatTheyRun) {
 
 TEST(CommandTables, MenuItemsShowTheFirstKeyOfTheirCommand) {
     const std::vector<std::pair<CommandId, std::string>> keyed{
-        {cmd::kSave, "Ctrl+S"},
-        {cmd::kOpen, "Ctrl+O"},
-        {cmd::kPrint, "Ctrl+P"},
-        {cmd::kHelpContents, "F1"},
+        {cmd::kSave, "Ctrl+S"},     {cmd::kOpen, "Ctrl+O"},     {cmd::kPrint, "Ctrl+P"},
+        {cmd::kHelpContents, "F1"}, {cmd::kFitYAxis, "Ctrl+F"}, {cmd::kStatistics, "Ctrl+T"},
     };
     for (const MenuDef& menu : mainMenu()) {
         for (const MenuItemDef& item : menu.items) {

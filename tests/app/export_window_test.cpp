@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -159,8 +160,9 @@ TEST_F(ExportWiring, ADataFileIsNeverTheTargetAndTheUserIsToldWhy) {
     EXPECT_FALSE(fs::exists(settings / "other.CH4"));
 }
 
-// The "Graph" window's Export writes the record shown as its file holds it, whatever the Y
-// Axis dialog made of the graph, and offers the file's folder and name.
+// The "Graph" window's export key (Ctrl+E: its tool bar is full) writes the record shown as
+// its file holds it, whatever the Y Axis dialog made of the graph, and offers the file's
+// folder and name.
 TEST_F(ExportWiring, TheGraphWindowExportsTheShownRecordAsQuelmCliDoes) {
     test::TempDir folder;
     const fs::path file = writeDataFile(folder.path() / "hall.RavDat");
@@ -168,12 +170,22 @@ TEST_F(ExportWiring, TheGraphWindowExportsTheShownRecordAsQuelmCliDoes) {
     CLoggerGraphDlg* window = frame.view()->loggerWindow();
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
-    QToolButton* exportButton = window->button(cmd::kLoggerExport);
-    ASSERT_NE(exportButton, nullptr);
-    EXPECT_EQ(exportButton->text(), "Export");
-    EXPECT_FALSE(exportButton->isEnabled()) << "nothing shown yet";
+    // The key reaches the window the user has in front.
+    const auto pressExport = [window] {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+    };
+    {
+        ModalScript none({[](QWidget* modal) {
+            ADD_FAILURE() << "nothing is shown, yet a dialog opened";
+            modal->close();
+        }});
+        pressExport();
+        QApplication::processEvents();
+        EXPECT_EQ(none.answered(), 0);
+    }
     window->loadPath(toQString(file));
-    EXPECT_TRUE(exportButton->isEnabled());
 
     {
         ModalResponder yAxis([](QWidget* modal) {
@@ -197,8 +209,8 @@ TEST_F(ExportWiring, TheGraphWindowExportsTheShownRecordAsQuelmCliDoes) {
                              typeIntoFileDialog("hall", "JSON")(modal);
                          },
                          [](QWidget* modal) { typeIntoFileDialog("hall", "CSV")(modal); }});
-    exportButton->click();
-    exportButton->click();
+    pressExport();
+    pressExport();
     ASSERT_EQ(answers.answered(), 2);
     EXPECT_EQ(offered, toQString(folder.path()) + "|hall export");
     EXPECT_EQ(contents(folder.path() / "hall.json"), cliExport("json", file));

@@ -178,6 +178,8 @@ TEST_F(MainFrameTest, MenuItemsShowTheirKeysAndOnePressRunsTheCommandOnce) {
         {cmd::kOpen, Qt::Key_O, Qt::ControlModifier, "Ctrl+O"},
         {cmd::kPrint, Qt::Key_P, Qt::ControlModifier, "Ctrl+P"},
         {cmd::kHelpContents, Qt::Key_F1, Qt::NoModifier, "F1"},
+        {cmd::kFitYAxis, Qt::Key_F, Qt::ControlModifier, "Ctrl+F"},
+        {cmd::kStatistics, Qt::Key_T, Qt::ControlModifier, "Ctrl+T"},
     };
     std::map<CommandId, int> runs;
     for (const KeyedItem& item : keyed) {

@@ -7,19 +7,25 @@
 #include "support/modal_dialog_responder.h"
 #include "support/temp_dir.h"
 #include "widgets/logger/logger_graph_dialog.h"
+#include "widgets/realtime/statistics_dialog.h"
 #include "widgets/realtime/y_axis_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -393,5 +399,132 @@ TEST_F(LoggerGraphDialog, YLabelsAreShownWhole) {
     EXPECT_EQ(hidden, 0) << "pixels of the Y labels the window covers";
 }
 
+TEST_F(LoggerGraphDialog, FitAndStatisticsButtonsFollowTheOthers) {
+    const QToolButton* yAxis = dialog_->button(cmd::kLoggerYAxis);
+    const QToolButton* fit = dialog_->button(cmd::kLoggerFitYAxis);
+    const QToolButton* statistics = dialog_->button(cmd::kLoggerStatistics);
+    ASSERT_NE(fit, nullptr);
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(fit->text(), "Fit");
+    EXPECT_EQ(statistics->text(), "Statistics");
+    EXPECT_GT(fit->x(), yAxis->x());
+    EXPECT_GT(statistics->x(), fit->x());
+    for (const QToolButton* b : {fit, statistics}) {
+        EXPECT_EQ(b->size(), QSize(75, 18)) << b->text().toStdString();
+        EXPECT_TRUE(b->isVisible()) << "on the tool bar, not in its overflow";
+        EXPECT_LE(b->geometry().right(), dialog_->toolBar()->width());
+    }
+}
+
+// 20 samples of 860 to 879 in every channel: far above the file's axis of 0..100.
+TEST_F(LoggerGraphDialog, FitSetsTheShownRecordsAxisSoNoCurveLeavesThePlot) {
+    load(writeDataFile(folder_.path(), "a.RavDat", 20, 860.0f));
+    QApplication::processEvents();
+    const LoggerPlotRect plot = review_.layout().plot();
+    const QPoint arrowTip(static_cast<int>(plot.left) + 6, static_cast<int>(plot.top));
+    // Before: the five channels' arrows stand in a column at the top edge, AirT's at the edge.
+    EXPECT_EQ(dialog_->picture().pixelColor(arrowTip), QColor(255, 0, 0));
+    EXPECT_EQ(dialog_->picture().pixelColor(arrowTip + QPoint(0, 4 * kEdgeMarkRowPitch)),
+              QColor(0, 255, 0))
+        << "CMM's, four pitches in";
+
+    dialog_->button(cmd::kLoggerFitYAxis)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(review_.shown().yAxis, (YAxis{100, 0})) << "860 .. 879 in 0 .. 1000";
+    EXPECT_EQ(review_.store().slot(0).yAxis, (YAxis{10, 0})) << "the listed record keeps its own";
+    const QImage& after = dialog_->picture();
+    for (int row = 0; row < 5 * kEdgeMarkRowPitch; ++row) {
+        const QColor colour = after.pixelColor(arrowTip + QPoint(0, row));
+        EXPECT_TRUE(colour == QColor(0, 0, 0) || colour == QColor(80, 80, 80))
+            << "plot or grid at row " << row;
+    }
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(LoggerGraphDialog, TheYAxisDialogOffersTheFit) {
+    load(writeDataFile(folder_.path(), "a.RavDat", 20, 860.0f));
+    test::ModalResponder responder([](QWidget* modal) {
+        auto* dialog = qobject_cast<CYAxisDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->fitButton()->isEnabled());
+        dialog->fitButton()->click();
+        EXPECT_EQ(dialog->selection(), (YAxisIndices{6, 0}));
+        dialog->accept();
+    });
+    dialog_->button(cmd::kLoggerYAxis)->click();
+    ASSERT_TRUE(responder.responded());
+    EXPECT_EQ(review_.shown().yAxis, (YAxis{100, 0}));
+}
+
+TEST_F(LoggerGraphDialog, FitWithoutAReadingSaysWhyAndChangesNothing) {
+    // -9000 and on: no temperature, velocity or flow is a reading.
+    load(writeDataFile(folder_.path(), "a.RavDat", 5, -9000.0f));
+    dialog_->button(cmd::kLoggerFitYAxis)->click();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_[0], "No shown channel has a reading on screen.");
+    EXPECT_EQ(review_.shown().yAxis, (YAxis{10, 0}));
+
+    test::ModalResponder responder([](QWidget* modal) {
+        auto* dialog = qobject_cast<CYAxisDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->fitButton()->isEnabled());
+        EXPECT_EQ(dialog->fitButton()->toolTip(), "No shown channel has a reading on screen.");
+        dialog->reject();
+    });
+    dialog_->button(cmd::kLoggerYAxis)->click();
+    ASSERT_TRUE(responder.responded());
+}
+
+TEST_F(LoggerGraphDialog, KeysFitTheAxisAndOpenTheStatistics) {
+    load(writeDataFile(folder_.path(), "a.RavDat", 20, 860.0f));
+    dialog_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+    dialog_->list()->setFocus(); // where a letter would be a search
+    QTest::keyClick(dialog_->list(), Qt::Key_F);
+    EXPECT_EQ(review_.shown().yAxis, (YAxis{100, 0}));
+
+    EXPECT_EQ(dialog_->statisticsWindow(), nullptr);
+    QTest::keyClick(dialog_->list(), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_NE(dialog_->statisticsWindow(), nullptr);
+    EXPECT_TRUE(dialog_->statisticsWindow()->isVisible());
+}
+
+TEST_F(LoggerGraphDialog, TheStatisticsFollowTheZoomAndTheChannels) {
+    // Samples 1 to 101, two seconds apart.
+    load(writeDataFile(folder_.path(), "a.RavDat", 101, 1.0f));
+    dialog_->button(cmd::kLoggerStatistics)->click();
+    CStatisticsDialog* statistics = dialog_->statisticsWindow();
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_FALSE(statistics->isModal());
+    EXPECT_EQ(statistics->summary()->text(),
+              "Whole recording: 101 samples from 2025-12-12T10:20:30 to 2025-12-12T10:23:50 "
+              "(3 min 20 s)");
+    ASSERT_EQ(statistics->table()->rowCount(), 5);
+    EXPECT_EQ(statistics->table()->item(0, 3)->text(), "51.00") << "AirT's mean";
+
+    // Samples 25 to 50, as DragZoomReadOutAndUndo zooms.
+    sendMouse(dialog_, QEvent::MouseButtonPress, {462, 100}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(dialog_, QEvent::MouseMove, {603, 300}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(dialog_, QEvent::MouseButtonRelease, {603, 300}, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(statistics->summary()->text().startsWith(
+        "Zoomed stretch: 26 samples from 2025-12-12T10:21:20 to 2025-12-12T10:22:10"))
+        << statistics->summary()->text().toStdString();
+    EXPECT_EQ(statistics->table()->item(0, 2)->text(), "26.0");
+    EXPECT_EQ(statistics->table()->item(0, 4)->text(), "51.0");
+
+    dialog_->button(cmd::kLoggerFlow)->click();
+    QApplication::processEvents();
+    ASSERT_EQ(statistics->table()->rowCount(), 2) << "CFM and CMM";
+    EXPECT_EQ(statistics->table()->item(0, 0)->text(), "CFM");
+
+    dialog_->button(cmd::kLoggerUndoZoom)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(statistics->summary()->text().startsWith("Whole recording: 101 samples"));
+    statistics->copyButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), statistics->text());
+    EXPECT_TRUE(statistics->text().contains("CMM\tCMM\t1.0\t51.00\t101.0\t"))
+        << statistics->text().toStdString();
+}
 } // namespace
 } // namespace quelm

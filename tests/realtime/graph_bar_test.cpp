@@ -162,5 +162,43 @@ TEST(YAxisDialog, ListsHoldTheTablesInOrderAndTheGroupTitleKeepsItsBlank) {
     EXPECT_EQ(okFont.weight(), QFont::Medium);
 }
 
+TEST(YAxisDialog, FitSelectsTheOfferedPositionsBesideTheUnchangedControls) {
+    CYAxisDialog dialog({3, 0});
+    QPushButton* fit = dialog.fitButton();
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->text(), "Fit");
+    EXPECT_FALSE(fit->isEnabled()) << "nothing offered";
+    EXPECT_EQ(dialog.findChild<QPushButton*>()->text(), "OK") << "OK stays the first button";
+    EXPECT_EQ(dialog.size(), QSize(280, 108));
+    const QRect ok = dialog.findChild<QPushButton*>()->geometry();
+    EXPECT_FALSE(fit->geometry().intersects(ok));
+    EXPECT_EQ(fit->geometry().top(), ok.top());
+
+    dialog.offerFit(Status::failure("No shown channel has a reading on screen."));
+    EXPECT_FALSE(fit->isEnabled());
+    EXPECT_EQ(fit->toolTip(), "No shown channel has a reading on screen.");
+
+    dialog.offerFit(YAxisIndices{6, 2});
+    ASSERT_TRUE(fit->isEnabled());
+    EXPECT_EQ(dialog.selection(), (YAxisIndices{3, 0})) << "offering selects nothing yet";
+    fit->click();
+    EXPECT_EQ(dialog.selection(), (YAxisIndices{6, 2}));
+    EXPECT_EQ(dialog.gainList()->currentText(), "100");
+    EXPECT_EQ(dialog.offsetList()->currentText(), "5");
+}
+
+TEST_F(GraphBarTest, FitInTheYAxisDialogThenOkSetsAndWritesTheFittedAxis) {
+    bar.setYAxisFitSource([] { return Result<YAxisIndices>(YAxisIndices{6, 0}); });
+    ModalResponder answer([](QWidget* modal) {
+        auto* dialog = qobject_cast<CYAxisDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->fitButton()->click();
+        dialog->findChild<QPushButton*>()->click();
+    });
+    bar.yAxisButton()->click();
+    ASSERT_TRUE(answer.responded());
+    EXPECT_EQ(yScale, (YScale{100, 0}));
+    EXPECT_EQ(readYAxisIndices(settings), (YAxisIndices{6, 0}));
+}
 } // namespace
 } // namespace quelm::test

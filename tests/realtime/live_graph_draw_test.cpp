@@ -136,6 +136,43 @@ TEST_F(LiveGraphPixels, MarksDrawnTwiceLeaveThePictureAsItWas) {
     EXPECT_EQ(image, before);
 }
 
+TEST_F(LiveGraphPixels, ArrowsAtTheEdgesWhereReadingsLeaveThePlot) {
+    // AirT above the 0..100 axis, CFM below it on an axis from 20, IRT without readings.
+    recorded_.recorder.stop().addMany(kSamples, [](int) {
+        return ChannelValues{150.0f, kNoData, 50.0f, 10.0f, 50.0f};
+    });
+    yScale_ = YScale{10, 2};
+    QImage image(kClientWidth, kClientHeight, QImage::Format_ARGB32_Premultiplied);
+    const auto drawn = [&](bool marks) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        LiveGraphPainter graph;
+        graph.setEdgeMarksShown(marks);
+        graph.paint(painter, graph_, plot_, look_);
+        return image;
+    };
+    // The first slot's arrow: its tip on the edge row at column 6, its base 4 rows in.
+    const int tipX = plot_.left + 6;
+    const int top = plot_.top;
+    const int bottom = plot_.bottom - 1;
+    const QImage marked = drawn(true);
+    EXPECT_EQ(at(marked, tipX, top), kChannelColors[AirT]);
+    EXPECT_EQ(at(marked, tipX - kEdgeMarkHalfWidth, top + kEdgeMarkHeight - 1),
+              kChannelColors[AirT]);
+    EXPECT_EQ(at(marked, tipX, bottom), kChannelColors[Cfm]);
+    EXPECT_EQ(at(marked, tipX + kEdgeMarkHalfWidth, bottom - kEdgeMarkHeight + 1),
+              kChannelColors[Cfm]);
+    // Nothing of IRT, whose missing readings run its line off the bottom; nothing beside them.
+    for (int x = plot_.left; x < plot_.left + 200; ++x) {
+        EXPECT_NE(at(marked, x, bottom), kChannelColors[IrT]) << x;
+    }
+    EXPECT_EQ(at(marked, plot_.left + 12 * 13 + 6, top), kPlotBackground) << "past the samples";
+    // Off, as in a picture of the graph alone: the plot's edges stay black there.
+    const QImage plain = drawn(false);
+    EXPECT_EQ(at(plain, tipX, top + 2), kPlotBackground);
+    EXPECT_EQ(at(plain, tipX, bottom - 2), kPlotBackground);
+}
+
 TEST_F(LiveGraphPixels, CoordinatesFarOutsideThePlotAreClipped) {
     // Deep zoom puts most samples millions of pixels away.
     recorded_.recorder.stop().addMany(3, [](int) { return kHeights; });
@@ -223,7 +260,10 @@ protected:
         {
             QPainter painter(&picture);
             painter.translate(-area.topLeft());
-            LiveGraphPainter().draw(painter, view_.graph().frame(), look);
+            // The view shows where curves leave the plot.
+            LiveGraphPainter whole;
+            whole.setEdgeMarksShown(true);
+            whole.draw(painter, view_.graph().frame(), look);
         }
         QImage drawn(host_.size(), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);

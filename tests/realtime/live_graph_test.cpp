@@ -1,10 +1,13 @@
 #include "core/realtime/live_graph.h"
 
+#include "core/realtime/y_axis_fit.h"
+
 #include "support/recorded_store.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quelm {
@@ -448,5 +451,122 @@ TEST_F(LiveGraphTest, NoPlotAreaDrawsAndHandlesNothing) {
     EXPECT_FALSE(graph_->buttonDown(at(0, 200)));
 }
 
+TEST_F(LiveGraphTest, VisibleSamplesAreTheWholeRecordingOrTheZoomedStretch) {
+    EXPECT_EQ(graph_->visibleSamples(), SampleSpan{}) << "nothing recorded";
+    record(100);
+    paint();
+    EXPECT_EQ(graph_->visibleSamples(), (SampleSpan{0, 100}));
+    // Samples 25 to 50 fill the plot, as ZoomIntoARectangle shows.
+    drag(at(200, plot_.top + 100), at(400, plot_.top + 300));
+    EXPECT_EQ(graph_->visibleSamples(), (SampleSpan{25, 26}));
+    // Thumb at 35: sample 34 comes first.
+    graph_->trackThumb(35);
+    paint();
+    EXPECT_EQ(graph_->visibleSamples(), (SampleSpan{34, 26}));
+    graph_->undoZoom();
+    paint();
+    EXPECT_EQ(graph_->visibleSamples(), (SampleSpan{0, 100}));
+}
+
+TEST_F(LiveGraphTest, VisibleStatisticsFollowTheZoom) {
+    recorded_.recorder.addMany(100, [](int i) {
+        const auto v = static_cast<float>(i);
+        return ChannelValues{v, v, v, v, v};
+    });
+    paint();
+    EXPECT_DOUBLE_EQ(graph_->visibleStatistics().channels[Cfm].mean, 49.5);
+    drag(at(200, plot_.top + 100), at(400, plot_.top + 300));
+    const StretchStatistics zoomed = graph_->visibleStatistics();
+    EXPECT_EQ(zoomed.span, (SampleSpan{25, 26}));
+    EXPECT_DOUBLE_EQ(zoomed.channels[Cfm].minimum, 25);
+    EXPECT_DOUBLE_EQ(zoomed.channels[Cfm].maximum, 50);
+    EXPECT_EQ(zoomed.seconds, 25);
+}
+
+TEST_F(LiveGraphTest, EdgeMarksWhereReadingsLeaveThePlot) {
+    // AirT above the 0..100 axis, IRT without a reading (its line drops to the bottom), AirV
+    // inside, CFM above, CMM below zero, which is no reading either.
+    recorded_.recorder.addMany(10, [](int) {
+        return ChannelValues{150.0f, kNoData, 5.0f, 870.0f, kNoData};
+    });
+    const LiveGraphFrame& f = paint();
+    std::vector<std::pair<Channel, PlotEdge>> marked;
+    for (const EdgeMark& mark : f.edgeMarks) {
+        marked.emplace_back(mark.channel, mark.edge);
+    }
+    // Ten samples 8 pixels apart reach over slots 0 to 6: AirT and CFM in a column in each.
+    ASSERT_EQ(f.edgeMarks.size(), 14u);
+    for (std::size_t i = 0; i < marked.size(); i += 2) {
+        EXPECT_EQ(marked[i], std::make_pair(AirT, PlotEdge::Top));
+        EXPECT_EQ(marked[i + 1], std::make_pair(Cfm, PlotEdge::Top));
+        EXPECT_EQ(f.edgeMarks[i + 1].row, 1);
+    }
+    EXPECT_EQ(f.edgeMarks.front().x, 6);
+
+    // An axis that holds them leaves no mark; hidden channels leave none either.
+    yScale_ = YScale{100, 0};
+    EXPECT_TRUE(paint().edgeMarks.empty());
+    yScale_ = YScale{};
+    channels_.press(ChannelButton::AirV);
+    EXPECT_TRUE(paint().edgeMarks.empty());
+}
+
+TEST_F(LiveGraphTest, ZoomedEdgeMarksComeFromTheSamplesOnScreen) {
+    // A value of 50 lies above the zoomed band 25..75 only where it is 80.
+    recorded_.recorder.addMany(100, [](int i) {
+        const float v = i == 40 ? 80.0f : 50.0f;
+        return ChannelValues{v, kNoData, kNoData, kNoData, kNoData};
+    });
+    drag(at(200, plot_.top + 100), at(400, plot_.top + 300));
+    const LiveGraphFrame& f = paint();
+    ASSERT_EQ(f.edgeMarks.size(), 1u);
+    // Sample 40 lies 15 samples of 31.68 pixels from sample 25, at column 475.
+    EXPECT_EQ(f.edgeMarks[0], (EdgeMark{AirT, PlotEdge::Top, 474, 0}));
+}
+
+TEST_F(LiveGraphTest, AppendedColumnsHoldTheEdgeMarksSlotOfTheNewSamples) {
+    record(30, 150.0f);
+    paint();
+    // Sample 29 at column 232, in the slot from 228: its arrow reaches back to 224.
+    const PlotRect columns = graph_->appendedColumns(30);
+    EXPECT_LE(columns.left, plot_.left + 228 - kEdgeMarkHalfWidth);
+    EXPECT_GE(columns.right, plot_.left + 240);
+}
+
+TEST_F(LiveGraphTest, YAxisFitOfTheCurvesOnScreen) {
+    EXPECT_FALSE(graph_->yAxisFit()) << "nothing recorded";
+    recorded_.recorder.addMany(20, [](int) {
+        return ChannelValues{21.0f, 24.0f, 3.0f, 870.0f, 24.6f};
+    });
+    paint();
+    // CFM 870 takes gain 100 from 0.
+    Result<YAxisIndices> fit = graph_->yAxisFit();
+    ASSERT_TRUE(fit);
+    EXPECT_EQ(fit.value(), (YAxisIndices{6, 0}));
+    // Without the flows, AirT, IRT and AirV fit 0..50.
+    channels_.flow = false;
+    paint();
+    fit = graph_->yAxisFit();
+    ASSERT_TRUE(fit);
+    EXPECT_EQ(fit.value(), (YAxisIndices{2, 0}));
+}
+
+TEST_F(LiveGraphTest, YAxisFitOfAZoomedGraphFitsThePartOnScreen) {
+    recorded_.recorder.addMany(100, [](int) {
+        return ChannelValues{50.0f, kNoData, kNoData, kNoData, kNoData};
+    });
+    // The middle half of the axis's height, 25 to 75 of 0 to 100, is on screen.
+    drag(at(200, plot_.top + 100), at(400, plot_.top + 300));
+    const Result<YAxisIndices> fit = graph_->yAxisFit();
+    ASSERT_TRUE(fit);
+    const YScale scale = yScaleFromIndices(fit.value());
+    const GridValues full = fullViewGridValues(YScale{});
+    const ValueRange shown =
+        shownValues(scale, axisWindow(full[0], full[kTopGridLine], graph_->levelGrid()[0],
+                                      graph_->levelGrid()[kTopGridLine]));
+    EXPECT_EQ(scale, (YScale{5, 5})) << "5 x (5 + 2.5) = 37.5 .. 5 x (5 + 7.5) = 62.5";
+    EXPECT_LE(shown.lowest, 50.0);
+    EXPECT_GE(shown.highest, 50.0);
+}
 } // namespace
 } // namespace quelm

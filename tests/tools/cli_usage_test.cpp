@@ -231,9 +231,9 @@ TEST_F(CliUsage, AnEmptyValueOfAnyOptionIsAUsageError) {
             ++checked;
         }
     }
-    // decode 1, monitor 4, simulate 3, record 7, recover 1, export 2, render 5, report 3,
-    // traverse plan 16, traverse report 2.
-    EXPECT_EQ(checked, 44);
+    // decode 1, monitor 4, simulate 3, record 7, recover 1, info 2, export 2, render 5,
+    // report 3, traverse plan 16, traverse report 2.
+    EXPECT_EQ(checked, 46);
 }
 
 TEST_F(CliUsage, AnEmptyChannelNameIsRefusedByRenderAndReport) {

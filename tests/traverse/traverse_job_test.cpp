@@ -173,5 +173,40 @@ TEST(TraverseText, TheRoundLogLinearSetCarriesBothItsNames) {
     EXPECT_EQ(depthText(50.8), "50.8 mm (2.00 in)");
 }
 
+TEST(TraverseText, EachPointsRowAsTheTableAndTheReportShowIt) {
+    TraverseJob job = smallRoundJob();
+    acceptPoint(job, 0, readingsAt(4.0));
+    acceptPoint(job, 1, {{0, 3.0, 20.0}, {1, 5.0, 22.0}});
+    skipPoint(job, 2, "strut");
+    enterPointByHand(job, 3, 5.25);
+    struct Case {
+        std::size_t index;
+        std::vector<std::string> cells;
+    };
+    // Depths: 0.032, 0.135, 0.321, 0.679 of 400 mm; the duct's port offset is 0.
+    const Case cases[] = {
+        {0, {"1", "1", "1", "12.8", "3", "4.00", "0.10", "21.0", "taken"}},
+        {1, {"2", "1", "2", "54.0", "2", "4.00", "1.41", "21.0", "taken, swings"}},
+        {2, {"3", "1", "3", "128.4", "", "", "", "", "skipped: strut"}},
+        {3, {"4", "1", "4", "271.6", "", "5.25", "", "", "entered by hand"}},
+        {4, {"5", "1", "5", "346.0", "", "", "", "", "pending"}},
+    };
+    for (const Case& c : cases) {
+        const PointRow row = pointRow(job, c.index);
+        EXPECT_EQ((std::vector<std::string>{row.number, row.line, row.index, row.depthMm, row.count,
+                                            row.meanVelocity, row.standardDeviation,
+                                            row.temperature, row.state}),
+                  c.cells);
+    }
+
+    PlanRequest small;
+    small.duct.diameterMm = 300;
+    small.method = TraverseMethod::EqualArea;
+    small.points = 24;
+    const Result<TraverseJob> moved = startTraverseJob(small, UncertaintyInputs{}, {});
+    ASSERT_TRUE(moved) << moved.reason();
+    EXPECT_EQ(pointRow(moved.value(), 0).depthMm, "25.0*") << "moved out from the wall";
+}
+
 } // namespace
 } // namespace quelm

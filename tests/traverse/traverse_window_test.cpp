@@ -175,6 +175,14 @@ TEST_F(TraverseWindowTest, AnOpenedTraverseGoesOnFromItsFirstPendingPoint) {
     EXPECT_EQ(again.filePath(), file);
     EXPECT_DOUBLE_EQ(again.findChild<QDoubleSpinBox*>(QStringLiteral("diameter"))->value(), 200.0);
 
+    // Notes typed while the traverse goes on are saved once the typing pauses, and at the
+    // latest as the window goes.
+    auto* typing = new TraverseWindow{nullptr, folder.path()};
+    ASSERT_TRUE(typing->openFile(file));
+    typing->findChild<QLineEdit*>(QStringLiteral("site"))->setText(QStringLiteral("Hall B"));
+    delete typing;
+    EXPECT_EQ(loadTraverseFile(file).value().notes.site, "Hall B");
+
     const fs::path damaged = folder.path() / "damaged.traverse.json";
     std::ofstream(damaged) << "{\"format\": \"quelm-traverse\"";
     EXPECT_FALSE(again.openFile(damaged));

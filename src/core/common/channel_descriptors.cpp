@@ -1,6 +1,16 @@
 #include "core/common/channel_descriptors.h"
 
+#include <cmath>
+
 namespace quelm {
+
+bool holdsReading(Channel channel, float stored) {
+    if (!std::isfinite(stored)) {
+        return false;
+    }
+    const bool temperature = describe(channel).quantity == Quantity::Temperature;
+    return stored >= (temperature ? kLowestTemperature : 0.0f);
+}
 
 std::string unitText(Channel channel, const std::string& temperature, const std::string& velocity) {
     const ChannelDescriptor& descriptor = describe(channel);

@@ -104,6 +104,11 @@ constexpr bool namedByItsUnit(Channel channel) {
     return describe(channel).quantity == Quantity::Flow;
 }
 
+// Whether a stored value of a channel is a reading. kNoData is none, nor is anything below
+// what the channel measures (a temperature below kLowestTemperature, a negative velocity or
+// flow) or anything that is not a finite number (only a damaged file holds one).
+bool holdsReading(Channel channel, float stored);
+
 // The unit of a channel's values: the temperature or velocity unit given, by what the channel
 // measures, or a flow's own name.
 std::string unitText(Channel channel, const std::string& temperature, const std::string& velocity);

@@ -1,5 +1,6 @@
 #include "core/logger/logger_graph_layout.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/value_format.h"
 #include "core/logger/logger_zoom.h"
 
@@ -11,6 +12,8 @@ namespace quelm {
 namespace {
 
 constexpr int kYLabelInset = 85;
+// A sample whose place misses the plot's edge by a rounding error lies on it.
+constexpr double kPlaceTolerance = 1.0e-6;
 
 } // namespace
 
@@ -143,6 +146,48 @@ double LoggerGraphLayout::step(int lvl) const {
 
 float LoggerGraphLayout::gridValue(int line, int lvl) const {
     return level(lvl).grid[static_cast<std::size_t>(std::clamp(line, 0, kGridValueCount - 1))];
+}
+
+SampleSpan LoggerGraphLayout::visibleSamples(int lvl, int offset) const {
+    const double pitch = step(lvl);
+    if (!(pitch > 0.0) || !std::isfinite(pitch)) {
+        return {0, sampleCount_};
+    }
+    // Sample s lies at x(0) + (s + offset) x pitch.
+    const double x0 = x(0, lvl);
+    const double first = std::ceil((plot_.left - x0) / pitch - kPlaceTolerance) - offset;
+    const double last = std::floor((plot_.right - x0) / pitch + kPlaceTolerance) - offset;
+    const int from = fmt::truncToInt(std::max(first, 0.0));
+    const int to = fmt::truncToInt(std::min(last, static_cast<double>(sampleCount_ - 1)));
+    return to < from ? SampleSpan{} : SampleSpan{from, to - from + 1};
+}
+
+void LoggerGraphLayout::noteEdgeMarks(EdgeMarks& marks, const Recording& shown,
+                                      const GraphChannels& show, int lvl, int offset) const {
+    marks.reset(fmt::truncToInt(plot_.width()));
+    const SampleSpan span = visibleSamples(lvl, offset);
+    if (span.empty()) {
+        return;
+    }
+    // One sample more at each end: a run beyond an edge may come in from outside the plot.
+    const int count = std::min(sampleCount_, shown.sampleCount());
+    const int first = std::max(span.first - 1, 0);
+    const int last = std::min(span.last() + 1, count - 1);
+    const int top = fmt::truncToInt(plot_.top);
+    const int bottom = fmt::truncToInt(plot_.bottom);
+    for (std::size_t c = 0; c < kChannelCount; ++c) {
+        const auto channel = static_cast<Channel>(c);
+        if (!show.shows(channel)) {
+            continue;
+        }
+        EdgeMarkCurve curve(marks, channel);
+        for (int s = first; s <= last; ++s) {
+            const bool reading =
+                holdsReading(channel, shown.samples[static_cast<std::size_t>(s)][c]);
+            curve.next(x(s + offset, lvl) - plot_.left,
+                       beyondEdge(fmt::truncToInt(y(s, channel, lvl)), top, bottom, reading));
+        }
+    }
 }
 
 } // namespace quelm

@@ -10,6 +10,9 @@
 #include "core/common/channels.h"
 #include "core/common/recording.h"
 #include "core/formats/data_file.h"
+#include "core/realtime/channel_statistics.h"
+#include "core/realtime/edge_marks.h"
+#include "core/realtime/graph_channels.h"
 #include "core/realtime/graph_rules.h"
 
 #include <array>
@@ -84,6 +87,16 @@ public:
     // Pixels between two neighbouring samples at a level.
     double step(int level) const;
     float gridValue(int line, int level) const;
+
+    // The samples whose place at a level, sample s drawn at the place of sample s + offset,
+    // lies inside the plot's columns; every sample when the level has no step (fewer than
+    // two samples).
+    SampleSpan visibleSamples(int level, int offset) const;
+    // Notes, from the plot's left edge, where the readings of the channels `show` draws
+    // leave the plot at a level, as the paint draws them: a reading above the top pixel row
+    // or below the bottom one, in the plot's columns.
+    void noteEdgeMarks(EdgeMarks& marks, const Recording& shown, const GraphChannels& show,
+                       int level, int offset) const;
 
 private:
     struct AxisMap {

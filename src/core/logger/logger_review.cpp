@@ -1,6 +1,7 @@
 #include "core/logger/logger_review.h"
 
 #include "core/formats/data_file.h"
+#include "core/realtime/y_axis_fit.h"
 
 namespace quelm {
 
@@ -55,6 +56,30 @@ void LoggerReview::applyYAxis(YAxisIndices selection) {
     YScale scale{shown_.yAxis.yGain, shown_.yAxis.yOffset};
     applyYAxisSelection(scale, selection);
     shown_.yAxis = {scale.yGain, scale.yOffset};
+}
+
+SampleSpan LoggerReview::visibleSamples() const {
+    if (store_.empty() || layout_.sampleCount() != shown_.sampleCount()) {
+        return {};
+    }
+    return layout_.visibleSamples(shownLevel(), zoom_.scrollOffset());
+}
+
+StretchStatistics LoggerReview::visibleStatistics() const {
+    return stretchStatistics(shown_, visibleSamples());
+}
+
+Result<YAxisIndices> LoggerReview::yAxisFit() const {
+    const auto storedAt = [this](Channel channel, int i) {
+        return shown_.samples[static_cast<std::size_t>(i)][channel];
+    };
+    const std::optional<ValueRange> values =
+        plottedRange(storedAt, visibleSamples(), show_, shown_.units);
+    const int level = shownLevel();
+    const AxisWindow window =
+        axisWindow(layout_.gridValue(0, 0), layout_.gridValue(kTopGridLine, 0),
+                   layout_.gridValue(0, level), layout_.gridValue(kTopGridLine, level));
+    return fitYAxis(values, window);
 }
 
 std::optional<LoggerReview::ShownFile> LoggerReview::shownFile() const {

@@ -7,6 +7,7 @@
 #include "core/logger/logger_graph_layout.h"
 #include "core/logger/logger_store.h"
 #include "core/logger/logger_zoom.h"
+#include "core/realtime/channel_statistics.h"
 #include "core/realtime/graph_channels.h"
 #include "core/realtime/y_scale.h"
 
@@ -59,6 +60,17 @@ public:
 
     // The Y Axis dialog's OK, as list positions; applies to the shown record only.
     void applyYAxis(YAxisIndices selection);
+
+    // The level the graph shows: 0 in the full view, else the zoom's depth.
+    int shownLevel() const { return zoom_.fullView() ? 0 : zoom_.depth(); }
+    // The samples of the shown record on screen at the last paint: all of them in the full
+    // view, those inside the plot's columns when zoomed; none while nothing is listed.
+    SampleSpan visibleSamples() const;
+    // Their statistics, in the units the record is shown in.
+    StretchStatistics visibleStatistics() const;
+    // The Y axis that shows the shown channels' readings among them whole
+    // (core/realtime/y_axis_fit.h), or why there is none.
+    Result<YAxisIndices> yAxisFit() const;
 
     // The shown record as its data file holds it (the Y Axis dialog changes only what is
     // shown), with that file; none while no record is shown.

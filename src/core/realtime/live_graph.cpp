@@ -1,7 +1,9 @@
 #include "core/realtime/live_graph.h"
 
+#include "core/common/channel_descriptors.h"
 #include "core/common/local_time.h"
 #include "core/common/value_format.h"
+#include "core/realtime/y_axis_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +86,7 @@ const LiveGraphFrame& LiveGraph::layout(const PlotRect& plot) {
     f.verticalLineCount = 0;
     f.timeLabelCount = 0;
     f.curves = {};
+    f.edgeMarks = {};
 
     if (recording_.cursorPending()) {
         if (!cursorFresh_) {
@@ -160,8 +163,11 @@ PlotRect LiveGraph::appendedColumns(int fromCount) const {
     const float pps = xScale_.pixelsPerSample;
     const int first = std::max(fromCount - 1, 0);
     const int last = std::max(f.sampleCount - 1, first);
-    const int left = fmt::truncToInt(static_cast<float>(first) * pps) - kAppendedLeftMargin;
-    const int right = fmt::truncToInt(static_cast<float>(last) * pps) + kAppendedRightMargin;
+    const int firstX = fmt::truncToInt(static_cast<float>(first) * pps);
+    const int lastX = fmt::truncToInt(static_cast<float>(last) * pps);
+    const EdgeMarkColumns marks = edgeMarkColumns(std::max(firstX, 0), std::max(lastX, 0));
+    const int left = std::min(firstX - kAppendedLeftMargin, marks.left);
+    const int right = std::max(lastX + kAppendedRightMargin, marks.right);
     return {std::max(f.plot.left + left, f.plot.left), f.plot.top,
             std::min(f.plot.left + right, f.plot.right), f.plot.bottom};
 }
@@ -217,6 +223,7 @@ void LiveGraph::layoutCurves(int n) {
     const float hf = static_cast<float>(h);
     const int count = n >= 2 ? n : 0;
     const DisplayUnitState& shownUnits = units();
+    edgeMarks_.reset(f.plot.width());
     for (std::size_t c = 0; c < kChannelCount; ++c) {
         const auto channel = static_cast<Channel>(c);
         f.shown[c] = channels_.shows(channel);
@@ -229,6 +236,7 @@ void LiveGraph::layoutCurves(int n) {
             points.resize(static_cast<std::size_t>(count));
         }
         IntPoint* out = points.data();
+        EdgeMarkCurve marks(edgeMarks_, channel);
         for (int i = 0; i < count; ++i) {
             const float v = plottedValue(channel, values[static_cast<std::size_t>(i)], shownUnits);
             const float y0 = hf - (v - g0[0]) * hf / span;
@@ -239,9 +247,46 @@ void LiveGraph::layoutCurves(int n) {
                 out[i] = {fmt::truncToInt(levelOrigin_ + (i + scrollOffset_) * levelStep_),
                           fmt::truncToInt(levelYScale_ * y0 + levelYShift_)};
             }
+            marks.next(out[i].x,
+                       beyondEdge(out[i].y, 0, h,
+                                  holdsReading(channel, values[static_cast<std::size_t>(i)])));
         }
         f.curves[c] = std::span<const IntPoint>(out, static_cast<std::size_t>(count));
     }
+    f.edgeMarks = edgeMarks_.marks();
+}
+
+SampleSpan LiveGraph::visibleSamples() const {
+    // A store that started afresh since the layout has fewer samples than it laid out.
+    const int n = std::min(frame_.sampleCount, committedCount());
+    const double step = levelStep_;
+    if (n < 1 || fullView_ || !(step > 0.0) || !std::isfinite(step)) {
+        return {0, std::max(n, 0)};
+    }
+    // Sample i lies at levelOrigin_ + (i + scrollOffset_) * step from the plot's left edge.
+    const double w = frame_.plot.width();
+    const double first = std::ceil(-levelOrigin_ / step - scrollOffset_);
+    const double last = std::floor((w - levelOrigin_) / step - scrollOffset_);
+    const int from = fmt::truncToInt(std::max(first, 0.0));
+    const int to = fmt::truncToInt(std::min(last, static_cast<double>(n - 1)));
+    return to < from ? SampleSpan{} : SampleSpan{from, to - from + 1};
+}
+
+StretchStatistics LiveGraph::visibleStatistics() const {
+    return stretchStatistics(store_, units(), visibleSamples());
+}
+
+Result<YAxisIndices> LiveGraph::yAxisFit() const {
+    const auto storedAt = [this](Channel channel, int i) {
+        return store_.committed(channel)[static_cast<std::size_t>(i)];
+    };
+    const std::optional<ValueRange> values =
+        plottedRange(storedAt, visibleSamples(), channels_, units());
+    const GridValues full = fullViewGridValues(yScale_);
+    const AxisWindow window = fullView_ ? AxisWindow{}
+                                        : axisWindow(full[0], full[kTopGridLine], levelGrid_[0],
+                                                     levelGrid_[kTopGridLine]);
+    return fitYAxis(values, window);
 }
 
 void LiveGraph::addTimeLabel(std::int64_t time, int x) {

@@ -13,7 +13,10 @@
 // sample under the pointer by arithmetic on that level.
 
 #include "core/common/channels.h"
+#include "core/common/status.h"
 #include "core/meter/meter_reading.h"
+#include "core/realtime/channel_statistics.h"
+#include "core/realtime/edge_marks.h"
 #include "core/realtime/graph_channels.h"
 #include "core/realtime/graph_rules.h"
 #include "core/realtime/live_plot_geometry.h"
@@ -112,6 +115,9 @@ struct LiveGraphFrame {
     // when the first visible sample was worked out again.
     int scrollMaximum = 0;
     std::optional<int> scrollPosition;
+
+    // Where the shown channels' readings leave the plot, in plot coordinates.
+    std::span<const EdgeMark> edgeMarks;
 };
 
 // What a picture of the full view shows besides the curves' points. Two layouts
@@ -166,9 +172,18 @@ public:
     std::optional<LiveGraphAppendKey> appendKey() const;
     // The columns of the plot, full height and in view coordinates, in which the
     // last layout differs from one of the same key with `fromCount` samples: the
-    // new segments, and the few pixels left of them where a line's stroke may
-    // begin.
+    // new segments, the few pixels left of them where a line's stroke may
+    // begin, and the edge marks' slots the new segments fall in.
     PlotRect appendedColumns(int fromCount) const;
+
+    // The samples the last layout put on the screen: every sample in the full view,
+    // those whose place lies inside the plot's columns when zoomed.
+    SampleSpan visibleSamples() const;
+    // The statistics of those samples, in the units the recording is shown in.
+    StretchStatistics visibleStatistics() const;
+    // The Y axis that shows the shown channels' readings among them whole
+    // (y_axis_fit.h), or why there is none.
+    Result<YAxisIndices> yAxisFit() const;
 
     // Mouse handling over the last laid-out plot; nothing while no sample is
     // recorded. Points are in view coordinates.
@@ -262,6 +277,7 @@ private:
     std::array<int, LiveGraphFrame::kMaxTimeLabels> xLabelSamples_{};
     // Each shown channel's points, grown to the most samples laid out so far.
     std::array<std::vector<IntPoint>, kChannelCount> points_;
+    EdgeMarks edgeMarks_;
     LiveGraphFrame frame_;
 };
 

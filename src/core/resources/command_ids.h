@@ -14,7 +14,7 @@ inline constexpr CommandId kOpen = 32827;
 inline constexpr CommandId kPrint = 57607;
 inline constexpr CommandId kExit = 57665;
 // Added beside them: the recording as CSV or JSON.
-inline constexpr CommandId kExport = 32902;
+inline constexpr CommandId kExport = 32905;
 
 // RealTime
 inline constexpr CommandId kRun = 32771;
@@ -22,6 +22,9 @@ inline constexpr CommandId kStop = 32772;
 inline constexpr CommandId kUndoZoom = 32811;
 // Added beside the meter's own commands: the duct traverse window.
 inline constexpr CommandId kDuctTraverse = 32900;
+// The live graph's Y axis fitted to its curves, and its statistics window.
+inline constexpr CommandId kFitYAxis = 32901;
+inline constexpr CommandId kStatistics = 32902;
 
 // COM Port: four fixed ports with consecutive ids, then the dialog for the others.
 inline constexpr CommandId kCom1 = 32783;
@@ -30,7 +33,7 @@ inline constexpr CommandId kCom3 = 32785;
 inline constexpr CommandId kCom4 = 32786;
 inline constexpr CommandId kOtherCom = 32817;
 // Added beside them: the submenu of the serial devices the machine has.
-inline constexpr CommandId kSerialDevices = 32901;
+inline constexpr CommandId kSerialDevices = 32906;
 
 // Help
 inline constexpr CommandId kAbout = 57664;
@@ -57,8 +60,9 @@ inline constexpr CommandId kLoggerAirV = 32822;
 inline constexpr CommandId kLoggerFlow = 32834;
 inline constexpr CommandId kLoggerCombine = 32823;
 inline constexpr CommandId kLoggerYAxis = 32824;
-// Added beside them: the shown record as CSV or JSON.
-inline constexpr CommandId kLoggerExport = 32903;
+// Added after the "Graph" window's own buttons.
+inline constexpr CommandId kLoggerFitYAxis = 32903;
+inline constexpr CommandId kLoggerStatistics = 32904;
 
 // The fixed port command of port n (1 to 4).
 constexpr CommandId fixedPortCommand(int port) {

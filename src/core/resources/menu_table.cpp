@@ -20,6 +20,8 @@ constexpr std::array kRealTimeItems{
     MenuItemDef{kStop, "&Stop", true},
     MenuItemDef{kUndoZoom, "&UndoZoom", false},
     MenuItemDef{kDuctTraverse, "&Duct Traverse\u2026", true},
+    MenuItemDef{kFitYAxis, "&Fit Y Axis", true},
+    MenuItemDef{kStatistics, "S&tatistics\u2026", false},
 };
 
 constexpr std::array kComPortItems{
@@ -58,7 +60,8 @@ constexpr std::array kAccelerators{
     AcceleratorDef{"Ctrl+C", kEditCopy},      AcceleratorDef{"Ctrl+Ins", kEditCopy},
     AcceleratorDef{"Ctrl+V", kEditPaste},     AcceleratorDef{"Shift+Ins", kEditPaste},
     AcceleratorDef{"F6", kNextPane},          AcceleratorDef{"Shift+F6", kPreviousPane},
-    AcceleratorDef{"F1", kHelpContents},
+    AcceleratorDef{"F1", kHelpContents},      AcceleratorDef{"Ctrl+F", kFitYAxis},
+    AcceleratorDef{"Ctrl+T", kStatistics},
 };
 
 struct PromptDef {
@@ -75,6 +78,8 @@ constexpr std::array kPrompts{
     PromptDef{kStop, "Stop recording"},
     PromptDef{kUndoZoom, "Show the whole recording again"},
     PromptDef{kDuctTraverse, "Measure a duct's flow point by point across its cross-section"},
+    PromptDef{kFitYAxis, "Choose the smallest Y axis that shows the curves on screen whole"},
+    PromptDef{kStatistics, "Show the minimum, mean, maximum and spread of what the graph shows"},
     PromptDef{kOtherCom, "Choose a serial port from 5 to 16"},
     PromptDef{kSerialDevices, "Choose one of the serial devices this machine has, by its name"},
     PromptDef{kExport, "Write the recording as a CSV or JSON file"},

@@ -15,6 +15,14 @@ constexpr std::array kStateNames{
     std::pair{PointState::Manual, "manual"},
 };
 
+// A point's dwell, when it has one, stays on record among the earlier ones.
+void setReadingsAside(PointRecord& point) {
+    if (!point.readings.empty()) {
+        point.setAside.push_back(std::move(point.readings));
+    }
+    point.readings.clear();
+}
+
 } // namespace
 
 const char* pointStateName(PointState state) {
@@ -94,10 +102,7 @@ void acceptPoint(TraverseJob& job, std::size_t index, std::vector<TraverseReadin
 
 void retakePoint(TraverseJob& job, std::size_t index) {
     PointRecord& point = job.points.at(index);
-    if (!point.readings.empty()) {
-        point.setAside.push_back(std::move(point.readings));
-    }
-    point.readings.clear();
+    setReadingsAside(point);
     point.state = PointState::Pending;
     point.skipReason.clear();
     point.manualVelocityMps.reset();
@@ -105,10 +110,7 @@ void retakePoint(TraverseJob& job, std::size_t index) {
 
 void skipPoint(TraverseJob& job, std::size_t index, std::string reason) {
     PointRecord& point = job.points.at(index);
-    if (!point.readings.empty()) {
-        point.setAside.push_back(std::move(point.readings));
-    }
-    point.readings.clear();
+    setReadingsAside(point);
     point.state = PointState::Skipped;
     point.skipReason = std::move(reason);
     point.manualVelocityMps.reset();
@@ -116,10 +118,7 @@ void skipPoint(TraverseJob& job, std::size_t index, std::string reason) {
 
 void enterPointByHand(TraverseJob& job, std::size_t index, double velocityMps) {
     PointRecord& point = job.points.at(index);
-    if (!point.readings.empty()) {
-        point.setAside.push_back(std::move(point.readings));
-    }
-    point.readings.clear();
+    setReadingsAside(point);
     point.state = PointState::Manual;
     point.skipReason.clear();
     point.manualVelocityMps = velocityMps;

@@ -60,6 +60,29 @@ std::string pointStateText(const PointRecord& point) {
     return {};
 }
 
+PointRow pointRow(const TraverseJob& job, std::size_t index) {
+    const TraversePoint& point = job.plan.points.at(index);
+    const PointRecord& record = job.points.at(index);
+    PointRow row;
+    row.number = std::to_string(index + 1);
+    row.line = std::to_string(point.line);
+    row.index = std::to_string(point.index);
+    row.depthMm = printfValue("%.1f", point.depthMm) + (point.movedFromWall ? "*" : "");
+    row.state = pointStateText(record);
+    if (record.state == PointState::Manual && record.manualVelocityMps) {
+        row.meanVelocity = printfValue("%.2f", *record.manualVelocityMps);
+    } else if (const std::optional<PointSummary> summary = summarizePoint(record.readings)) {
+        row.count = std::to_string(summary->count);
+        row.meanVelocity = printfValue("%.2f", summary->meanVelocityMps);
+        row.standardDeviation = printfValue("%.2f", summary->standardDeviationMps);
+        row.temperature = printfValue("%.1f", summary->meanTemperatureC);
+        if (summary->swingsTooMuch) {
+            row.state += ", swings";
+        }
+    }
+    return row;
+}
+
 std::vector<TextRow> resultRows(const TraverseResult& result) {
     std::vector<TextRow> rows{
         {"Mean velocity", printfValue("%.2f m/s", result.meanVelocityMps)},

@@ -4,6 +4,7 @@
 
 #include "core/traverse/traverse_job.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,22 @@ std::string depthText(double depthMm);
 std::string pointName(const TraversePoint& point);
 // What became of a point: "taken", "skipped: blocked by a damper", "entered by hand"...
 std::string pointStateText(const PointRecord& point);
+
+// One point as the window's table and the report's list show it: a depth the wall rule
+// moved is marked "*", a point whose readings swing too much "swings" in its state, a
+// value not there is empty.
+struct PointRow {
+    std::string number; // 1-based, in the order of reading
+    std::string line;
+    std::string index;
+    std::string depthMm;
+    std::string count;
+    std::string meanVelocity; // m/s
+    std::string standardDeviation;
+    std::string temperature; // °C
+    std::string state;
+};
+PointRow pointRow(const TraverseJob& job, std::size_t index);
 
 // Mean velocity, area, the flow in five units, the mean temperature, the points counted and
 // the expanded uncertainty.

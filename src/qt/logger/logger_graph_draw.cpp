@@ -4,6 +4,7 @@
 #include "core/common/local_time.h"
 #include "core/common/value_format.h"
 #include "qt/common/font_row_draw.h"
+#include "qt/realtime/edge_marks_draw.h"
 #include "qt/realtime/live_graph_draw.h"
 
 #include <QPainter>
@@ -187,6 +188,13 @@ LoggerPaintResult LoggerGraphPainter::paint(QPainter& painter, QSize client, con
         } else {
             layout.deriveLevels(zoom);
             drawZoomedView(painter, client, shown, show, zoom, layout, result);
+        }
+        if (edgeMarksShown_) {
+            const bool full = zoom.fullView();
+            layout.noteEdgeMarks(edgeMarks_, shown, show, full ? 0 : zoom.depth(),
+                                 full ? 0 : zoom.scrollOffset());
+            drawEdgeMarks(painter, edgeMarks_.marks(),
+                          QRect(QPoint(left, top), QPoint(right, bottom)));
         }
         drawYLabels(painter, layout, zoom.fullView() ? 0 : zoom.depth());
         drawReadoutRow(painter, zoom.readout(), show, plot);

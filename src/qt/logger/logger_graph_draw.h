@@ -5,6 +5,7 @@
 #include "core/logger/logger_graph_layout.h"
 #include "core/logger/logger_review.h"
 #include "core/logger/logger_zoom.h"
+#include "core/realtime/edge_marks.h"
 
 #include <QFont>
 #include <QPen>
@@ -33,6 +34,10 @@ public:
     // Fonts, pens and the point buffer are made here, once.
     LoggerGraphPainter();
     ~LoggerGraphPainter();
+
+    // Whether the plot shows where curves leave it (qt/realtime/edge_marks_draw.h); the
+    // window shows it, the pictures of quelm-cli render and the references do not.
+    void setEdgeMarksShown(bool shown) { edgeMarksShown_ = shown; }
 
     // The whole picture of a client area of the given size, in paint order.
     // Fills the layout's tables and works out the zoom's first visible sample.
@@ -66,6 +71,8 @@ private:
     std::array<QPen, kChannelCount> legendPens_;
     // The points of one curve; grows to the most samples drawn at once.
     std::vector<QPoint> points_;
+    bool edgeMarksShown_ = false;
+    EdgeMarks edgeMarks_;
 };
 
 } // namespace quelm

@@ -1,5 +1,7 @@
 #include "qt/realtime/live_graph_draw.h"
 
+#include "qt/realtime/edge_marks_draw.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -182,6 +184,9 @@ void LiveGraphPainter::drawPlot(QPainter& painter, const LiveGraphFrame& frame, 
         }
         painter.setPen(linePens_[c]);
         painter.drawPolyline(points_.data(), static_cast<int>(curve.size()));
+    }
+    if (edgeMarksShown_) {
+        drawEdgeMarks(painter, frame.edgeMarks, QRect(0, 0, plot.width(), h));
     }
     painter.restore();
 }

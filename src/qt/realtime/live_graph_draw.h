@@ -55,6 +55,10 @@ class LiveGraphPainter {
 public:
     LiveGraphPainter();
 
+    // Whether the plot shows where curves leave it (edge_marks_draw.h); the windows show
+    // it, a picture of the graph alone (the tests' references, the benchmark) not.
+    void setEdgeMarksShown(bool shown) { edgeMarksShown_ = shown; }
+
     // Lays the graph out for the plot rectangle and paints it.
     void paint(QPainter& painter, LiveGraph& graph, const PlotRect& plot,
                const LiveGraphLook& look);
@@ -81,6 +85,7 @@ private:
     QBrush whiteBrush_;
     std::array<QPen, kChannelCount> linePens_;
     std::array<QPen, kChannelCount> legendPens_;
+    bool edgeMarksShown_ = false;
 };
 
 // The surfaces the live graph paints opaque: the transient marks stay inside.

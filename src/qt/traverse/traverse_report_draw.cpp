@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace quelm {
@@ -107,24 +108,16 @@ constexpr std::array kTableHeads{"#",        "Line", "Pt",      "Depth mm", "n",
 constexpr std::array kTableWidths{0.06, 0.07, 0.06, 0.13, 0.07, 0.14, 0.11, 0.10, 0.26};
 
 std::array<std::string, kTableHeads.size()> tableCells(const TraverseJob& job, std::size_t k) {
-    const TraversePoint& point = job.plan.points[k];
-    const PointRecord& record = job.points[k];
-    std::array<std::string, kTableHeads.size()> cells{
-        std::to_string(k + 1), std::to_string(point.line), std::to_string(point.index),
-        printfValue("%.1f", point.depthMm)};
-    if (record.state == PointState::Manual && record.manualVelocityMps) {
-        cells[5] = printfValue("%.2f", *record.manualVelocityMps);
-    } else if (const auto summary = summarizePoint(record.readings)) {
-        cells[4] = std::to_string(summary->count);
-        cells[5] = printfValue("%.2f", summary->meanVelocityMps);
-        cells[6] = printfValue("%.2f", summary->standardDeviationMps);
-        cells[7] = printfValue("%.1f", summary->meanTemperatureC);
-    }
-    cells[8] = pointStateText(record);
-    if (point.movedFromWall) {
-        cells[3] += "*";
-    }
-    return cells;
+    PointRow row = pointRow(job, k);
+    return {std::move(row.number),
+            std::move(row.line),
+            std::move(row.index),
+            std::move(row.depthMm),
+            std::move(row.count),
+            std::move(row.meanVelocity),
+            std::move(row.standardDeviation),
+            std::move(row.temperature),
+            std::move(row.state)};
 }
 
 void drawTable(QPainter& painter, const PageScale& scale, const TraverseJob& job,

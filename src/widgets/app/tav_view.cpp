@@ -10,6 +10,7 @@
 #include "widgets/meter/meter_panel.h"
 #include "widgets/realtime/graph_bar.h"
 #include "widgets/realtime/live_graph_view_qt.h"
+#include "widgets/realtime/statistics_dialog.h"
 #include "widgets/report/report_printer_qt.h"
 
 #include <QDateTime>
@@ -24,6 +25,9 @@ namespace {
 constexpr int kJournalProblemMessageMs = 30000;
 // What a save or an export wrote: read at a glance, then the panes return.
 constexpr int kWrittenMessageMs = 6000;
+// Long enough to read why the Y axis was not fitted.
+constexpr int kFitProblemMessageMs = 10000;
+const QString kLiveStatisticsTitle = QStringLiteral("Statistics of the Real-Time Graph");
 
 void place(QWidget* panel, const PanelRect& r, QPoint origin) {
     panel->setGeometry(origin.x() + r.x, origin.y() + r.y, r.width, r.height);
@@ -65,6 +69,7 @@ CTavView::CTavView(CMainFrame& frame)
     registerLoggerCommands();
     registerPrintCommand();
     registerExportCommand();
+    registerGraphTools();
 }
 
 CTavView::~CTavView() {
@@ -216,6 +221,51 @@ void CTavView::sayExportWritten(const ExportResult& result) {
         frame_.showTimedMessageFirst(QString::fromStdString(exportWrittenText(*result.value())),
                                      kWrittenMessageMs);
     }
+}
+
+void CTavView::registerGraphTools() {
+    graphBar_->setYAxisFitSource([this] { return liveGraph_->graph().yAxisFit(); });
+    const LiveSampleStore& store = doc_.live().store();
+    frame_.commands().setHandler(
+        cmd::kFitYAxis, {[this] { fitYAxis(); }, [&store] { return store.sampleCount() > 0; }, {}});
+    frame_.commands().setHandler(cmd::kStatistics,
+                                 {[this] { static_cast<void>(showStatistics()); }, {}, {}});
+    connect(liveGraph_, &LiveGraphView::rendered, this, &CTavView::refreshStatistics);
+}
+
+void CTavView::fitYAxis() {
+    const Result<YAxisIndices> fit = liveGraph_->graph().yAxisFit();
+    if (!fit) {
+        frame_.showTimedMessage(QString::fromStdString(fit.status().reason()),
+                                kFitProblemMessageMs);
+        return;
+    }
+    graphBar_->applyYAxis(fit.value());
+}
+
+CStatisticsDialog* CTavView::statisticsWindow() const {
+    return statisticsWindow_.data();
+}
+
+CStatisticsDialog* CTavView::showStatistics() {
+    if (!statisticsWindow_) {
+        statisticsWindow_ = new CStatisticsDialog(kLiveStatisticsTitle, &frame_);
+        statisticsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        refreshStatistics();
+    }
+    statisticsWindow_->show();
+    statisticsWindow_->raise();
+    statisticsWindow_->activateWindow();
+    return statisticsWindow_;
+}
+
+void CTavView::refreshStatistics() {
+    if (!statisticsWindow_) {
+        return;
+    }
+    const LiveGraph& graph = liveGraph_->graph();
+    statisticsWindow_->showStatistics(withScope(
+        statisticsTable(graph.visibleStatistics(), doc_.live().channels()), !graph.fullView()));
 }
 
 void CTavView::refresh() {

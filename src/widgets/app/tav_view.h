@@ -21,6 +21,7 @@ namespace quelm {
 
 class CAlarmPanel;
 class CLoggerGraphDlg;
+class CStatisticsDialog;
 class CGraphBar;
 class CMainFrame;
 class CMeterPanel;
@@ -54,6 +55,13 @@ public:
     CLoggerGraphDlg* openLoggerWindow();
     // The "Graph" window while it exists.
     CLoggerGraphDlg* loggerWindow() const;
+    // RealTime > Statistics (Ctrl+T): the live graph's statistics window, made or brought
+    // to the front; it follows what the graph shows until closed.
+    CStatisticsDialog* showStatistics();
+    CStatisticsDialog* statisticsWindow() const;
+    // RealTime > Fit Y Axis (Ctrl+F): the axis that shows the curves on screen whole, set and
+    // kept as the Y Axis dialog's OK keeps it; the status bar says why when none does.
+    void fitYAxis();
 
     // Where the Run command's save question hands over to Save.
     CRunPromptDialogs& runPrompts() { return runPrompts_; }
@@ -93,6 +101,9 @@ private:
     void exportLoggerRecord();
     // Says in the status bar what an export wrote.
     void sayExportWritten(const ExportResult& result);
+    // Fit Y Axis, Statistics and the Y Axis dialog's Fit.
+    void registerGraphTools();
+    void refreshStatistics();
     void refresh();
     // After each commit: a journal that stopped taking samples is said once, until it takes
     // samples again.
@@ -115,6 +126,7 @@ private:
     PanelHeights heights_;
     bool heightsTaken_ = false;
     QPointer<CLoggerGraphDlg> loggerWindow_;
+    QPointer<CStatisticsDialog> statisticsWindow_;
 };
 
 } // namespace quelm

@@ -8,6 +8,7 @@
 #include "qt/common/dialog_rect_qt.h"
 #include "qt/common/filesystem_path_qt.h"
 #include "widgets/realtime/scroll_strip_panel.h"
+#include "widgets/realtime/statistics_dialog.h"
 #include "widgets/realtime/y_axis_dialog.h"
 
 #include <QCloseEvent>
@@ -16,10 +17,12 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,7 +40,7 @@ struct ToolButtonRow {
     const char* face;
     const char* toolTip; // nullptr: none
 };
-constexpr std::array<ToolButtonRow, 10> kToolButtons = {{
+constexpr std::array<ToolButtonRow, 9> kToolButtons = {{
     {cmd::kLoggerLoad, "Open", "Download"},
     {cmd::kLoggerPrint, "Print", nullptr},
     {cmd::kLoggerUndoZoom, "Undozoom", "ZoomOut"},
@@ -47,12 +50,15 @@ constexpr std::array<ToolButtonRow, 10> kToolButtons = {{
     {cmd::kLoggerFlow, channelButtonName(ChannelButton::Flow), nullptr},
     {cmd::kLoggerCombine, channelButtonName(ChannelButton::Combine), nullptr},
     {cmd::kLoggerYAxis, "Y Axis", nullptr},
-    {cmd::kLoggerExport, "Export", "Write the shown record as a CSV or JSON file"},
 }};
-// Open, Print, Undozoom, Y Axis and Export, and a button for each of the graph bar's channel
-// buttons.
-constexpr std::size_t kOtherToolButtons = 5;
+// Open, Print, Undozoom and Y Axis, and a button for each of the graph bar's channel buttons.
+constexpr std::size_t kOtherToolButtons = 4;
 static_assert(kToolButtons.size() == kOtherToolButtons + kChannelButtonCount);
+// After them: the Y axis fitted to the curves (key F) and the statistics window (Ctrl+T).
+constexpr std::array<ToolButtonRow, 2> kGraphToolButtons = {{
+    {cmd::kLoggerFitYAxis, "Fit", "Fit the Y axis to the curves on screen (F)"},
+    {cmd::kLoggerStatistics, "Statistics", "Statistics of what the graph shows (Ctrl+T)"},
+}};
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 18;
 constexpr int kToolBarHeight = 23;
@@ -75,6 +81,11 @@ constexpr int kScrollX = 151, kScrollY = 284, kScrollWidth = 295, kScrollHeight 
 constexpr int kListLabelGap = 2;
 
 const QString kMessageCaption = QStringLiteral("Quelm");
+const QString kStatisticsTitle = QStringLiteral("Statistics of the Graph window");
+constexpr const char* kFitKey = "F";
+constexpr const char* kStatisticsKey = "Ctrl+T";
+// The shown record as CSV or JSON: a key, as the tool bar is full.
+constexpr const char* kExportKey = "Ctrl+E";
 
 } // namespace
 
@@ -89,6 +100,7 @@ CLoggerGraphDlg::CLoggerGraphDlg(LoggerReview& review, const SettingsFile& setti
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kClientWidth, kClientHeight);
     setMouseTracking(true);
+    painter_.setEdgeMarksShown(true);
     pointerSource_ = [this] { return mapFromGlobal(QCursor::pos()); };
     filePicker_ = [this] {
         QFileDialog dialog(this);
@@ -132,26 +144,37 @@ void CLoggerGraphDlg::buildToolBar() {
         [this] { showChannels(ChannelButton::Flow); },
         [this] { showChannels(ChannelButton::Combine); },
         [this] { yAxis(); },
-        [this] { exportShown(); },
     };
-    for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
-        if (i > 0) {
+    const auto addButton = [this](const ToolButtonRow& row, const std::function<void()>& handler) {
+        if (!toolBar_->actions().isEmpty()) {
             toolBar_->addSeparator();
         }
-        // A plain button, not an action: only a few buttons have a tooltip, and
+        // A plain button, not an action: only some buttons have a tooltip, and
         // an action would show its face text as one.
         auto* b = new QToolButton(toolBar_);
-        b->setText(kToolButtons[i].face);
-        b->setObjectName(QString::number(kToolButtons[i].id));
+        b->setText(row.face);
+        b->setObjectName(QString::number(row.id));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFixedSize(kButtonWidth, kButtonHeight);
         b->setAutoRaise(true);
-        if (kToolButtons[i].toolTip) {
-            b->setToolTip(kToolButtons[i].toolTip);
+        if (row.toolTip) {
+            b->setToolTip(row.toolTip);
         }
-        connect(b, &QToolButton::clicked, this, handlers[i]);
+        connect(b, &QToolButton::clicked, this, handler);
         toolBar_->addWidget(b);
+    };
+    for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
+        addButton(kToolButtons[i], handlers[i]);
     }
+    addButton(kGraphToolButtons[0], [this] { fitYAxis(); });
+    addButton(kGraphToolButtons[1], [this] { static_cast<void>(showStatistics()); });
+    // Shortcuts, not key presses: the list would take a letter as a search.
+    connect(new QShortcut(QKeySequence(kFitKey), this), &QShortcut::activated, this,
+            [this] { fitYAxis(); });
+    connect(new QShortcut(QKeySequence(kStatisticsKey), this), &QShortcut::activated, this,
+            [this] { static_cast<void>(showStatistics()); });
+    connect(new QShortcut(QKeySequence(kExportKey), this), &QShortcut::activated, this,
+            [this] { exportShown(); });
 }
 
 QToolButton* CLoggerGraphDlg::button(int commandId) const {
@@ -226,8 +249,8 @@ void CLoggerGraphDlg::compose() {
         scrollBar_->setEnabled(true);
     }
     review_.paintDone();
-    button(cmd::kLoggerExport)->setEnabled(review_.showsFile());
     composeNeeded_ = false;
+    refreshStatistics();
 }
 
 void CLoggerGraphDlg::paintEvent(QPaintEvent*) {
@@ -383,9 +406,47 @@ void CLoggerGraphDlg::showChannels(ChannelButton command) {
 
 void CLoggerGraphDlg::yAxis() {
     CYAxisDialog dialog(readYAxisIndices(settings_), this);
+    dialog.offerFit(review_.yAxisFit());
     if (dialog.exec() == QDialog::Accepted) {
         review_.applyYAxis(dialog.selection());
         invalidate();
+    }
+}
+
+void CLoggerGraphDlg::fitYAxis() {
+    if (review_.store().empty()) {
+        return;
+    }
+    const Result<YAxisIndices> fit = review_.yAxisFit();
+    if (!fit) {
+        messageSink_(QString::fromStdString(fit.status().reason()));
+        return;
+    }
+    review_.applyYAxis(fit.value());
+    invalidate();
+}
+
+CStatisticsDialog* CLoggerGraphDlg::statisticsWindow() const {
+    return statistics_.data();
+}
+
+CStatisticsDialog* CLoggerGraphDlg::showStatistics() {
+    if (!statistics_) {
+        statistics_ = new CStatisticsDialog(kStatisticsTitle, this);
+        statistics_->setAttribute(Qt::WA_DeleteOnClose);
+        refreshStatistics();
+    }
+    statistics_->show();
+    statistics_->raise();
+    statistics_->activateWindow();
+    return statistics_;
+}
+
+void CLoggerGraphDlg::refreshStatistics() {
+    if (statistics_) {
+        statistics_->showStatistics(
+            withScope(statisticsTable(review_.visibleStatistics(), review_.show()),
+                      !review_.zoom().fullView()));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -19,6 +20,7 @@ class QToolButton;
 
 namespace quelm {
 
+class CStatisticsDialog;
 class SettingsFile;
 
 class CLoggerGraphDlg : public QDialog {
@@ -34,7 +36,7 @@ public:
 
     // The Print button's work; the button does nothing until it is set.
     void setPrintCommand(std::function<void()> command) { printCommand_ = std::move(command); }
-    // The Export button's work, for the record shown; enabled while a record is shown.
+    // The work of the export key (Ctrl+E), for the record shown; nothing while none is.
     void setExportCommand(std::function<void()> command) { exportCommand_ = std::move(command); }
     // How the load command asks for a file and tells the user about a bad one;
     // the standard open dialog and a message box by default.
@@ -54,6 +56,13 @@ public:
     void undoZoom();
     void showChannels(ChannelButton command);
     void yAxis();
+    // Fit (F): the shown record's Y axis set to the one that shows the curves on screen
+    // whole; a message says why when none does.
+    void fitYAxis();
+    // Statistics (Ctrl+T): the statistics window of what the graph shows, made or brought
+    // to the front; it follows the graph until closed.
+    CStatisticsDialog* showStatistics();
+    CStatisticsDialog* statisticsWindow() const;
     // A double-click on a list row.
     void pickRow(int row);
     // One tick of the drag-cancel timer.
@@ -90,6 +99,7 @@ private:
     void invalidateAndUpdate();
     void resetZoomAndScrollBar();
     void scrollAction(int action);
+    void refreshStatistics();
 
     LoggerReview& review_;
     const SettingsFile& settings_;
@@ -105,6 +115,7 @@ private:
     std::function<QPoint()> pointerSource_;
     std::function<QString()> filePicker_;
     std::function<void(const QString&)> messageSink_;
+    QPointer<CStatisticsDialog> statistics_;
 };
 
 } // namespace quelm

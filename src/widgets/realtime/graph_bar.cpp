@@ -104,10 +104,16 @@ void CGraphBar::pressChannelButton(ChannelButton button) {
 
 void CGraphBar::openYAxisDialog() {
     CYAxisDialog dialog(readYAxisIndices(settings_), this);
+    if (fitSource_) {
+        dialog.offerFit(fitSource_());
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const YAxisIndices chosen = dialog.selection();
+    applyYAxis(dialog.selection());
+}
+
+void CGraphBar::applyYAxis(YAxisIndices chosen) {
     applyYAxisSelection(yScale_, chosen);
     emit graphChanged();
     if (const Status saved = writeYAxisIndices(settings_, chosen); !saved.ok()) {

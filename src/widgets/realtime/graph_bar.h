@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -40,12 +42,21 @@ public:
     QPushButton* channelButton(ChannelButton button) const;
     QPushButton* yAxisButton() const { return yAxis_; }
 
+    // What the Y Axis dialog's Fit offers: the axis that fits the live graph's curves on
+    // screen, or why there is none. Without it Fit stays disabled.
+    void setYAxisFitSource(std::function<Result<YAxisIndices>()> source) {
+        fitSource_ = std::move(source);
+    }
+
 public slots:
     // Pushes the recording's texts and the battery text into the read-outs.
     void refreshReadouts();
     // "Y Axis": the dialog preselected from the settings file; OK sets the scale
     // and writes the chosen positions.
     void openYAxisDialog();
+    // Sets the scale to list positions (one outside its list leaves its value) and writes
+    // them, as the dialog's OK does.
+    void applyYAxis(YAxisIndices chosen);
 
 signals:
     // The channel choice or the Y scale changed: every view repaints.
@@ -61,6 +72,7 @@ private:
     YScale& yScale_;
     const SettingsFile& settings_;
     std::string batteryText_;
+    std::function<Result<YAxisIndices>()> fitSource_;
 
     QLineEdit* startTime_;
     QLineEdit* dataNo_;

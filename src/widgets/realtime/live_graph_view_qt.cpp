@@ -32,6 +32,7 @@ LiveGraphView::LiveGraphView(QWidget& host, RecordingControl& recording,
     : QObject(&host), host_(host), store_(recording.store()),
       graph_(recording, meterUnits, channels, yScale) {
     host_.setMouseTracking(true);
+    painter_.setEdgeMarksShown(true);
     dragCancelTimer_.setInterval(kDragCancelTickMs);
     connect(&dragCancelTimer_, &QTimer::timeout, this, &LiveGraphView::dragCancelTick);
 }

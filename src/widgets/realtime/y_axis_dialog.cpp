@@ -18,6 +18,7 @@ constexpr const char* kTitle = "Y OFFSET And Y GAINS Setup";
 // The trailing blank belongs to the title.
 constexpr const char* kGroupTitle = "Y OFFSET And Y GAINS ";
 constexpr FontRow kControlFont{"Arial", -13, 0, 500};
+constexpr const char* kFitTip = "Select the smallest Y axis that shows the curves on screen whole";
 
 // Template in dialog units.
 constexpr int kWidthUnits = 140;
@@ -62,6 +63,33 @@ CYAxisDialog::CYAxisDialog(YAxisIndices preselected, QWidget* parent) : QDialog(
     ok->setFont(controlFont);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Made after OK, which stays the dialog's first button.
+    fitButton_ = new QPushButton("Fit", this);
+    fitButton_->setObjectName("fitButton");
+    fitButton_->setGeometry(dialogUnitRect(72, 36, 28, 13));
+    fitButton_->setFont(controlFont);
+    fitButton_->setAutoDefault(false);
+    fitButton_->setEnabled(false);
+    connect(fitButton_, &QPushButton::clicked, this, &CYAxisDialog::selectFit);
+}
+
+void CYAxisDialog::offerFit(const Result<YAxisIndices>& fit) {
+    if (fit) {
+        fit_ = fit.value();
+        fitButton_->setToolTip(kFitTip);
+    } else {
+        fit_.reset();
+        fitButton_->setToolTip(QString::fromStdString(fit.status().reason()));
+    }
+    fitButton_->setEnabled(fit_.has_value());
+}
+
+void CYAxisDialog::selectFit() {
+    if (fit_) {
+        gainList_->setCurrentIndex(fit_->gain);
+        offsetList_->setCurrentIndex(fit_->offset);
+    }
 }
 
 YAxisIndices CYAxisDialog::selection() const {

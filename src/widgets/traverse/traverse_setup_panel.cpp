@@ -89,8 +89,11 @@ TraverseSetupPanel::TraverseSetupPanel(QWidget* parent) : QWidget(parent) {
     dwell_->setValue(kDefaultDwellSeconds);
     dwell_->setSuffix(QStringLiteral(" s"));
     site_ = new QLineEdit;
+    site_->setObjectName(QStringLiteral("site"));
     system_ = new QLineEdit;
+    system_->setObjectName(QStringLiteral("system"));
     technician_ = new QLineEdit;
+    technician_->setObjectName(QStringLiteral("technician"));
     text_ = new QPlainTextEdit;
     text_->setFixedHeight(text_->fontMetrics().lineSpacing() * (kNotesLines + 1));
 

@@ -9,6 +9,7 @@
 #include "qt/common/filesystem_path_qt.h"
 #include "qt/traverse/traverse_report_draw.h"
 #include "qt/traverse/traverse_report_pdf_qt.h"
+#include "widgets/traverse/traverse_points_panel.h"
 #include "widgets/traverse/traverse_section_view.h"
 #include "widgets/traverse/traverse_setup_panel.h"
 
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
@@ -26,7 +26,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +38,7 @@ using fmt::printfValue;
 namespace {
 
 constexpr int kTickMs = 200;
+constexpr int kNotesSaveDelayMs = 1000;
 // The splitter's first widths: the set-up, the cross-section, the table and results.
 constexpr int kSetupWidth = 360;
 constexpr int kSectionWidth = 520;
@@ -50,15 +50,6 @@ const QString kFileFilter = QStringLiteral("Traverse files (*.traverse.json *.js
 
 QString qtext(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QString rowsHtml(const std::vector<TextRow>& rows) {
-    QString html = QStringLiteral("<table cellspacing=0 cellpadding=1>");
-    for (const TextRow& row : rows) {
-        html += QStringLiteral("<tr><td>%1&nbsp;&nbsp;</td><td><b>%2</b></td></tr>")
-                    .arg(qtext(row.label).toHtmlEscaped(), qtext(row.value).toHtmlEscaped());
-    }
-    return html + QStringLiteral("</table>");
 }
 
 QPushButton* keyButton(const QString& text, const QString& name) {
@@ -94,7 +85,9 @@ TraverseWindow::TraverseWindow(MeterSession* session, std::filesystem::path save
     auto* splitter = new QSplitter;
     splitter->addWidget(setupScroll);
     splitter->addWidget(centre);
-    splitter->addWidget(createResultsPanel());
+    points_ = new TraversePointsPanel;
+    connect(points_, &TraversePointsPanel::pointClicked, this, &TraverseWindow::selectPoint);
+    splitter->addWidget(points_);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({kSetupWidth, kSectionWidth, kResultsWidth});
 
@@ -122,6 +115,10 @@ TraverseWindow::TraverseWindow(MeterSession* session, std::filesystem::path save
     layout->addWidget(splitter, 1);
     layout->addWidget(status_);
 
+    notesSaver_ = new QTimer(this);
+    notesSaver_->setSingleShot(true);
+    notesSaver_->setInterval(kNotesSaveDelayMs);
+    connect(notesSaver_, &QTimer::timeout, this, [this] { saveNow(); });
     ticker_ = new QTimer(this);
     ticker_->setInterval(kTickMs);
     connect(ticker_, &QTimer::timeout, this, &TraverseWindow::tick);
@@ -135,6 +132,7 @@ TraverseWindow::TraverseWindow(MeterSession* session, std::filesystem::path save
 }
 
 TraverseWindow::~TraverseWindow() {
+    flushNotes();
     if (session_) {
         session_->removeListener(*this);
     }
@@ -183,34 +181,6 @@ QWidget* TraverseWindow::createPointPanel() {
     layout->addWidget(live_);
     layout->addWidget(dwellText_);
     layout->addLayout(keys);
-    return panel;
-}
-
-QWidget* TraverseWindow::createResultsPanel() {
-    auto* panel = new QWidget;
-    table_ = new QTableWidget;
-    table_->setObjectName(QStringLiteral("traversePoints"));
-    table_->setColumnCount(8);
-    table_->setHorizontalHeaderLabels({QStringLiteral("Line"), QStringLiteral("Point"),
-                                       QStringLiteral("Depth mm"), QStringLiteral("n"),
-                                       QStringLiteral("Mean m/s"), QStringLiteral("SD m/s"),
-                                       QStringLiteral("\u00b0C"), QStringLiteral("State")});
-    table_->verticalHeader()->setVisible(true);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    connect(table_, &QTableWidget::cellClicked, this,
-            [this](int row, int) { selectPoint(static_cast<std::size_t>(row)); });
-    results_ = new QLabel;
-    results_->setObjectName(QStringLiteral("traverseResults"));
-    results_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    results_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table_, 1);
-    layout->addWidget(results_);
     return panel;
 }
 
@@ -275,12 +245,21 @@ void TraverseWindow::notesEdited() {
         return;
     }
     job_->notes = setup_->notes();
+    // Saved once the typing pauses, not at every key.
     if (!path_.empty()) {
+        notesSaver_->start();
+    }
+}
+
+void TraverseWindow::flushNotes() {
+    if (notesSaver_->isActive()) {
+        notesSaver_->stop();
         saveNow();
     }
 }
 
 void TraverseWindow::startNew() {
+    flushNotes();
     path_.clear();
     job_.reset();
     setup_->setPlanLocked(false);
@@ -290,8 +269,7 @@ void TraverseWindow::startNew() {
 void TraverseWindow::showJob() {
     setup_->setPlanLocked(planLocked());
     section_->show(job_ ? &*job_ : nullptr, current_);
-    showTable();
-    showResults();
+    points_->show(job_ ? &*job_ : nullptr, current_);
     showPoint();
     placeProbe();
 }
@@ -369,66 +347,6 @@ void TraverseWindow::showPoint() {
     }
 }
 
-void TraverseWindow::showTable() {
-    const int rows = job_ ? static_cast<int>(job_->plan.points.size()) : 0;
-    table_->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        const auto k = static_cast<std::size_t>(row);
-        const TraversePoint& point = job_->plan.points[k];
-        const PointRecord& record = job_->points[k];
-        QStringList cells{QString::number(point.line),
-                          QString::number(point.index),
-                          qtext(printfValue("%.1f", point.depthMm)) +
-                              (point.movedFromWall ? QStringLiteral("*") : QString()),
-                          QString(),
-                          QString(),
-                          QString(),
-                          QString(),
-                          qtext(pointStateText(record))};
-        if (record.state == PointState::Manual && record.manualVelocityMps) {
-            cells[4] = qtext(printfValue("%.2f", *record.manualVelocityMps));
-        } else if (const auto summary = summarizePoint(record.readings)) {
-            cells[3] = QString::number(summary->count);
-            cells[4] = qtext(printfValue("%.2f", summary->meanVelocityMps));
-            cells[5] = qtext(printfValue("%.2f", summary->standardDeviationMps));
-            cells[6] = qtext(printfValue("%.1f", summary->meanTemperatureC));
-            if (summary->swingsTooMuch) {
-                cells[7] += QStringLiteral(", swings");
-            }
-        }
-        for (int column = 0; column < cells.size(); ++column) {
-            table_->setItem(row, column, new QTableWidgetItem(cells[column]));
-        }
-    }
-    if (current_) {
-        table_->selectRow(static_cast<int>(*current_));
-    } else {
-        table_->clearSelection();
-    }
-}
-
-void TraverseWindow::showResults() {
-    if (!job_) {
-        results_->clear();
-        return;
-    }
-    QString html;
-    for (const std::string& warning : job_->plan.warnings) {
-        html +=
-            QStringLiteral("<p style='color:#a05000'>%1</p>").arg(qtext(warning).toHtmlEscaped());
-    }
-    const Result<TraverseResult> result = computeJob(*job_);
-    if (!result) {
-        html += QStringLiteral("<p>%1</p>").arg(qtext(result.reason()).toHtmlEscaped());
-    } else {
-        html += QStringLiteral("<p><b>Results</b></p>") + rowsHtml(resultRows(result.value())) +
-                QStringLiteral("<p><b>Uncertainty budget</b></p>") +
-                rowsHtml(budgetRows(result.value()));
-    }
-    html += QStringLiteral("<p><b>Assumptions</b></p>") + rowsHtml(assumptionRows(*job_));
-    results_->setText(html);
-}
-
 void TraverseWindow::say(const QString& message) {
     status_->setText(message);
 }
@@ -478,21 +396,24 @@ void TraverseWindow::acceptCurrent() {
     showJob();
 }
 
+bool TraverseWindow::keepDwellAside(std::size_t index) {
+    // A dwell read and not accepted stays on record too: every reading taken is kept.
+    const bool kept = dwell_ && !dwell_->readings().empty();
+    if (kept) {
+        job_->points[index].setAside.push_back(dwell_->readings());
+    }
+    dwell_.reset();
+    return kept;
+}
+
 void TraverseWindow::retakeCurrent() {
     if (!retake_->isEnabled()) {
         return;
     }
     const std::size_t index = *current_;
-    PointRecord& point = job_->points[index];
-    bool changed = point.state != PointState::Pending;
+    const bool changed = job_->points[index].state != PointState::Pending;
     retakePoint(*job_, index);
-    // A dwell read and not accepted is kept aside too: every reading taken stays on record.
-    if (dwell_ && !dwell_->readings().empty()) {
-        point.setAside.push_back(dwell_->readings());
-        changed = true;
-    }
-    dwell_.reset();
-    if (changed) {
+    if (keepDwellAside(index) || changed) {
         saveNow();
     }
     showJob();
@@ -504,7 +425,7 @@ void TraverseWindow::skipCurrent(const QString& reason) {
     }
     const std::size_t index = *current_;
     skipPoint(*job_, index, reason.trimmed().toStdString());
-    dwell_.reset();
+    keepDwellAside(index);
     current_ = nextPendingPoint(*job_, index);
     saveNow();
     showJob();
@@ -516,7 +437,7 @@ void TraverseWindow::enterCurrentByHand(double velocityMps) {
     }
     const std::size_t index = *current_;
     enterPointByHand(*job_, index, velocityMps);
-    dwell_.reset();
+    keepDwellAside(index);
     current_ = nextPendingPoint(*job_, index);
     saveNow();
     showJob();
@@ -595,6 +516,7 @@ bool TraverseWindow::openFile(const std::filesystem::path& path) {
         say(qtext(loaded.reason()));
         return false;
     }
+    flushNotes();
     dwell_.reset();
     job_ = std::move(loaded.value());
     path_ = path;

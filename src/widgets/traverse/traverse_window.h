@@ -20,11 +20,11 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QTimer;
 
 namespace quelm {
 
+class TraversePointsPanel;
 class TraverseSectionView;
 class TraverseSetupPanel;
 
@@ -77,16 +77,17 @@ protected:
 
 private:
     QWidget* createPointPanel();
-    QWidget* createResultsPanel();
     void createKeys();
     void replan();
     void notesEdited();
+    // Saves notes typed since the last save now, before the traverse changes or goes.
+    void flushNotes();
     void showJob();
     void showPoint();
-    void showTable();
-    void showResults();
     void placeProbe();
     bool dwellOver() const;
+    // Puts a dwell not accepted among the point's set-aside readings; whether there was one.
+    bool keepDwellAside(std::size_t index);
     bool saveNow();
     void say(const QString& message);
     void askSkip();
@@ -118,10 +119,10 @@ private:
     QPushButton* retake_;
     QPushButton* skip_;
     QPushButton* byHand_;
-    QTableWidget* table_;
-    QLabel* results_;
+    TraversePointsPanel* points_;
     QLabel* status_;
     QTimer* ticker_;
+    QTimer* notesSaver_;
 };
 
 } // namespace quelm
