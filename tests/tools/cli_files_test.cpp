@@ -3,12 +3,12 @@
 #include "core/formats/data_file.h"
 #include "core/saving/save_command.h"
 
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,10 @@
 namespace quelm {
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QByteArray out;
-    QString err;
-};
+using test::CliRun;
 
 CliRun cli(const QStringList& arguments) {
-    QProcess p;
-    p.start(QUELM_CLI_PATH, arguments);
-    p.waitForFinished(10000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+    return test::runProgram(QUELM_CLI_PATH, arguments);
 }
 
 std::string contents(const std::filesystem::path& path) {

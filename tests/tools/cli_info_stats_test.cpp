@@ -3,30 +3,23 @@
 
 #include "core/saving/save_command.h"
 
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/utc_time_zone.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace quelm {
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QByteArray out;
-    QString err;
-};
+using test::CliRun;
 
 CliRun cli(const QStringList& arguments) {
-    QProcess p;
-    p.start(QUELM_CLI_PATH, arguments);
-    p.waitForFinished(10000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+    return test::runProgram(QUELM_CLI_PATH, arguments);
 }
 
 // Samples at 15:45:10, 12, 14 and 16 UTC on 2026-12-06; the second without temperatures.
